@@ -1,0 +1,120 @@
+#include "app/run_options.h"
+
+#include <cctype>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <string_view>
+
+#include "app/format_number.h"
+#include "app/run_settings.h"
+
+namespace marlowen {
+namespace {
+
+std::size_t skipSpace(const std::string& text) {
+  std::size_t at = 0;
+  while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+  return at;
+}
+
+bool isDigit(const std::string& text, std::size_t at) {
+  return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]));
+}
+
+}  // namespace
+
+OptionTexts defaultOptionTexts() {
+  return {"51", formatNumber(0.5f, 2), formatNumber(-2.5f, 1), formatNumber(2.5f, 1)};
+}
+
+int parseLeadingInteger(const std::string& text) {
+  std::size_t at = skipSpace(text);
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  long long value = 0;
+  for (; isDigit(text, at); ++at) {
+    value = std::min<long long>(value * 10 + (text[at] - '0'), INT_MAX);
+  }
+  return static_cast<int>(negative ? -value : value);
+}
+
+float parseLeadingDecimal(const std::string& text) {
+  std::size_t at = skipSpace(text);
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  const std::size_t start = at;
+  std::size_t digits = 0;
+  for (; isDigit(text, at); ++at) ++digits;
+  if (at < text.size() && text[at] == '.') {
+    for (++at; isDigit(text, at); ++at) ++digits;
+  }
+  if (digits == 0) return 0.0f;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    std::size_t exponent = at + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+    if (isDigit(text, exponent)) {
+      for (at = exponent; isDigit(text, at); ++at) {
+      }
+    }
+  }
+  double value = 0.0;
+  const std::errc error = std::from_chars(text.data() + start, text.data() + at, value).ec;
+  if (error == std::errc::result_out_of_range) {
+    // As strtod does: a negative exponent underflows to 0, anything else overflows.
+    const bool negativeExponent = std::string_view(text.data() + start, at - start).find('-') !=
+                                  std::string_view::npos;
+    value = negativeExponent ? 0.0 : HUGE_VAL;
+  }
+  return static_cast<float>(negative ? -value : value);
+}
+
+AnalysisOptions convertOptions(const OptionsAnswer& answer) {
+  AnalysisOptions options;
+  options.requestedDisplayCount = parseLeadingInteger(answer.texts.displayCount);
+  options.smoothing = parseLeadingDecimal(answer.texts.smoothing);
+  options.lowerLimit = parseLeadingDecimal(answer.texts.lowerLimit);
+  options.upperLimit = parseLeadingDecimal(answer.texts.upperLimit);
+  options.inputScores = answer.inputScores;
+  options.monotoneRightAnswer = answer.monotone;
+  return options;
+}
+
+std::string checkOptions(const AnalysisOptions& options) {
+  if (options.requestedDisplayCount < 1) return "Number of display values is not positive.";
+  if (options.requestedDisplayCount > RunSettings::maxDisplayCount) {
+    return "Number of display values > " + formatNumber(RunSettings::maxDisplayCount, 0);
+  }
+  if (options.smoothing <= 0) return "Smoothing parameter is not positive.";
+  // The slopes and the arc length need three points; the smoothing needs a
+  // finite bandwidth and a strictly increasing grid.
+  if (options.requestedDisplayCount < 3) return "Number of display values is less than 3.";
+  if (!std::isfinite(options.smoothing)) return "Smoothing parameter is not a finite number.";
+  if (!(options.lowerLimit < options.upperLimit)) return "Lower limit is not below upper limit.";
+  if (!gridIsIncreasing(buildDisplayGrid(options.lowerLimit, options.upperLimit,
+                                         options.requestedDisplayCount))) {
+    return "Limits do not give increasing display values.";
+  }
+  return {};
+}
+
+std::vector<float> buildDisplayGrid(float lower, float upper, int count) {
+  const float step = static_cast<float>((static_cast<double>(upper) - lower) / (count - 1));
+  std::vector<float> grid(count);
+  for (int i = 0; i < count; ++i) {
+    double x = static_cast<double>(i) * step + lower;
+    if (std::fabs(x) < 1e-6) x = 0.0;
+    grid[i] = static_cast<float>(x);
+  }
+  return grid;
+}
+
+bool gridIsIncreasing(const std::vector<float>& grid) {
+  for (std::size_t i = 0; i < grid.size(); ++i) {
+    if (!std::isfinite(grid[i])) return false;
+    if (i > 0 && !(grid[i - 1] < grid[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace marlowen

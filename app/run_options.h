@@ -1,0 +1,38 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/analysis_options.h"
+#include "app/run_interface.h"
+
+namespace marlowen {
+
+// The texts the options dialog opens with at every run: 51, 0.50, -2.5, 2.5.
+OptionTexts defaultOptionTexts();
+
+// Reads the leading decimal integer of `text` (white space skipped, optional
+// sign, digits up to the first other character; no digits give 0).
+int parseLeadingInteger(const std::string& text);
+
+// Reads the leading decimal number of `text` (white space skipped, optional
+// sign, digits with an optional point and exponent, up to the first character
+// that does not fit; not a number gives 0), converted in double precision and
+// stored as a float. Locale settings play no part.
+float parseLeadingDecimal(const std::string& text);
+
+// Converts what the options dialog returned.
+AnalysisOptions convertOptions(const OptionsAnswer& answer);
+
+// Checks the converted options in order and returns the text of the first
+// error notice, or an empty text when the run can go on.
+std::string checkOptions(const AnalysisOptions& options);
+
+// The standard-normal display grid: `count` values (at least 2) equally
+// spaced from `lower` to `upper`, a value within 1e-6 of zero made exactly 0.
+std::vector<float> buildDisplayGrid(float lower, float upper, int count);
+
+// Whether the grid is finite and strictly increasing, as the smoothing needs.
+bool gridIsIncreasing(const std::vector<float>& grid);
+
+}  // namespace marlowen

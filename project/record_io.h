@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+// Field encodings shared by the project file's records: little-endian 32-bit
+// integers and IEEE-754 single-precision reals, one-byte letters and booleans,
+// and texts ended by one NUL byte. Reads leave the stream failed when the file
+// ends inside a field; callers check the stream once after a record.
+namespace marlowen::record_io {
+
+// Opens `path` for reading and writing, binary, without truncating, and moves
+// both file positions to `position`. The stream is not good when the file
+// cannot be opened.
+std::fstream openAt(const std::string& path, std::int32_t position);
+
+std::int32_t readInt(std::istream& in);
+float readFloat(std::istream& in);
+char readByte(std::istream& in);
+
+// Reads bytes up to and including the NUL terminator, or up to the end of the
+// file. Keeps the first `capacity` characters; the rest of the text is consumed.
+std::string readText(std::istream& in, std::size_t capacity);
+
+template <std::size_t N>
+void readFloats(std::istream& in, std::array<float, N>& values) {
+  for (float& value : values) value = readFloat(in);
+}
+template <std::size_t N>
+void readInts(std::istream& in, std::array<std::int32_t, N>& values) {
+  for (std::int32_t& value : values) value = readInt(in);
+}
+
+void writeInt(std::ostream& out, std::int32_t value);
+void writeFloat(std::ostream& out, float value);
+void writeByte(std::ostream& out, char value);
+// Writes the characters of `text`, then one NUL byte.
+void writeText(std::ostream& out, const std::string& text);
+
+template <std::size_t N>
+void writeFloats(std::ostream& out, const std::array<float, N>& values) {
+  for (float value : values) writeFloat(out, value);
+}
+template <std::size_t N>
+void writeInts(std::ostream& out, const std::array<std::int32_t, N>& values) {
+  for (std::int32_t value : values) writeInt(out, value);
+}
+
+// Ends a record: on success stores the stream's offset in `position`, closes
+// the stream and returns true; a stream that failed leaves `position` alone
+// and gives false. `writing` selects the write offset instead of the read one.
+bool finishRecord(std::fstream& file, std::int32_t& position, bool writing);
+
+}  // namespace marlowen::record_io

@@ -1,0 +1,99 @@
+#include "project/scoring.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace marlowen {
+namespace {
+
+// For every item and answer byte, what the answer adds to the score. Nearly
+// always one option or none matches; then adding `weight` (0 for none) is
+// exactly what adding the matching options one by one does. Bytes that several
+// options of the item share are marked and replayed option by option.
+struct AnswerTable {
+  std::vector<float> weight;             // [item * 256 + byte]
+  std::vector<unsigned char> shared;     // [item * 256 + byte]: matched by more than one option
+  std::vector<std::size_t> firstOption;  // per item
+  std::span<const int> optionCounts;
+  std::span<const float> optionWeights;
+  std::span<const char> optionCodes;
+
+  float add(float score, std::size_t item, unsigned char answer) const {
+    const std::size_t entry = item * 256 + answer;
+    if (!shared[entry]) return score + weight[entry];
+    const std::size_t first = firstOption[item];
+    for (int k = 0; k < optionCounts[item]; ++k) {
+      if (static_cast<unsigned char>(optionCodes[first + k]) == answer) {
+        score += optionWeights[first + k];
+      }
+    }
+    return score;
+  }
+};
+
+AnswerTable buildAnswerTable(std::span<const int> itemOptionCounts,
+                             std::span<const float> optionWeights,
+                             std::span<const char> optionCodes) {
+  const std::size_t items = itemOptionCounts.size();
+  AnswerTable table{std::vector<float>(items * 256, 0.0f),
+                    std::vector<unsigned char>(items * 256, 0),
+                    std::vector<std::size_t>(items),
+                    itemOptionCounts,
+                    optionWeights,
+                    optionCodes};
+  std::vector<int> matches(256);
+  std::size_t option = 0;
+  for (std::size_t item = 0; item < items; ++item) {
+    table.firstOption[item] = option;
+    std::fill(matches.begin(), matches.end(), 0);
+    for (int k = 0; k < itemOptionCounts[item]; ++k, ++option) {
+      const auto code = static_cast<unsigned char>(optionCodes[option]);
+      table.weight[item * 256 + code] = optionWeights[option];
+      if (++matches[code] > 1) table.shared[item * 256 + code] = 1;
+    }
+  }
+  return table;
+}
+
+}  // namespace
+
+ScoringResult scoreDataFile(const std::string& dataPath, std::span<float> scores,
+                            std::span<const int> itemOptionCounts,
+                            std::span<const float> optionWeights,
+                            std::span<const char> optionCodes,
+                            const std::function<void()>& afterBlock) {
+  std::fill(scores.begin(), scores.end(), 0.0f);
+  if (scores.empty()) return ScoringResult::noVariation;
+
+  const AnswerTable table = buildAnswerTable(itemOptionCounts, optionWeights, optionCodes);
+  const std::size_t itemCount = itemOptionCounts.size();
+  const double n = static_cast<double>(scores.size());
+  float mean = 0.0f;
+  float meanSquare = 0.0f;
+  const DataStatus status = readRecordBlocks(
+      dataPath, scores.size(), itemCount,
+      [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
+        for (std::size_t r = 0; r < recordCount; ++r) {
+          const unsigned char* answers = records + r * itemCount;
+          float score = 0.0f;
+          for (std::size_t item = 0; item < itemCount; ++item) {
+            score = table.add(score, item, answers[item]);
+          }
+          scores[firstRecord + r] = score;
+          mean = static_cast<float>(mean + static_cast<double>(score) / n);
+          meanSquare = static_cast<float>(
+              meanSquare + static_cast<double>(score) * static_cast<double>(score) / n);
+        }
+      },
+      afterBlock);
+  if (status != DataStatus::ok) {
+    std::fill(scores.begin(), scores.end(), 0.0f);
+    return status == DataStatus::tooShort ? ScoringResult::tooShort : ScoringResult::cannotRead;
+  }
+  const double variance = static_cast<double>(meanSquare) -
+                          static_cast<double>(mean) * static_cast<double>(mean);
+  return variance > 0.0 ? ScoringResult::varied : ScoringResult::noVariation;
+}
+
+}  // namespace marlowen

@@ -1,0 +1,150 @@
+#include "tests/support/project_builder.h"
+
+#include <bit>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+namespace marlowen::testing {
+namespace {
+
+void putWord(std::string& out, std::uint32_t word) {
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>(word >> shift & 0xff));
+}
+void putInt(std::string& out, std::int32_t value) { putWord(out, std::bit_cast<std::uint32_t>(value)); }
+void putFloat(std::string& out, float value) { putWord(out, std::bit_cast<std::uint32_t>(value)); }
+void putText(std::string& out, const std::string& text) {
+  out += text;
+  out.push_back('\0');
+}
+
+std::string headerBytes(const ProjectSpec& spec) {
+  std::int32_t optionTotal = 0;
+  for (const ItemSpec& item : spec.items) optionTotal += static_cast<std::int32_t>(item.options.size());
+  std::string out;
+  putInt(out, spec.versionMajor);
+  putInt(out, spec.versionMinor);
+  out.push_back(static_cast<char>(spec.resultsPresent));
+  putText(out, spec.title1);
+  putText(out, spec.title2);
+  putInt(out, spec.subjectCount);
+  putInt(out, spec.itemCount.value_or(static_cast<std::int32_t>(spec.items.size())));
+  putInt(out, spec.auxiliaryCount);
+  putInt(out, spec.optionTotal.value_or(optionTotal));
+  putInt(out, spec.displayCount);
+  putText(out, spec.extraText);
+  putText(out, spec.dataFileBase);
+  putFloat(out, spec.smoothing);
+  // 8 arrays of 101, 3 of 5, 1 of 202; the reference values keep their defaults.
+  for (int array = 0; array < 8; ++array) {
+    for (int k = 0; k < 101; ++k) putFloat(out, spec.patternArrays ? array * 1000.0f + k * 0.25f : 0.0f);
+  }
+  for (float value : {-1.64f, -0.67f, 0.0f, 0.67f, 1.64f}) putFloat(out, value);
+  for (int array = 0; array < 2; ++array) {
+    for (int k = 0; k < 5; ++k) putFloat(out, spec.patternArrays ? array + k * 0.5f : 0.0f);
+  }
+  for (int k = 0; k < 202; ++k) putFloat(out, spec.patternArrays ? k * 0.125f : 0.0f);
+  return out;
+}
+
+}  // namespace
+
+ItemSpec multipleChoiceItem(int optionCount, int key) {
+  ItemSpec item;
+  item.type = 'M';
+  item.key = key;
+  for (int k = 0; k < optionCount; ++k) {
+    item.options.push_back({"o" + std::to_string(k), static_cast<char>('0' + k), k == key ? 1.0f : 0.0f});
+  }
+  return item;
+}
+
+ItemSpec scaleItem(int optionCount) {
+  ItemSpec item;
+  item.type = 'S';
+  for (int k = 0; k < optionCount; ++k) {
+    item.options.push_back({"s" + std::to_string(k), static_cast<char>('a' + k), static_cast<float>(k)});
+  }
+  return item;
+}
+
+std::string projectBytes(const ProjectSpec& spec) {
+  std::string out = spec.magic;
+  out.push_back('\0');
+  out += headerBytes(spec);
+  int itemNumber = 0;
+  for (const ItemSpec& item : spec.items) {
+    putText(out, item.label);
+    out.push_back(item.type);
+    const std::int32_t count = item.optionCount.value_or(static_cast<std::int32_t>(item.options.size()));
+    putInt(out, count);
+    putInt(out, item.key);
+    putInt(out, item.extra);
+    putFloat(out, item.biserial);
+    for (std::int32_t k = 0; k < count; ++k) putInt(out, 100 * itemNumber + k);
+    for (int k = 0; k < 101; ++k) putFloat(out, spec.patternArrays ? k * 0.5f : 0.0f);
+    for (int k = 0; k < 101; ++k) putInt(out, spec.patternArrays ? k * 3 : 0);
+    ++itemNumber;
+  }
+  for (const ItemSpec& item : spec.items) {
+    for (const OptionSpec& option : item.options) {
+      putText(out, option.label);
+      out.push_back(option.code);
+      putInt(out, option.aux);
+      putFloat(out, option.weight);
+      for (int k = 0; k < 202; ++k) putInt(out, spec.patternArrays ? k : 0);
+      for (int k = 0; k < 6; ++k) putFloat(out, spec.patternArrays ? k * 1.5f : 0.0f);
+    }
+  }
+  return out;
+}
+
+std::size_t firstItemOffset(const ProjectSpec& spec) {
+  return spec.magic.size() + 1 + headerBytes(spec).size();
+}
+
+std::string scoreFileText(const std::vector<float>& scores) {
+  std::ostringstream out;
+  out << "Score file\nid x score y\n";
+  out.precision(9);
+  for (std::size_t e = 0; e < scores.size(); ++e) {
+    out << e + 1 << " 0.5 " << scores[e] << " 1.0\n";
+  }
+  return out.str();
+}
+
+void writeFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TempDir::TempDir() {
+  std::random_device random;
+  for (;;) {
+    path_ = std::filesystem::temp_directory_path() /
+            ("marlowen-test-" + std::to_string(random()) + std::to_string(random()));
+    if (std::filesystem::create_directory(path_)) break;
+  }
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::filesystem::path goldenDir() {
+  const char* dir = std::getenv("MARLOWEN_GOLDEN_DIR");
+  return dir ? std::filesystem::path(dir) : std::filesystem::path("../shared/golden");
+}
+
+}  // namespace marlowen::testing
