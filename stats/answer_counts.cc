@@ -1,0 +1,71 @@
+#include "stats/answer_counts.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace marlowen {
+
+std::vector<std::uint8_t> binExaminees(std::span<const float> theta,
+                                       std::span<const float> normalScores) {
+  const int d = static_cast<int>(theta.size());
+  const float range = theta[d - 1] - theta[0];
+  std::vector<std::uint8_t> bins(normalScores.size());
+  for (std::size_t e = 0; e < normalScores.size(); ++e) {
+    const double position =
+        std::floor((static_cast<double>(normalScores[e]) - theta[0]) * d / range);
+    const double clamped = position >= 0.0 ? std::min(position, static_cast<double>(d - 1)) : 0.0;
+    bins[e] = static_cast<std::uint8_t>(clamped);
+  }
+  return bins;
+}
+
+DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> items,
+                        std::span<const QVOptions> options, std::span<const std::uint8_t> bins,
+                        int binCount, const std::function<void()>& afterBlock,
+                        AnswerCounts& result) {
+  const std::size_t itemCount = items.size();
+  result.itemCount_ = itemCount;
+  result.optionSlot_.assign(options.size(), 0);
+
+  // Per item and answer byte, where its count goes within the item's slots.
+  std::vector<std::uint32_t> slotOfAnswer(itemCount * 256, 0);
+  std::size_t option = 0;
+  std::size_t slots = 1;
+  for (std::size_t item = 0; item < itemCount; ++item) {
+    std::uint32_t* itemSlots = &slotOfAnswer[item * 256];
+    std::uint32_t nextSlot = 1;
+    for (int k = 0; k < items[item].optionCount; ++k, ++option) {
+      const auto code = static_cast<unsigned char>(options[option].code);
+      if (itemSlots[code] == 0) itemSlots[code] = nextSlot++;
+      result.optionSlot_[option] = static_cast<std::uint8_t>(itemSlots[code]);
+    }
+    slots = std::max<std::size_t>(slots, nextSlot);
+  }
+  result.stride_ = slots;
+  for (std::size_t item = 0; item < itemCount; ++item) {
+    for (int answer = 0; answer < 256; ++answer) {
+      slotOfAnswer[item * 256 + answer] += static_cast<std::uint32_t>(item * slots);
+    }
+  }
+
+  result.binSizes_.assign(binCount, 0);
+  for (std::uint8_t bin : bins) ++result.binSizes_[bin];
+  result.counts_.assign(static_cast<std::size_t>(binCount) * itemCount * slots, 0);
+
+  const std::size_t binRow = itemCount * slots;
+  return readRecordBlocks(
+      dataPath, bins.size(), itemCount,
+      [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
+        for (std::size_t r = 0; r < recordCount; ++r) {
+          const unsigned char* answers = records + r * itemCount;
+          std::uint32_t* row = &result.counts_[bins[firstRecord + r] * binRow];
+          const std::uint32_t* slot = slotOfAnswer.data();
+          for (std::size_t item = 0; item < itemCount; ++item, slot += 256) {
+            ++row[slot[answers[item]]];
+          }
+        }
+      },
+      afterBlock);
+}
+
+}  // namespace marlowen

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "project/qv_items.h"
+#include "project/qv_options.h"
+#include "project/response_data.h"
+
+namespace marlowen {
+
+// The display bin of every examinee: `displayCount` bins of equal width laid
+// over [theta[0], theta[D-1]], normal scores outside falling into the first
+// or last bin.
+std::vector<std::uint8_t> binExaminees(std::span<const float> theta,
+                                       std::span<const float> normalScores);
+
+// How many examinees of each display bin gave each item's option codes,
+// counted in one pass over the response data.
+class AnswerCounts {
+ public:
+  // Examinees in bin `bin` whose answer to item `item` is the code of option
+  // `option` (an index into all options, item after item).
+  std::uint32_t chosen(int item, int bin, int option) const {
+    return counts_[(static_cast<std::size_t>(bin) * itemCount_ + item) * stride_ +
+                   optionSlot_[option]];
+  }
+  // Examinees in bin `bin`, whatever they answered.
+  std::uint32_t binSize(int bin) const { return binSizes_[bin]; }
+
+  friend DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> items,
+                                 std::span<const QVOptions> options,
+                                 std::span<const std::uint8_t> bins, int binCount,
+                                 const std::function<void()>& afterBlock, AnswerCounts& result);
+
+ private:
+  std::size_t itemCount_ = 0;
+  std::size_t stride_ = 1;                 // slots per item and bin
+  std::vector<std::uint32_t> counts_;      // [(bin * items + item) * stride + slot]
+  std::vector<std::uint8_t> optionSlot_;   // per option: the slot of its code
+  std::vector<std::uint32_t> binSizes_;
+};
+
+// Reads the data file `dataPath` once, front to back, and counts the answers
+// of the `bins.size()` examinees: per bin, item and distinct option code
+// (slot 0 gathers answers that are no option's code). Options sharing a code
+// share a slot, so each of them sees every examinee who gave that code.
+// `afterBlock` is called between blocks of the file.
+DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> items,
+                        std::span<const QVOptions> options, std::span<const std::uint8_t> bins,
+                        int binCount, const std::function<void()>& afterBlock,
+                        AnswerCounts& result);
+
+}  // namespace marlowen
