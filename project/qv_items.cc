@@ -13,7 +13,9 @@ bool QVItems::fileget(const std::string& projectPath, std::int32_t& position) {
 
   label = readText(file, labelCapacity);
   itemType = readByte(file);
-  optionCount = readInt(file);
+  const std::int32_t count = readInt(file);
+  if (!file.good()) return false;
+  optionCount = count;
   if (optionCount < 0 || optionCount > RunSettings::maxOptionsPerItem) return false;
   keyOption = readInt(file);
   itemExtra = readInt(file);

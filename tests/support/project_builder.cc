@@ -144,7 +144,7 @@ TempDir::~TempDir() {
 
 std::filesystem::path goldenDir() {
   const char* dir = std::getenv("MARLOWEN_GOLDEN_DIR");
-  return dir ? std::filesystem::path(dir) : std::filesystem::path("../shared/golden");
+  return std::filesystem::path(dir ? dir : MARLOWEN_GOLDEN_DIR);
 }
 
 }  // namespace marlowen::testing

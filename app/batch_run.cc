@@ -1,0 +1,74 @@
+#include "app/batch_run.h"
+
+#include <fstream>
+
+#include "app/analyze_project.h"
+#include "app/list_file.h"
+#include "app/project_setup.h"
+#include "app/retry_open.h"
+#include "app/run_options.h"
+
+namespace marlowen {
+namespace {
+
+RunOutcome outcomeOf(Step step) {
+  return step == Step::cancelled ? RunOutcome::cancelled : RunOutcome::failed;
+}
+
+// Chooses and counts the list file; nothing when the user cancelled.
+std::optional<std::pair<std::string, int>> chooseListFile(RunInterface& ui) {
+  std::string path = ui.chooseListFile("Text files (*.txt)", "*.txt", "c:\\quivarel\\quivarel.txt");
+  for (;;) {
+    const std::optional<std::string> opened =
+        openWithRetry(ui, path, "Input file error", MessageIcon::information);
+    if (!opened) return std::nullopt;
+    path = *opened;
+    if (const std::optional<int> lines = countListLines(path)) return std::pair{path, *lines};
+  }
+}
+
+// Runs the batch once the options are known: one set-up and analysis per
+// list line.
+RunOutcome analyseList(RunInterface& ui, RunSettings& settings, const AnalysisOptions& options,
+                       const std::string& listPath, int lineCount) {
+  std::ifstream list(listPath);
+  const std::vector<float> grid =
+      buildDisplayGrid(options.lowerLimit, options.upperLimit, options.requestedDisplayCount);
+  for (int line = 0; line < lineCount; ++line) {
+    const std::string projectPath = readProjectPath(list);
+    ProjectSet project;
+    Step step = setUpProject(ui, settings, options, grid, projectPath, project);
+    if (step == Step::goOn) {
+      ui.setProgress(30);
+      step = analyzeProject(ui, options, project);
+    }
+    if (step != Step::goOn) return outcomeOf(step);
+  }
+  ui.showNotice("Analysis of data is finished", "Finished");
+  return RunOutcome::finished;
+}
+
+}  // namespace
+
+RunOutcome runBatch(RunInterface& ui, RunSettings& settings) {
+  // Every way out leaves the progress at 0.
+  struct ProgressReset {
+    RunInterface& ui;
+    ~ProgressReset() { ui.setProgress(0); }
+  } progressReset{ui};
+
+  const auto list = chooseListFile(ui);
+  if (!list) return RunOutcome::cancelled;
+  ui.setProgress(0);
+
+  const OptionsAnswer answer = ui.askOptions(defaultOptionTexts());
+  if (answer.cancelled) return RunOutcome::cancelled;
+  const AnalysisOptions options = convertOptions(answer);
+  if (const std::string problem = checkOptions(options); !problem.empty()) {
+    return outcomeOf(failWith(ui, problem));
+  }
+  settings.displayCount = static_cast<std::uint32_t>(options.requestedDisplayCount);
+  return analyseList(ui, settings, options, list->first, list->second);
+}
+
+}  // namespace marlowen

@@ -1,0 +1,22 @@
+#include "app/list_file.h"
+
+#include <fstream>
+
+namespace marlowen {
+
+std::optional<int> countListLines(const std::string& path) {
+  std::ifstream list(path);
+  if (!list.good()) return std::nullopt;
+  int lines = 0;
+  for (std::string line; std::getline(list, line);) ++lines;
+  return lines;
+}
+
+std::string readProjectPath(std::istream& list) {
+  std::string line;
+  std::getline(list, line);
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line.substr(0, line.find_first_of(std::string(" \0", 2)));
+}
+
+}  // namespace marlowen

@@ -1,0 +1,103 @@
+#include "cli/terminal_interface.h"
+
+#include <istream>
+#include <ostream>
+
+namespace marlowen {
+namespace {
+constexpr int barWidth = 20;
+}
+
+TerminalInterface::TerminalInterface(Setup setup, std::istream& in, std::ostream& out,
+                                     std::ostream& err)
+    : setup_(std::move(setup)), in_(in), out_(out), err_(err) {}
+
+std::string TerminalInterface::chooseListFile(const std::string&, const std::string&,
+                                              const std::string&) {
+  return setup_.listPath;
+}
+
+std::string TerminalInterface::chooseFileAgain() { return retryPath_; }
+
+void TerminalInterface::setProgress(int position) {
+  const bool finishedProject = position == 100 && progress_ != 100;
+  progress_ = position;
+  if (setup_.outputIsTerminal) {
+    if (position == 0) {
+      endBar();
+    } else {
+      drawBar();
+      if (finishedProject) endBar();
+    }
+  } else if (finishedProject) {
+    out_ << "Analysed " << projectPath_ << '\n' << std::flush;
+  }
+}
+
+void TerminalInterface::showProjectPath(const std::string& path) {
+  projectPath_ = path;
+  if (setup_.outputIsTerminal) drawBar();
+}
+
+bool TerminalInterface::askRetry(const std::string& text, const std::string& caption, MessageIcon) {
+  showMessage(caption, text);
+  if (!setup_.inputIsTerminal) return false;
+  retryPath_ = prompt("Another path (an empty line cancels): ");
+  return !retryPath_.empty();
+}
+
+void TerminalInterface::showError(const std::string& text) { showMessage("Error", text); }
+
+bool TerminalInterface::askYesNo(const std::string& text, const std::string& caption) {
+  showMessage(caption, text);
+  switch (setup_.policy) {
+    case QuestionPolicy::yes:
+      return true;
+    case QuestionPolicy::no:
+      return false;
+    case QuestionPolicy::ask:
+      break;
+  }
+  if (!setup_.inputIsTerminal) return false;
+  for (;;) {
+    const std::string answer = prompt("Yes or No? [y/n] ");
+    if (answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes") return true;
+    if (answer.empty() || answer == "n" || answer == "N" || answer == "no" || answer == "No") {
+      return false;
+    }
+  }
+}
+
+void TerminalInterface::showNotice(const std::string& text, const std::string& caption) {
+  showMessage(caption, text);
+}
+
+OptionsAnswer TerminalInterface::askOptions(const OptionTexts&) { return setup_.options; }
+
+void TerminalInterface::showMessage(const std::string& caption, const std::string& text) {
+  endBar();
+  err_ << caption << ": " << text << '\n' << std::flush;
+}
+
+std::string TerminalInterface::prompt(const std::string& prompt) {
+  err_ << prompt << std::flush;
+  std::string line;
+  if (!std::getline(in_, line)) return {};
+  return line;
+}
+
+void TerminalInterface::drawBar() {
+  const int filled = progress_ * barWidth / 100;
+  out_ << "\r[" << std::string(filled, '#') << std::string(barWidth - filled, ' ') << "] ";
+  out_.width(3);
+  out_ << progress_ << "%  " << projectPath_ << "\x1b[K" << std::flush;
+  barShown_ = true;
+}
+
+void TerminalInterface::endBar() {
+  if (!barShown_) return;
+  out_ << '\n' << std::flush;
+  barShown_ = false;
+}
+
+}  // namespace marlowen

@@ -1,0 +1,67 @@
+#include "cli/terminal_interface.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace marlowen {
+namespace {
+
+struct Terminal {
+  std::istringstream in;
+  std::ostringstream out, err;
+  TerminalInterface ui;
+  Terminal(QuestionPolicy policy, bool interactive, const std::string& typed = "")
+      : in(typed), ui({"list.txt", {}, policy, interactive, false}, in, out, err) {}
+};
+
+TEST(TerminalInterface, MessageBoxesPrintCaptionAndText) {
+  Terminal t(QuestionPolicy::ask, false);
+  t.ui.showError("File is not a .qv file");
+  t.ui.showNotice("Analysis of data is finished", "Finished");
+  EXPECT_EQ(t.err.str(), "Error: File is not a .qv file\nFinished: Analysis of data is finished\n");
+  EXPECT_EQ(t.ui.chooseListFile("Text files (*.txt)", "*.txt", "x"), "list.txt");
+}
+
+TEST(TerminalInterface, QuestionsFollowThePolicyOrTheTerminal) {
+  struct Case {
+    QuestionPolicy policy;
+    bool interactive;
+    std::string typed;
+    bool answer;
+  };
+  for (const Case& c : {Case{QuestionPolicy::yes, false, "", true},
+                        Case{QuestionPolicy::no, true, "y\n", false},
+                        Case{QuestionPolicy::ask, false, "y\n", false},
+                        Case{QuestionPolicy::ask, true, "maybe\ny\n", true},
+                        Case{QuestionPolicy::ask, true, "n\n", false},
+                        Case{QuestionPolicy::ask, true, "", false}}) {
+    Terminal t(c.policy, c.interactive, c.typed);
+    EXPECT_EQ(t.ui.askYesNo("Go on?", "Monotonicity Check"), c.answer) << c.typed;
+    EXPECT_EQ(t.err.str().substr(0, 27), "Monotonicity Check: Go on?\n");
+  }
+}
+
+TEST(TerminalInterface, RetryAsksForAnotherPathOnlyOnATerminal) {
+  Terminal piped(QuestionPolicy::yes, false, "other.qv\n");
+  EXPECT_FALSE(piped.ui.askRetry("Unable to open file a.qv", "Input file error", MessageIcon::information));
+  EXPECT_EQ(piped.err.str(), "Input file error: Unable to open file a.qv\n");
+
+  Terminal typed(QuestionPolicy::ask, true, "other.qv\n\n");
+  EXPECT_TRUE(typed.ui.askRetry("Unable to open file a.qv", "Input file error", MessageIcon::information));
+  EXPECT_EQ(typed.ui.chooseFileAgain(), "other.qv");
+  EXPECT_FALSE(typed.ui.askRetry("Unable to open file other.qv", "Input file error", MessageIcon::information));
+}
+
+TEST(TerminalInterface, WithoutATerminalOneLinePerFinishedProject) {
+  Terminal t(QuestionPolicy::ask, false);
+  for (const char* path : {"a.qv", "b.qv"}) {
+    t.ui.showProjectPath(path);
+    for (int position : {10, 30, 40, 50, 60, 70, 80, 90, 100}) t.ui.setProgress(position);
+  }
+  t.ui.setProgress(0);
+  EXPECT_EQ(t.out.str(), "Analysed a.qv\nAnalysed b.qv\n");
+}
+
+}  // namespace
+}  // namespace marlowen
