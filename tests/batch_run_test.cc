@@ -1,0 +1,364 @@
+// Whole batch runs through a scripted user interface, on small synthetic
+// projects: the course of a run, every way it can end, and what it leaves
+// on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/batch_run.h"
+#include "project/qv_items.h"
+#include "project/qv_options.h"
+#include "project/qv_scale.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/scripted_interface.h"
+#include "tests/support/synthetic_project.h"
+
+namespace marlowen {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ProjectSpec;
+
+const std::string finished = "notice Finished: Analysis of data is finished";
+
+class BatchRun : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  testing::ScriptedInterface ui;
+  RunSettings settings;
+
+  // Writes project `name` (its ".qv" and its data file, named from the
+  // absolute base `dir/name`) and returns the project path.
+  std::string addProject(const std::string& name, ProjectSpec spec, int examinees = 300) {
+    spec.dataFileBase = dir.file(name);
+    spec.subjectCount = examinees;
+    testing::writeFile(dir.file(name + ".qv"), testing::projectBytes(spec));
+    testing::writeFile(dir.file(name + ".exo"), testing::simulateAnswers(spec.items, examinees, 7));
+    return dir.file(name + ".qv");
+  }
+  std::string addProject(const std::string& name) {
+    return addProject(name, testing::mixedProject(6, 3, 300, ""));
+  }
+  void writeList(const std::string& text) {
+    testing::writeFile(dir.file("list.txt"), text);
+    ui.listPath = dir.file("list.txt");
+  }
+  RunOutcome run() { return runBatch(ui, settings); }
+  std::string file(const std::string& name) const { return testing::readFile(dir.file(name)); }
+  bool exists(const std::string& name) const { return fs::exists(dir.file(name)); }
+  QVScale header(const std::string& name) const {
+    QVScale header;
+    std::int32_t position = firstRecordOffset;
+    EXPECT_TRUE(header.fileget(dir.file(name), position));
+    return header;
+  }
+};
+
+TEST_F(BatchRun, AnalysesEveryListedProjectInTurn) {
+  ProjectSpec spec = testing::mixedProject(6, 3, 300, "");
+  spec.displayCount = 31;
+  const std::string a = addProject("a", spec);
+  const std::string b = addProject("b");
+  const std::string before = file("a.qv");
+  writeList(a + " first project\n" + b + "\n");
+
+  EXPECT_EQ(run(), RunOutcome::finished);
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{
+                             "list dialog Text files (*.txt) *.txt c:\\quivarel\\quivarel.txt",
+                             "path " + a, "path " + b, finished}));
+  EXPECT_EQ(ui.progress, (std::vector<int>{0, 10, 30, 40, 50, 60, 70, 80, 90, 100,  //
+                                           10, 30, 40, 50, 60, 70, 80, 90, 100, 0}));
+  EXPECT_EQ(ui.offeredTexts.displayCount, "51");
+  EXPECT_EQ(ui.offeredTexts.smoothing, "0.50");
+  EXPECT_GT(ui.keepResponsiveCalls, 0);
+  for (const char* name : {"a", "b"}) {
+    const std::string base = name;
+    EXPECT_TRUE(exists(base + ".out"));
+    EXPECT_TRUE(exists(base + ".prb"));
+    const QVScale written = header(base + ".qv");
+    EXPECT_TRUE(written.resultsPresent);
+    EXPECT_EQ(written.displayCount, 51);
+    EXPECT_EQ(written.smoothing, 0.5f);
+    EXPECT_EQ(written.normalPoints[25], 0.0f);
+  }
+  const std::string after = file("a.qv");
+  EXPECT_EQ(after.substr(0, 18), before.substr(0, 18));
+  EXPECT_EQ(after.size(), before.size());
+  EXPECT_EQ(settings.displayCount, 51u);
+  EXPECT_EQ(settings.subjectCount, 300u);
+  EXPECT_EQ(settings.itemCount, 9u);
+}
+
+TEST_F(BatchRun, StoredCurvesReadBackAsComputed) {
+  writeList(addProject("a") + "\n");
+  ASSERT_EQ(run(), RunOutcome::finished);
+  std::int32_t position = firstRecordOffset;
+  QVScale header;
+  ASSERT_TRUE(header.fileget(dir.file("a.qv"), position));
+  std::vector<QVItems> items(header.itemCount);
+  for (QVItems& item : items) ASSERT_TRUE(item.fileget(dir.file("a.qv"), position));
+  QVOptions option;
+  ASSERT_TRUE(option.fileget(dir.file("a.qv"), position));
+  // The key of item 0 is option 0: its curve rises, the curves of the item
+  // sum to about 1000, and the expected item score follows the key's curve.
+  EXPECT_LT(option.curve[0], option.curve[50]);
+  EXPECT_NEAR(items[0].expectedItemScore[50], option.curve[50] / 1000.0, 1e-6);
+  EXPECT_GT(items[0].expectedScoreError[25], 0);
+  EXPECT_EQ(option.quadCoefficients[0], 0.0f);  // the key option's fixed (0, 1, 0)
+  EXPECT_EQ(option.quadCoefficients[1], 1.0f);
+}
+
+TEST_F(BatchRun, EmptyListFinishesAtOnce) {
+  writeList("");
+  EXPECT_EQ(run(), RunOutcome::finished);
+  EXPECT_EQ(ui.boxes().back(), finished);
+  EXPECT_EQ(ui.progress.back(), 0);
+}
+
+TEST_F(BatchRun, ListFileCanBeChosenAgain) {
+  const std::string project = addProject("a");
+  testing::writeFile(dir.file("real.txt"), project + "\n");
+  ui.listPath = "";  // the list dialog was cancelled
+  ui.retryPaths = {dir.file("missing.txt"), dir.file("real.txt")};
+  EXPECT_EQ(run(), RunOutcome::finished);
+  EXPECT_EQ(ui.boxes()[1], "retry Input file error: Unable to open file ");
+  EXPECT_EQ(ui.boxes()[2], "retry Input file error: Unable to open file " + dir.file("missing.txt"));
+  EXPECT_EQ(ui.boxes()[3], finished);
+}
+
+TEST_F(BatchRun, CancelsEndTheRunWithoutAWord) {
+  ui.listPath = dir.file("missing.txt");
+  EXPECT_EQ(run(), RunOutcome::cancelled);
+  EXPECT_EQ(ui.progress.back(), 0);
+
+  writeList(addProject("a") + "\n");
+  ui.messages.clear();
+  ui.options.cancelled = true;
+  EXPECT_EQ(run(), RunOutcome::cancelled);
+  EXPECT_EQ(ui.boxes().size(), 1u);  // the list dialog only
+  EXPECT_FALSE(exists("a.out"));
+}
+
+TEST_F(BatchRun, OptionErrorsEndTheRunBeforeAnyProject) {
+  struct Case {
+    OptionTexts texts;
+    const char* message;
+  };
+  writeList(addProject("a") + "\n");
+  for (const Case& c : {Case{{"", "0.50", "-2.5", "2.5"}, "Number of display values is not positive."},
+                        Case{{"0", "0.50", "-2.5", "2.5"}, "Number of display values is not positive."},
+                        Case{{"102", "0.50", "-2.5", "2.5"}, "Number of display values > 101"},
+                        Case{{"51", "0", "-2.5", "2.5"}, "Smoothing parameter is not positive."},
+                        Case{{"51", "-0.2", "-2.5", "2.5"}, "Smoothing parameter is not positive."},
+                        Case{{"1", "0.50", "-2.5", "2.5"}, "Number of display values is less than 3."},
+                        Case{{"51", "0.50", "2", "-2"}, "Lower limit is not below upper limit."}}) {
+    ui.messages.clear();
+    ui.options.texts = c.texts;
+    EXPECT_EQ(run(), RunOutcome::failed);
+    EXPECT_EQ(ui.boxes().back(), std::string("error Error: ") + c.message);
+    EXPECT_EQ(ui.progress.back(), 0);
+  }
+  EXPECT_FALSE(exists("a.out"));
+}
+
+// A project that is refused leaves its file and every later project alone.
+struct Refusal {
+  const char* name;
+  void (*damage)(ProjectSpec& spec);
+  const char* message;  // the whole text, or the text behind the project path
+};
+
+TEST_F(BatchRun, RefusedProjectsEndTheRunUntouched) {
+  const Refusal refusals[] = {
+      {"magic", [](ProjectSpec& s) { s.magic = "quivarel .qv file"; }, "File is not a .qv file"},
+      {"version", [](ProjectSpec& s) { s.versionMinor = 315; }, "Unable to open file in QVScale::fileget"},
+      {"examinees", [](ProjectSpec& s) { s.subjectCount = -3; },
+       "Number of examinees in the project header is negative"},
+      {"items", [](ProjectSpec& s) { s.itemCount = -1; }, "Number of items in the project header is negative"},
+      {"display", [](ProjectSpec& s) { s.displayCount = 0; },
+       "Number of display values in the project header is not between 1 and 101"},
+      {"tooManyOptions", [](ProjectSpec& s) { s.items[1].optionCount = 21; }, "Item 2 has more than 20 options"},
+      {"key", [](ProjectSpec& s) { s.items[2].key = 4; },
+       "Item 3 has a right answer that is not one of its options"},
+      {"total", [](ProjectSpec& s) { s.optionTotal = 35; },
+       "Number of options in the project header differs from the sum over its items"},
+      {"itemsMissing", [](ProjectSpec& s) { s.itemCount = 12; }, "Unable to open inpfile in QVItems::fileget"},
+  };
+  for (const Refusal& refusal : refusals) {
+    ProjectSpec spec = testing::mixedProject(6, 3, 0, "");
+    const std::string good = addProject("good");
+    const std::string path = addProject(refusal.name, spec);
+    refusal.damage(spec);
+    spec.dataFileBase = dir.file(refusal.name);
+    if (spec.subjectCount == 0) spec.subjectCount = 300;
+    testing::writeFile(path, testing::projectBytes(spec));
+    const std::string before = testing::readFile(path);
+    writeList(path + "\n" + good + "\n");
+    ui.messages.clear();
+    EXPECT_EQ(run(), RunOutcome::failed) << refusal.name;
+    EXPECT_EQ(ui.boxes().back(), std::string("error Error: ") + refusal.message) << refusal.name;
+    EXPECT_EQ(testing::readFile(path), before) << refusal.name;
+    EXPECT_FALSE(exists(std::string(refusal.name) + ".out")) << refusal.name;
+    EXPECT_FALSE(exists("good.out")) << refusal.name;
+  }
+}
+
+TEST_F(BatchRun, TruncatedOptionsAreRefused) {
+  const std::string path = addProject("a");
+  const std::string bytes = file("a.qv");
+  testing::writeFile(path, bytes.substr(0, bytes.size() - 100));
+  writeList(path + "\n");
+  EXPECT_EQ(run(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to open inpfile in QVOptions::fileget");
+}
+
+TEST_F(BatchRun, MissingProjectAsksAgainAndALeadingBlankGivesAnEmptyPath) {
+  writeList(" " + addProject("a") + "\n");
+  ui.retryPaths = {dir.file("nothing.qv")};
+  EXPECT_EQ(run(), RunOutcome::cancelled);
+  EXPECT_EQ(ui.boxes()[1], "retry Input file error: Unable to open file ");
+  EXPECT_EQ(ui.boxes()[2], "retry Input file error: Unable to open file " + dir.file("nothing.qv"));
+  EXPECT_EQ(ui.progress.back(), 0);
+}
+
+TEST_F(BatchRun, MissingDataFileAsksAgainUnderItsOwnCaption) {
+  writeList(addProject("a") + "\n");
+  fs::rename(dir.file("a.exo"), dir.file("elsewhere.exo"));
+  ui.retryPaths = {dir.file("elsewhere.exo")};
+  EXPECT_EQ(run(), RunOutcome::finished);
+  EXPECT_EQ(ui.boxes()[1], "retry (stop) Data file error: Unable to open file " + dir.file("a.exo"));
+  EXPECT_EQ(ui.boxes()[2], finished);
+}
+
+TEST_F(BatchRun, DataProblems) {
+  const std::string path = addProject("a");
+  writeList(path + "\n");
+  const std::string answers = file("a.exo");
+
+  testing::writeFile(dir.file("a.exo"), answers.substr(0, answers.size() - 1));
+  EXPECT_EQ(run(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(),
+            "error Error: Data file " + dir.file("a.exo") + " holds fewer answers than the project header says");
+
+  // Everybody gives the same answers: no variation in the scores.
+  testing::writeFile(dir.file("a.exo"), std::string(answers.size(), '0'));
+  EXPECT_EQ(run(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(), "error Error: There is no variation in test scores");
+  EXPECT_FALSE(exists("a.out"));
+}
+
+TEST_F(BatchRun, ScoreFileProblems) {
+  writeList(addProject("a") + "\n");
+  ui.options.inputScores = true;
+  EXPECT_EQ(run(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to open SCRfile");
+
+  testing::writeFile(dir.file("a.abi"), testing::scoreFileText(std::vector<float>(299, 1.0f)));
+  EXPECT_EQ(run(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(),
+            "error Error: Score file " + dir.file("a.abi") + " has missing or invalid records");
+
+  // Scores from a score file are not checked for variation.
+  testing::writeFile(dir.file("a.abi"), testing::scoreFileText(std::vector<float>(300, 4.0f)));
+  ui.yesNoAnswers.assign(5, true);
+  EXPECT_EQ(run(), RunOutcome::finished);
+
+  ProjectSpec one = testing::mixedProject(3, 0, 1, "");
+  writeList(addProject("one", one, 1) + "\n");
+  testing::writeFile(dir.file("one.abi"), testing::scoreFileText({2.0f}));
+  EXPECT_EQ(run(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(), "error Error: Number of examinees is less than 2.");
+}
+
+TEST_F(BatchRun, MonotonicityQuestion) {
+  // Scores that fall as the answers get better make the expected total fall.
+  writeList(addProject("a") + "\n");
+  std::vector<float> scores(300);
+  for (int e = 0; e < 300; ++e) scores[e] = static_cast<float>(300 - e);
+  const std::string answers = file("a.exo");
+  std::string sorted;  // examinees ordered so that later ones answer better
+  std::vector<std::pair<int, int>> rightCount;
+  for (int e = 0; e < 300; ++e) {
+    int right = 0;
+    for (int i = 0; i < 6; ++i) right += answers[e * 9 + i] == static_cast<char>('0' + i % 4);
+    rightCount.push_back({right, e});
+  }
+  std::stable_sort(rightCount.begin(), rightCount.end());
+  for (const auto& [right, e] : rightCount) sorted += answers.substr(e * 9, 9);
+  testing::writeFile(dir.file("a.exo"), sorted);
+  testing::writeFile(dir.file("a.abi"), testing::scoreFileText(scores));
+  ui.options.inputScores = true;
+  const std::string before = file("a.qv");
+
+  EXPECT_EQ(run(), RunOutcome::cancelled);
+  EXPECT_EQ(ui.boxes().back(),
+            "question Monotonicity Check: Expected score function not monotone.  It is strongly "
+            "recommended to stop now, and redo the analyses with a larger smoothing parameter.  The "
+            "current value is 0.50.  Do you want to continue?");
+  EXPECT_EQ(file("a.qv"), before);
+  EXPECT_FALSE(exists("a.out"));
+  EXPECT_FALSE(exists("a.prb"));
+  EXPECT_EQ(ui.progress.back(), 0);
+
+  ui.yesNoAnswers = {true, true};
+  EXPECT_EQ(run(), RunOutcome::finished);
+  EXPECT_TRUE(header("a.qv").resultsPresent);
+  EXPECT_TRUE(exists("a.prb"));
+}
+
+TEST_F(BatchRun, NegativeVarianceQuestion) {
+  // An option everybody chooses, of weight 4097: 4097 squared rounds down in
+  // single precision, so the item's variance comes out at -1.
+  ProjectSpec spec = testing::mixedProject(6, 0, 300, "");
+  testing::ItemSpec constant = testing::scaleItem(2);
+  constant.options[0].weight = 4097.0f;
+  spec.items.insert(spec.items.begin(), constant);
+  writeList(addProject("a", spec) + "\n");
+  std::string answers = file("a.exo");
+  for (int e = 0; e < 300; ++e) answers[e * 7] = 'a';
+  testing::writeFile(dir.file("a.exo"), answers);
+  const std::string before = file("a.qv");
+
+  EXPECT_EQ(run(), RunOutcome::cancelled);
+  EXPECT_EQ(ui.boxes().back(),
+            "question Negative Variance Check: Standard error of expected score function negative, "
+            "do you want to continue?");
+  EXPECT_TRUE(exists("a.out"));
+  EXPECT_FALSE(exists("a.prb"));
+  EXPECT_EQ(file("a.qv"), before);
+
+  ui.yesNoAnswers = {true};
+  EXPECT_EQ(run(), RunOutcome::finished);
+  EXPECT_TRUE(exists("a.prb"));
+  EXPECT_TRUE(header("a.qv").resultsPresent);
+}
+
+TEST_F(BatchRun, ResultFileThatCannotBeWritten) {
+  writeList(addProject("a") + "\n");
+  fs::create_directory(dir.file("a.out"));
+  const std::string before = file("a.qv");
+  EXPECT_EQ(run(), RunOutcome::cancelled);
+  EXPECT_EQ(ui.boxes().back(), "question Result File Check: Unable to write file " + dir.file("a.out") +
+                                   ", do you want to continue?");
+  EXPECT_EQ(file("a.qv"), before);
+
+  ui.yesNoAnswers = {true};
+  EXPECT_EQ(run(), RunOutcome::finished);
+  EXPECT_TRUE(exists("a.prb"));
+  EXPECT_TRUE(header("a.qv").resultsPresent);
+}
+
+TEST_F(BatchRun, RunIsReproducible) {
+  writeList(addProject("a") + "\n");
+  const std::string before = file("a.qv");
+  ASSERT_EQ(run(), RunOutcome::finished);
+  const std::string firstQv = file("a.qv");
+  const std::string firstOut = file("a.out");
+  testing::writeFile(dir.file("a.qv"), before);
+  ASSERT_EQ(run(), RunOutcome::finished);
+  EXPECT_EQ(file("a.qv"), firstQv);
+  EXPECT_EQ(file("a.out"), firstOut);
+}
+
+}  // namespace
+}  // namespace marlowen

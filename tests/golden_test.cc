@@ -1,0 +1,111 @@
+// Runs the golden cases: each case's input copied into a fresh folder that is
+// the current directory for the run, once per option set, every question
+// answered Yes, and compares the result files and the rewritten projects
+// with the expected ones.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/batch_run.h"
+#include "cli/command_line.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/scripted_interface.h"
+
+namespace marlowen {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GoldenRun {
+  std::string caseName;
+  std::string optionSet;
+  std::vector<std::string> arguments;
+};
+
+std::vector<GoldenRun> goldenRuns() {
+  std::vector<GoldenRun> runs;
+  for (const char* caseName : {"mathexam", "twoprojects"}) {
+    std::ifstream sets(testing::goldenDir() / caseName / "optionsets.txt");
+    for (std::string line; std::getline(sets, line);) {
+      std::istringstream fields(line);
+      GoldenRun run{caseName, {}, {}};
+      std::getline(fields, run.optionSet, '\t');
+      for (std::string word; fields >> word;) run.arguments.push_back(word);
+      runs.push_back(run);
+    }
+  }
+  return runs;
+}
+
+// Makes `dir` the current directory while the object lives.
+class InDirectory {
+ public:
+  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
+  ~InDirectory() { fs::current_path(previous_); }
+
+ private:
+  fs::path previous_;
+};
+
+std::string withoutClockLine(const std::string& text) {
+  std::istringstream lines(text);
+  std::string result;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Time: ", 0) != 0) result += line + "\n";
+  }
+  return result;
+}
+
+class Golden : public ::testing::TestWithParam<GoldenRun> {};
+
+TEST_P(Golden, ResultFilesAndProjectsMatch) {
+  const GoldenRun& run = GetParam();
+  const fs::path caseDir = testing::goldenDir() / run.caseName;
+  testing::TempDir dir;
+  for (const fs::directory_entry& entry : fs::directory_iterator(caseDir / "input")) {
+    fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+    fs::permissions(dir.path() / entry.path().filename(), fs::perms::owner_write, fs::perm_options::add);
+  }
+
+  std::vector<std::string> arguments = run.arguments;
+  arguments.push_back("list.txt");
+  std::string problem;
+  const std::optional<CommandLine> line = parseCommandLine(arguments, problem);
+  ASSERT_TRUE(line) << problem;
+  testing::ScriptedInterface ui;
+  ui.listPath = line->listPath;
+  ui.options = line->options;
+  ui.yesNoAnswers.assign(100, true);
+  RunSettings settings;
+  {
+    InDirectory inside(dir.path());
+    EXPECT_EQ(runBatch(ui, settings), RunOutcome::finished);
+  }
+
+  const fs::path expected = caseDir / "expected" / run.optionSet;
+  std::string shown;
+  for (const std::string& box : ui.boxes()) {
+    if (box.rfind("list dialog", 0) == 0) continue;
+    shown += box.substr(box.find(' ') + 1) + "\n";
+  }
+  if (fs::exists(expected / "stderr.txt")) EXPECT_EQ(shown, testing::readFile(expected / "stderr.txt"));
+  for (const fs::directory_entry& entry : fs::directory_iterator(expected)) {
+    const std::string name = entry.path().filename().string();
+    const std::string want = testing::readFile(entry.path());
+    const std::string got = testing::readFile(dir.path() / name);
+    if (entry.path().extension() == ".prb") {
+      EXPECT_EQ(withoutClockLine(got), withoutClockLine(want)) << name;
+    } else if (entry.path().extension() == ".out" || entry.path().extension() == ".qv") {
+      EXPECT_TRUE(got == want) << name << " differs";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(goldenRuns()),
+                         [](const ::testing::TestParamInfo<GoldenRun>& info) {
+                           return info.param.caseName + "_" + info.param.optionSet;
+                         });
+
+}  // namespace
+}  // namespace marlowen

@@ -1,0 +1,51 @@
+#include "tests/support/synthetic_project.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace marlowen::testing {
+
+std::string simulateAnswers(const std::vector<ItemSpec>& items, int examinees, unsigned seed) {
+  std::mt19937 random(seed);
+  std::normal_distribution<double> ability;
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  const int itemCount = static_cast<int>(items.size());
+  std::string answers;
+  answers.reserve(static_cast<std::size_t>(examinees) * itemCount);
+  for (int e = 0; e < examinees; ++e) {
+    const double theta = ability(random);
+    for (int i = 0; i < itemCount; ++i) {
+      const ItemSpec& item = items[i];
+      const int options = static_cast<int>(item.options.size());
+      const double difficulty = itemCount > 1 ? -1.5 + 3.0 * i / (itemCount - 1) : 0.0;
+      int chosen = 0;
+      if (item.type == 'M') {
+        const double right = 1.0 / (1.0 + std::exp(-1.7 * (theta - difficulty)));
+        if (uniform(random) < right || options < 2) {
+          chosen = item.key;
+        } else {
+          chosen = static_cast<int>(uniform(random) * (options - 1));
+          if (chosen >= item.key) ++chosen;
+        }
+      } else {
+        const double level = theta - difficulty + 0.8 * ability(random);
+        chosen = std::clamp(static_cast<int>(std::floor(level + options / 2.0)), 0, options - 1);
+      }
+      answers.push_back(options > 0 ? item.options[chosen].code : ' ');
+    }
+  }
+  return answers;
+}
+
+ProjectSpec mixedProject(int multipleChoice, int scale, int examinees, const std::string& base) {
+  ProjectSpec spec;
+  spec.subjectCount = examinees;
+  spec.dataFileBase = base;
+  spec.patternArrays = false;
+  for (int i = 0; i < multipleChoice; ++i) spec.items.push_back(multipleChoiceItem(4, i % 4));
+  for (int i = 0; i < scale; ++i) spec.items.push_back(scaleItem(4));
+  return spec;
+}
+
+}  // namespace marlowen::testing
