@@ -68,28 +68,42 @@ ScoringResult scoreDataFile(const std::string& dataPath, std::span<float> scores
 
   const AnswerTable table = buildAnswerTable(itemOptionCounts, optionWeights, optionCodes);
   const std::size_t itemCount = itemOptionCounts.size();
-  const double n = static_cast<double>(scores.size());
-  float mean = 0.0f;
-  float meanSquare = 0.0f;
   const DataStatus status = readRecordBlocks(
       dataPath, scores.size(), itemCount,
       [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
-        for (std::size_t r = 0; r < recordCount; ++r) {
+        // Eight examinees at a time: their sums are independent, so the
+        // additions overlap instead of waiting for one another.
+        constexpr std::size_t lanes = 8;
+        std::size_t r = 0;
+        for (; r + lanes <= recordCount; r += lanes) {
+          const unsigned char* answers = records + r * itemCount;
+          float score[lanes] = {};
+          for (std::size_t item = 0; item < itemCount; ++item) {
+            for (std::size_t lane = 0; lane < lanes; ++lane) {
+              score[lane] = table.add(score[lane], item, answers[lane * itemCount + item]);
+            }
+          }
+          for (std::size_t lane = 0; lane < lanes; ++lane) scores[firstRecord + r + lane] = score[lane];
+        }
+        for (; r < recordCount; ++r) {
           const unsigned char* answers = records + r * itemCount;
           float score = 0.0f;
-          for (std::size_t item = 0; item < itemCount; ++item) {
-            score = table.add(score, item, answers[item]);
-          }
+          for (std::size_t item = 0; item < itemCount; ++item) score = table.add(score, item, answers[item]);
           scores[firstRecord + r] = score;
-          mean = static_cast<float>(mean + static_cast<double>(score) / n);
-          meanSquare = static_cast<float>(
-              meanSquare + static_cast<double>(score) * static_cast<double>(score) / n);
         }
       },
       afterBlock);
   if (status != DataStatus::ok) {
     std::fill(scores.begin(), scores.end(), 0.0f);
     return status == DataStatus::tooShort ? ScoringResult::tooShort : ScoringResult::cannotRead;
+  }
+  // The variation sums run in examinee order, as a single pass would.
+  const double n = static_cast<double>(scores.size());
+  float mean = 0.0f;
+  float meanSquare = 0.0f;
+  for (float score : scores) {
+    mean = static_cast<float>(mean + static_cast<double>(score) / n);
+    meanSquare = static_cast<float>(meanSquare + static_cast<double>(score) * static_cast<double>(score) / n);
   }
   const double variance = static_cast<double>(meanSquare) -
                           static_cast<double>(mean) * static_cast<double>(mean);

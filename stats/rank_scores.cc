@@ -32,9 +32,7 @@ void rankScores(std::span<float> scores, std::span<int> scoreOrder,
       score = static_cast<float>(score + static_cast<double>(uniformRandom(seed, random)) * jitter);
     }
   }
-  // The tie-break leaves distinct scores nearly always; only then may a
-  // faster sort stand in for the heapsort.
-  sortIndexDistinct(scores, scoreOrder);
+  sortIndex(scores, scoreOrder);
 
   const float ranks = static_cast<float>(n + 1);
   for (int i = 0; i < n; ++i) {

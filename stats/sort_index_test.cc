@@ -2,11 +2,52 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
 namespace marlowen {
 namespace {
+
+// The classic index heapsort, step for step, as the reference course.
+std::vector<int> referenceOrder(const std::vector<float>& keys) {
+  const int n = static_cast<int>(keys.size());
+  std::vector<int> ix(n + 1);
+  for (int j = 1; j <= n; ++j) ix[j] = j;
+  auto key = [&keys](int t) { return keys[t - 1]; };
+  int l = n / 2 + 1;
+  int ir = n;
+  for (;;) {
+    int t;
+    if (l > 1) {
+      t = ix[--l];
+    } else {
+      t = ix[ir];
+      ix[ir] = ix[1];
+      if (--ir == 1) {
+        ix[1] = t;
+        break;
+      }
+    }
+    const float q = key(t);
+    int i = l;
+    int j = 2 * l;
+    while (j <= ir) {
+      if (j < ir && key(ix[j]) < key(ix[j + 1])) ++j;
+      if (q < key(ix[j])) {
+        ix[i] = ix[j];
+        i = j;
+        j = 2 * j;
+      } else {
+        j = ir + 1;
+      }
+    }
+    ix[i] = t;
+  }
+  std::vector<int> order(n);
+  for (int k = 0; k < n; ++k) order[k] = ix[k + 1] - 1;
+  return order;
+}
 
 std::vector<int> heapOrder(const std::vector<float>& keys) {
   std::vector<int> order(keys.size());
@@ -24,17 +65,25 @@ TEST(SortIndex, EqualKeysComeOutInTheHeapsortsOrder) {
   EXPECT_EQ(heapOrder({9, -1, 4}), (std::vector<int>{1, 2, 0}));
 }
 
-TEST(SortIndex, FastSortAgreesWithTheHeapsort) {
+TEST(SortIndex, EveryKeyRepresentationFollowsTheReferenceCourse) {
   std::mt19937 random(5);
   std::uniform_real_distribution<float> uniform(-100.0f, 100.0f);
-  std::vector<float> distinct(5000);
-  for (float& key : distinct) key = uniform(random);
-  std::vector<float> tied(5000);
-  for (float& key : tied) key = static_cast<float>(static_cast<int>(uniform(random)) / 10);
-  for (const std::vector<float>* keys : {&distinct, &tied}) {
-    std::vector<int> fast(keys->size());
-    sortIndexDistinct(*keys, fast);
-    EXPECT_EQ(fast, heapOrder(*keys));
+  std::vector<std::vector<float>> cases;
+  for (int size : {2, 3, 17, 1000, 70000}) {
+    std::vector<float> few(size);      // few distinct values: packed ranks
+    std::vector<float> many(size);     // mostly distinct: full key bits
+    for (int e = 0; e < size; ++e) {
+      few[e] = static_cast<float>(static_cast<int>(uniform(random)) / 10);
+      many[e] = e % 3 ? uniform(random) : few[e];
+    }
+    cases.push_back(few);
+    cases.push_back(many);
+  }
+  cases.push_back({0.0f, -0.0f, 1.0f, -0.0f, 0.0f, -1.0f});  // zeros of both signs are equal
+  cases.push_back({2.0f, NAN, 1.0f, 2.0f, NAN, 0.5f, 1.0f});    // NaN compares false with all
+  cases.push_back({-INFINITY, 3.0f, INFINITY, -2.0e-40f, 2.0e-40f, 3.0f});
+  for (const std::vector<float>& keys : cases) {
+    EXPECT_EQ(heapOrder(keys), referenceOrder(keys)) << keys.size() << " keys";
   }
 }
 
