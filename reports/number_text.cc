@@ -1,0 +1,33 @@
+#include "reports/number_text.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace marlowen {
+
+std::string realText(double value) {
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+
+  // to_chars ignores the locale, unlike printf, so a window toolkit that
+  // sets one cannot turn the decimal point into a comma.
+  char buffer[32];
+  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                          std::chars_format::general, 6);
+  std::string text(buffer, end);
+
+  // The exponent always carries at least three digits: 1.5e-06 becomes 1.5e-006.
+  const std::size_t e = text.find('e');
+  if (e != std::string::npos) {
+    const std::size_t digits = text.size() - (e + 2);
+    if (digits < 3) text.insert(e + 2, 3 - digits, '0');
+  }
+  return text;
+}
+
+void appendField(std::string& out, const std::string& text, int width) {
+  if (static_cast<int>(text.size()) < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
+}  // namespace marlowen

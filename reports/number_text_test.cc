@@ -1,0 +1,42 @@
+#include "reports/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace marlowen {
+namespace {
+
+TEST(RealText, SixSignificantDigitsWithThreeExponentDigits) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {
+      {0.0, "0"},
+      {-2.5, "-2.5"},
+      {12.345, "12.345"},
+      {1234.567, "1234.57"},
+      {0.0447214, "0.0447214"},
+      {123456.0, "123456"},
+      {1234567.0, "1.23457e+006"},
+      {0.0001, "0.0001"},
+      {0.0000015, "1.5e-006"},
+      {1e100, "1e+100"},
+      {-3.2e-300, "-3.2e-300"},
+      {static_cast<double>(0.1f), "0.1"},
+      {std::numeric_limits<double>::infinity(), "inf"},
+      {-std::numeric_limits<double>::infinity(), "-inf"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(realText(c.value), c.text) << c.value;
+}
+
+TEST(AppendField, RightAlignsAndNeverCuts) {
+  std::string out = "|";
+  appendField(out, "-2.5", 10);
+  appendField(out, "12345678901", 10);
+  EXPECT_EQ(out, "|      -2.512345678901");
+}
+
+}  // namespace
+}  // namespace marlowen

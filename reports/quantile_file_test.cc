@@ -1,0 +1,60 @@
+#include "reports/quantile_file.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/project_builder.h"
+
+namespace marlowen {
+namespace {
+
+const char* const kHeading =
+    "\nTest Characteristic Function or Expected Total Score Function\n\n"
+    "Item  Quantile   Function    Slope  Std. Error\n\n";
+
+TEST(QuantileFile, LinesHoldIndexQuantileFunctionSlopeAndError) {
+  const std::vector<float> grid{-2.5f, 0.0f, 2.5f};
+  const std::vector<int> total{12345, 1234567, 0};
+  const std::vector<int> variance{0, 1000, 2};
+  const std::vector<float> slope{0.5f, 1.0f, 0.25f};
+  EXPECT_EQ(quantileFileText(grid, total, variance, slope),
+            std::string(kHeading) +
+                "    0      -2.5    12.345       0.5         0\n"
+                "    1         0   1234.57         1         1\n"
+                "    2       2.5         0      0.25 0.0447214\n");
+}
+
+TEST(QuantileFile, IndexColumnRunsToOneHundred) {
+  const std::vector<float> grid(101, 0.0f);
+  const std::vector<int> zeros(101, 0);
+  const std::string text = quantileFileText(grid, zeros, zeros, grid);
+  EXPECT_NE(text.find("\n  100         0"), std::string::npos);
+}
+
+TEST(QuantileFile, NegativeVarianceIsWrittenAsZeroAndReported) {
+  testing::TempDir dir;
+  const std::string path = (dir.path() / "p.out").string();
+  const std::vector<float> grid{0.0f, 1.0f};
+  const std::vector<int> total{1000, 2000};
+  const std::vector<int> variance{4000, -1};
+  EXPECT_EQ(writeQuantileFile(grid, total, variance, grid, path),
+            QuantileFileResult::negativeVariance);
+  const std::string text = testing::readFile(path);
+  EXPECT_NE(text.find("    0         0         1         0         2\n"), std::string::npos);
+  EXPECT_NE(text.find("    1         1         2         1         0\n"), std::string::npos);
+
+  const std::vector<int> positive{4000, 1};
+  EXPECT_EQ(writeQuantileFile(grid, total, positive, grid, path), QuantileFileResult::written);
+}
+
+TEST(QuantileFile, UncreatableFileIsReportedAsSuch) {
+  testing::TempDir dir;
+  const std::vector<float> grid{0.0f};
+  const std::vector<int> one{1};
+  EXPECT_EQ(writeQuantileFile(grid, one, one, grid, (dir.path() / "missing" / "p.out").string()),
+            QuantileFileResult::cannotWrite);
+}
+
+}  // namespace
+}  // namespace marlowen
