@@ -107,7 +107,11 @@ ScoringResult scoreDataFile(const std::string& dataPath, std::span<float> scores
   }
   const double variance = static_cast<double>(meanSquare) -
                           static_cast<double>(mean) * static_cast<double>(mean);
-  return variance > 0.0 ? ScoringResult::varied : ScoringResult::noVariation;
+  // Rounding in the float sums can leave a small positive variance when
+  // every score is the same, so equal scores are caught directly too.
+  const auto [lowest, highest] = std::minmax_element(scores.begin(), scores.end());
+  if (variance <= 0.0 || *lowest == *highest) return ScoringResult::noVariation;
+  return ScoringResult::varied;
 }
 
 }  // namespace marlowen

@@ -32,6 +32,13 @@ TEST(Scoring, SumsWeightsOfChosenOptionsAndChecksVariation) {
   EXPECT_EQ(scores, (std::vector<float>{2, 1}));
 }
 
+TEST(Scoring, EqualScoresHaveNoVariationDespiteRoundingInTheSums) {
+  // Nine scores of 3: the float sums leave q - m * m slightly above 0.
+  std::vector<float> scores(9);
+  EXPECT_EQ(score("323232323232323232", scores), ScoringResult::noVariation);
+  EXPECT_EQ(scores, std::vector<float>(9, 3.0f));
+}
+
 TEST(Scoring, UnmatchedAndWrongCaseAnswersAddNothing) {
   TwoItems t;
   t.codes = {'A', 'b', 'C', '1', '2', '3'};

@@ -182,7 +182,7 @@ TEST_F(BatchRun, RefusedProjectsEndTheRunUntouched) {
        "Item 3 has a right answer that is not one of its options"},
       {"total", [](ProjectSpec& s) { s.optionTotal = 35; },
        "Number of options in the project header differs from the sum over its items"},
-      {"itemsMissing", [](ProjectSpec& s) { s.itemCount = 12; }, "Unable to open inpfile in QVItems::fileget"},
+      {"itemsMissing", [](ProjectSpec& s) { s.itemCount = 1000; }, "Unable to open inpfile in QVItems::fileget"},
   };
   for (const Refusal& refusal : refusals) {
     ProjectSpec spec = testing::mixedProject(6, 3, 0, "");

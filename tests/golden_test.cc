@@ -4,6 +4,7 @@
 // with the expected ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -57,6 +58,8 @@ std::string withoutClockLine(const std::string& text) {
   return result;
 }
 
+void PrintTo(const GoldenRun& run, std::ostream* out) { *out << run.caseName << "/" << run.optionSet; }
+
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
 
 TEST_P(Golden, ResultFilesAndProjectsMatch) {
@@ -97,7 +100,9 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
     if (entry.path().extension() == ".prb") {
       EXPECT_EQ(withoutClockLine(got), withoutClockLine(want)) << name;
     } else if (entry.path().extension() == ".out" || entry.path().extension() == ".qv") {
-      EXPECT_TRUE(got == want) << name << " differs";
+      const auto [first, ignored] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
+      EXPECT_TRUE(got == want) << name << " differs from byte " << (first - got.begin()) << " on ("
+                               << got.size() << " bytes, expected " << want.size() << ")";
     }
   }
 }
