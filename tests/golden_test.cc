@@ -92,7 +92,9 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
     if (box.rfind("list dialog", 0) == 0) continue;
     shown += box.substr(box.find(' ') + 1) + "\n";
   }
-  if (fs::exists(expected / "stderr.txt")) EXPECT_EQ(shown, testing::readFile(expected / "stderr.txt"));
+  if (fs::exists(expected / "stderr.txt")) {
+    EXPECT_EQ(shown, testing::readFile(expected / "stderr.txt"));
+  }
   for (const fs::directory_entry& entry : fs::directory_iterator(expected)) {
     const std::string name = entry.path().filename().string();
     const std::string want = testing::readFile(entry.path());
