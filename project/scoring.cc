@@ -19,9 +19,13 @@ struct AnswerTable {
   std::span<const float> optionWeights;
   std::span<const char> optionCodes;
 
+  bool anyShared = false;
+
+  // Without shared bytes the check per answer is skipped altogether.
+  template <bool checkShared>
   float add(float score, std::size_t item, unsigned char answer) const {
     const std::size_t entry = item * 256 + answer;
-    if (!shared[entry]) return score + weight[entry];
+    if (!checkShared || !shared[entry]) return score + weight[entry];
     const std::size_t first = firstOption[item];
     for (int k = 0; k < optionCounts[item]; ++k) {
       if (static_cast<unsigned char>(optionCodes[first + k]) == answer) {
@@ -50,10 +54,41 @@ AnswerTable buildAnswerTable(std::span<const int> itemOptionCounts,
     for (int k = 0; k < itemOptionCounts[item]; ++k, ++option) {
       const auto code = static_cast<unsigned char>(optionCodes[option]);
       table.weight[item * 256 + code] = optionWeights[option];
-      if (++matches[code] > 1) table.shared[item * 256 + code] = 1;
+      if (++matches[code] > 1) {
+        table.shared[item * 256 + code] = 1;
+        table.anyShared = true;
+      }
     }
   }
   return table;
+}
+
+// Scores `recordCount` records of `itemCount` answers into `out`.
+template <bool checkShared>
+void scoreRecords(const AnswerTable& table, const unsigned char* records, std::size_t recordCount,
+                  std::size_t itemCount, float* out) {
+  // Eight examinees at a time: their sums are independent, so the additions
+  // overlap instead of waiting for one another.
+  constexpr std::size_t lanes = 8;
+  std::size_t r = 0;
+  for (; r + lanes <= recordCount; r += lanes) {
+    const unsigned char* answers = records + r * itemCount;
+    float score[lanes] = {};
+    for (std::size_t item = 0; item < itemCount; ++item) {
+      for (std::size_t lane = 0; lane < lanes; ++lane) {
+        score[lane] = table.add<checkShared>(score[lane], item, answers[lane * itemCount + item]);
+      }
+    }
+    std::copy(score, score + lanes, out + r);
+  }
+  for (; r < recordCount; ++r) {
+    const unsigned char* answers = records + r * itemCount;
+    float score = 0.0f;
+    for (std::size_t item = 0; item < itemCount; ++item) {
+      score = table.add<checkShared>(score, item, answers[item]);
+    }
+    out[r] = score;
+  }
 }
 
 }  // namespace
@@ -71,25 +106,11 @@ ScoringResult scoreDataFile(const std::string& dataPath, std::span<float> scores
   const DataStatus status = readRecordBlocks(
       dataPath, scores.size(), itemCount,
       [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
-        // Eight examinees at a time: their sums are independent, so the
-        // additions overlap instead of waiting for one another.
-        constexpr std::size_t lanes = 8;
-        std::size_t r = 0;
-        for (; r + lanes <= recordCount; r += lanes) {
-          const unsigned char* answers = records + r * itemCount;
-          float score[lanes] = {};
-          for (std::size_t item = 0; item < itemCount; ++item) {
-            for (std::size_t lane = 0; lane < lanes; ++lane) {
-              score[lane] = table.add(score[lane], item, answers[lane * itemCount + item]);
-            }
-          }
-          for (std::size_t lane = 0; lane < lanes; ++lane) scores[firstRecord + r + lane] = score[lane];
-        }
-        for (; r < recordCount; ++r) {
-          const unsigned char* answers = records + r * itemCount;
-          float score = 0.0f;
-          for (std::size_t item = 0; item < itemCount; ++item) score = table.add(score, item, answers[item]);
-          scores[firstRecord + r] = score;
+        float* out = scores.data() + firstRecord;
+        if (table.anyShared) {
+          scoreRecords<true>(table, records, recordCount, itemCount, out);
+        } else {
+          scoreRecords<false>(table, records, recordCount, itemCount, out);
         }
       },
       afterBlock);
