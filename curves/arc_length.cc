@@ -1,0 +1,113 @@
+#include "curves/arc_length.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/run_settings.h"
+#include "stats/normal_distribution.h"
+
+namespace marlowen {
+namespace {
+
+// The display values whose difference gives the slope at j: two steps to each
+// side inside the grid, one step next to its ends, the end triple at the ends.
+void slopePair(int j, int d, int& low, int& high) {
+  if (j == 0) {
+    low = 0;
+    high = 2;
+  } else if (j == d - 1) {
+    low = d - 3;
+    high = d - 1;
+  } else if (j == 1 || j == d - 2) {
+    low = j - 1;
+    high = j + 1;
+  } else {
+    low = j - 2;
+    high = j + 2;
+  }
+}
+
+// Adds to `increments[j]` the length of the step from display point j-1 to j
+// of one item's option curves; the last option is implied by the others.
+void addItemIncrements(const QVOptions* itemOptions, int optionCount, std::span<float> increments) {
+  float differences[RunSettings::maxOptionsPerItem] = {};
+  const int free = optionCount - 1;
+  for (std::size_t j = 1; j < increments.size(); ++j) {
+    for (int k = 0; k < free; ++k) {
+      const std::int32_t step = itemOptions[k].curve[j] - itemOptions[k].curve[j - 1];
+      differences[k] = static_cast<float>(step / 1000.0);
+    }
+    float squares = 0.0f;
+    for (int k = 0; k < free; ++k) {
+      squares = static_cast<float>(squares + static_cast<double>(differences[k]) * differences[k]);
+    }
+    float pairs = 0.0f;
+    for (int a = 0; a < free; ++a) {
+      for (int b = a + 1; b < free; ++b) {
+        pairs = static_cast<float>(pairs + static_cast<double>(differences[a]) * differences[b]);
+      }
+    }
+    const float q = static_cast<float>(2.0 * squares + pairs);
+    increments[j] = static_cast<float>(increments[j] + std::sqrt(static_cast<double>(q)));
+  }
+}
+
+}  // namespace
+
+void computeArcLength(std::span<const int> itemOptionCounts, std::span<const QVOptions> options,
+                      std::span<const float> normalDisplayValues,
+                      std::span<float> arcLengthPoints, std::span<float> arcLengthDensity,
+                      std::span<float, 5> arcLengthReference) {
+  const int d = static_cast<int>(normalDisplayValues.size());
+  std::span<const float> theta = normalDisplayValues;
+  std::span<float> s = arcLengthPoints;
+
+  std::fill(s.begin(), s.end(), 0.0f);
+  std::size_t firstOption = 0;
+  for (int optionCount : itemOptionCounts) {
+    addItemIncrements(options.data() + firstOption, optionCount, s);
+    firstOption += static_cast<std::size_t>(optionCount);
+  }
+  for (int j = 1; j < d; ++j) s[j] = static_cast<float>(static_cast<double>(s[j - 1]) + s[j]);
+
+  // Where the curves stand still over the whole slope interval the arc length
+  // does not move, so the slope is unbounded; the density there is stored as 0.
+  // Such a point only borders intervals of zero length, so the total area is
+  // the same as if it were left out.
+  for (int j = 0; j < d; ++j) {
+    int low = 0;
+    int high = 0;
+    slopePair(j, d, low, high);
+    const double run = static_cast<double>(s[high]) - s[low];
+    float slope = 0.0f;
+    if (run != 0.0) slope = static_cast<float>((static_cast<double>(theta[high]) - theta[low]) / run);
+    const double t = theta[j];
+    arcLengthDensity[j] = static_cast<float>(std::exp(-t * t / 2.0) * slope);
+  }
+  float area = 0.0f;
+  for (int j = 0; j + 1 < d; ++j) {
+    area = static_cast<float>(
+        area + (static_cast<double>(arcLengthDensity[j]) + arcLengthDensity[j + 1]) *
+                   (static_cast<double>(s[j + 1]) - s[j]));
+  }
+  // With no arc length at all there is no density to scale: all stay 0.
+  if (area != 0.0f) {
+    for (float& value : arcLengthDensity) value = static_cast<float>(value / static_cast<double>(area));
+  }
+
+  const float probabilities[5] = {0.05f, 0.25f, 0.5f, 0.75f, 0.95f};
+  for (int q = 0; q < 5; ++q) {
+    arcLengthReference[q] = interpolateAtQuantile(probabilities[q], theta, s);
+  }
+}
+
+float interpolateAtQuantile(float p, std::span<const float> grid, std::span<const float> values) {
+  const double z = normalQuantile(p);
+  const int last = static_cast<int>(grid.size()) - 2;
+  int k = 0;
+  while (k < last && grid[k + 1] <= z) ++k;
+  return static_cast<float>(values[k] + (z - grid[k]) * (static_cast<double>(values[k + 1]) - values[k]) /
+                                            (static_cast<double>(grid[k + 1]) - grid[k]));
+}
+
+}  // namespace marlowen
