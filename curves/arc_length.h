@@ -9,10 +9,11 @@ namespace marlowen {
 // Fills the arc-length scale of the option curves: `arcLengthPoints[j]` the
 // arc length travelled by all smoothed option curves from display point 0 to
 // j, `arcLengthDensity[j]` the density of the arc-length variable there (its
-// trapezoid area over the points is 1/2), and the arc length at the normal
-// quantiles of 0.05, 0.25, 0.5, 0.75 and 0.95. `options` holds the options of
-// every item, item after item, `itemOptionCounts[i]` of them for item i; only
-// their `curve` is read. Requires at least 3 display points, each output the
+// trapezoid area over the points is 1/2; 0 at a point whose slope interval
+// has no arc length, and 0 everywhere when the curves never move), and the
+// arc length at the normal quantiles of 0.05, 0.25, 0.5, 0.75 and 0.95.
+// `options` holds the options of every item, item after item,
+// `itemOptionCounts[i]` of them for item i; only their `curve` is read. Requires at least 3 display points, each output the
 // size of `normalDisplayValues`.
 void computeArcLength(std::span<const int> itemOptionCounts, std::span<const QVOptions> options,
                       std::span<const float> normalDisplayValues,

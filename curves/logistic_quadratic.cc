@@ -98,7 +98,8 @@ bool fitLogisticQuadratic(char itemType, int optionCount, int firstOption, int k
   std::vector<float> savedRight(static_cast<std::size_t>(n));
   assemble(m, work, u, savedMatrix, savedRight);
   if (multipleChoice) {
-    // The key option's logit is fixed at u; the others are fitted against it.
+    // The key option's parameters leave the equations: the other options are
+    // fitted as log-odds against a key logit of 0, and the key keeps (0, 1, 0).
     const float keyValues[3] = {0.0f, 1.0f, 0.0f};
     for (int t = 0; t < 3; ++t) {
       pinParameter(n, keyOption + t * m, savedMatrix);

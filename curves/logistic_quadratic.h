@@ -13,7 +13,8 @@ namespace marlowen {
 // stores a, b, c (back on the x scale, none above 10.0) in
 // `quadCoefficients[slot .. slot + 2]` of each option and returns true; returns
 // false, storing nothing, when the normal equations cannot be solved even with
-// the ridge. `work` is scratch space of at least optionCount * x.size() ints.
+// the ridge, or when `scale` is not a positive finite number. `work` is
+// scratch space of at least optionCount * x.size() ints.
 bool fitLogisticQuadratic(char itemType, int optionCount, int firstOption, int keyOption,
                           std::span<int> work, std::span<QVOptions> options,
                           std::span<const float> x, int slot, float location, float scale);
