@@ -13,8 +13,9 @@ namespace marlowen {
 // has no arc length, and 0 everywhere when the curves never move), and the
 // arc length at the normal quantiles of 0.05, 0.25, 0.5, 0.75 and 0.95.
 // `options` holds the options of every item, item after item,
-// `itemOptionCounts[i]` of them for item i; only their `curve` is read. Requires at least 3 display points, each output the
-// size of `normalDisplayValues`.
+// `itemOptionCounts[i]` of them for item i; only their `curve` is read.
+// Requires at least 3 display points, each output the size of
+// `normalDisplayValues`.
 void computeArcLength(std::span<const int> itemOptionCounts, std::span<const QVOptions> options,
                       std::span<const float> normalDisplayValues,
                       std::span<float> arcLengthPoints, std::span<float> arcLengthDensity,
