@@ -5,27 +5,10 @@
 
 #include "app/run_settings.h"
 #include "stats/normal_distribution.h"
+#include "stats/slope_pair.h"
 
 namespace marlowen {
 namespace {
-
-// The display values whose difference gives the slope at j: two steps to each
-// side inside the grid, one step next to its ends, the end triple at the ends.
-void slopePair(int j, int d, int& low, int& high) {
-  if (j == 0) {
-    low = 0;
-    high = 2;
-  } else if (j == d - 1) {
-    low = d - 3;
-    high = d - 1;
-  } else if (j == 1 || j == d - 2) {
-    low = j - 1;
-    high = j + 1;
-  } else {
-    low = j - 2;
-    high = j + 2;
-  }
-}
 
 // Adds to `increments[j]` the length of the step from display point j-1 to j
 // of one item's option curves; the last option is implied by the others.
@@ -75,9 +58,7 @@ void computeArcLength(std::span<const int> itemOptionCounts, std::span<const QVO
   // Such a point only borders intervals of zero length, so the total area is
   // the same as if it were left out.
   for (int j = 0; j < d; ++j) {
-    int low = 0;
-    int high = 0;
-    slopePair(j, d, low, high);
+    const auto [low, high] = slopePair(j, d);
     const double run = static_cast<double>(s[high]) - s[low];
     float slope = 0.0f;
     if (run != 0.0) slope = static_cast<float>((static_cast<double>(theta[high]) - theta[low]) / run);

@@ -3,28 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stats/slope_pair.h"
+
 namespace marlowen {
-namespace {
-
-// The display values whose difference gives the slope at k: two steps to each
-// side inside the grid, one step next to its ends, the end triple at the ends.
-void slopePair(int k, int d, int& low, int& high) {
-  if (k == 0) {
-    low = 0;
-    high = 2;
-  } else if (k == d - 1) {
-    low = d - 3;
-    high = d - 1;
-  } else if (k == 1 || k == d - 2) {
-    low = k - 1;
-    high = k + 1;
-  } else {
-    low = k - 2;
-    high = k + 2;
-  }
-}
-
-}  // namespace
 
 bool computeExpectedTotal(const ExpectedTotal& out, std::span<const float> theta,
                           std::span<const float> optionWeights, std::span<QVItems> items,
@@ -54,9 +35,7 @@ bool computeExpectedTotal(const ExpectedTotal& out, std::span<const float> theta
   }
 
   for (int k = 0; k < d; ++k) {
-    int low = 0;
-    int high = 0;
-    slopePair(k, d, low, high);
+    const auto [low, high] = slopePair(k, d);
     const int rise = out.total[high] - out.total[low];
     const double run = static_cast<double>(theta[high]) - theta[low];
     out.slope[k] = static_cast<float>(rise / run);
