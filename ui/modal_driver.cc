@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 
 namespace marlowen {
 namespace {
@@ -37,18 +38,33 @@ ModalDriver::ModalDriver() {
 }
 
 void ModalDriver::poll() {
+  constexpr qint64 patienceMilliseconds = 5000;
   QWidget* modal = QApplication::activeModalWidget();
-  if (!modal || modal == last_ || !modal->isVisible()) return;
+  if (!modal || !modal->isVisible()) return;
+  if (modal == last_) {
+    if (sinceStep_.elapsed() > patienceMilliseconds) {
+      unexpected.append("left open: " + describe(*modal));
+      closeModal(*modal);
+    }
+    return;
+  }
   last_ = modal;
+  sinceStep_.start();
   seen.append(describe(*modal));
   if (steps_.empty()) {
     unexpected.append(describe(*modal));
     closeModal(*modal);
     return;
   }
-  const Step step = std::move(steps_.front());
+  // The step runs from the event loop rather than inside this tick: a step
+  // may open a further modal window, which the ticks must be free to see.
+  QMetaObject::invokeMethod(
+      &timer_,
+      [step = std::move(steps_.front()), target = QPointer<QWidget>(modal)] {
+        if (target) step(*target);
+      },
+      Qt::QueuedConnection);
   steps_.pop_front();
-  step(*modal);
 }
 
 void pressMessageButton(QWidget& modal, QMessageBox::StandardButton button) {
@@ -64,7 +80,13 @@ void chooseInFileDialog(QWidget& modal, const QString& path) {
     dialog->reject();
     return;
   }
-  dialog->selectFile(path);
+  // As a user would type the path into the name box: selectFile leaves a
+  // name box that has the focus as it is.
+  if (auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit")) {
+    nameBox->setText(path);
+  } else {
+    dialog->selectFile(path);
+  }
   static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept checks the chosen path
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -13,8 +14,9 @@ namespace marlowen {
 // the widget tests and the screenshot program. Queue the steps and start the
 // driver before the blocking call: every 10 ms it looks for an active modal
 // window other than the one it acted on last, and gives it to the next step.
-// A modal window that appears when no step is left is recorded in
-// `unexpected` and closed, so that a test fails instead of waiting forever.
+// A modal window that appears when no step is left, or that a step left
+// open for more than five seconds, is recorded in `unexpected` and closed,
+// so that a test fails instead of waiting forever.
 class ModalDriver {
  public:
   using Step = std::function<void(QWidget& modal)>;
@@ -38,6 +40,7 @@ class ModalDriver {
   QTimer timer_;
   std::deque<Step> steps_;
   QPointer<QWidget> last_;
+  QElapsedTimer sinceStep_;
 };
 
 // Presses `button` of the message box `modal`; does nothing when `modal` is

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+#include <array>
+#include <memory>
+
+#include "app/run_interface.h"
+#include "app/run_settings.h"
+#include "ui/analyse_form.h"
+#include "ui/file_open_dialog.h"
+#include "ui/new_file_dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QTextEdit;
+
+namespace marlowen {
+
+// The main window: the menu bar with "&Analyze" and "E&xit", the progress
+// bar, the path of the project being processed, and for ten seconds after
+// start-up the version and warning boxes. It is the batch run's user
+// interface: its file dialogs, message boxes and options dialog are modal,
+// and the run stays on this window's thread, which repaints the window
+// whenever the run reports progress or asks to stay responsive.
+class MarlowenMain : public QMainWindow, public RunInterface {
+ public:
+  // Makes the window from template "ID_MarlowenMain" and menu
+  // "ID_MarlowenMain_menu_1" without showing it. Returns nullptr when these,
+  // or the templates of the options dialog and the New Data Information
+  // form, are missing or lack a control or menu entry the window needs.
+  // `resources` must outlive the window.
+  static std::unique_ptr<MarlowenMain> create(const ResourceSet& resources);
+
+  // The Analyze command: one batch run through this window. Ignored while a
+  // run is under way.
+  void analyze();
+
+  const RunSettings& settings() const { return settings_; }
+  const std::array<NewFileDialog, 2>& newFileDialogs() const { return newFileDialogs_; }
+
+  std::string chooseListFile(const std::string& filterDescription, const std::string& filterPattern,
+                             const std::string& proposedName) override;
+  std::string chooseFileAgain() override;
+  void setProgress(int position) override;
+  void showProjectPath(const std::string& path) override;
+  bool askRetry(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  void showError(const std::string& text) override;
+  bool askYesNo(const std::string& text, const std::string& caption) override;
+  void showNotice(const std::string& text, const std::string& caption) override;
+  OptionsAnswer askOptions(const OptionTexts& defaults) override;
+  void keepResponsive() override;
+
+ protected:
+  // Closing the window ends the program with exit code 0; during a run the
+  // window stays open.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  explicit MarlowenMain(const ResourceSet& resources);
+  bool build(const DialogTemplate& form, const MenuTemplate& menu);
+  void removeBlurbs();
+  // Handles pending paint and timer events, but no input, so that no other
+  // command can start while the run waits.
+  void repaintNow();
+
+  RunSettings settings_;
+  AnalyseForm analyseForm_;
+  std::array<NewFileDialog, 2> newFileDialogs_;
+  FileOpenSetup listFileDialog_;
+  FileOpenSetup retryDialog_;
+  QProgressBar* progressBar_ = nullptr;
+  QLineEdit* fileBox_ = nullptr;
+  QPointer<QTextEdit> versionBox_;
+  QPointer<QTextEdit> warningBox_;
+  QTimer blurbTimer_;
+  QElapsedTimer sinceRepaint_;
+  bool running_ = false;
+};
+
+}  // namespace marlowen
