@@ -69,7 +69,14 @@ FormControls buildControls(QWidget& parent, const DialogTemplate& dialog) {
   FormControls controls;
   for (const ControlTemplate& control : dialog.controls) {
     QWidget* widget = makeControl(control, parent);
-    widget->setGeometry(toPixels(units, control.x, control.y, control.width, control.height));
+    QRect place = toPixels(units, control.x, control.y, control.width, control.height);
+    // The installed font standing in for the template's may set a one-line
+    // label a few pixels wider than the template allows: widen the label
+    // rather than cut its last letters off.
+    if (control.kind == "label" && control.has("nowrap")) {
+      place.setWidth(std::max(place.width(), widget->fontMetrics().horizontalAdvance(control.text)));
+    }
+    widget->setGeometry(place);
     controls.add(control.id, widget);
   }
   return controls;

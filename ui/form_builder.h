@@ -35,7 +35,8 @@ void applyTemplateFont(QWidget& window, const DialogTemplate& dialog);
 
 // Makes every control of `dialog` a child of `parent`, in template order:
 // the widget of its kind with its initial text and styles, placed in pixels
-// converted from its dialog units with the metrics of `parent`'s font.
+// converted from its dialog units with the metrics of `parent`'s font. A
+// label that does not wrap is widened to its text when that is wider.
 FormControls buildControls(QWidget& parent, const DialogTemplate& dialog);
 
 // Gives `window` the template's caption and frame buttons, a client area of

@@ -40,6 +40,8 @@ DialogTemplate sampleTemplate() {
       "  control 7 group 120 5 70 30 \"Group\"\n"
       "  control 8 radio 125 15 50 10 \"One\" tabstop\n"
       "  control 9 progress 70 75 60 11 \"\"\n"
+      "  control 10 label 5 88 10 10 \"Much too long for ten units\" left nowrap\n"
+      "  control 11 label 30 88 10 10 \"Much too long for ten units\" left\n"
       "end\n",
       problem);
   EXPECT_TRUE(set) << problem.toStdString();
@@ -71,6 +73,7 @@ TEST(FormBuilder, MakesEachKindAtItsPlaceInTheTemplateFont) {
   EXPECT_EQ(button->objectName(), "Button");
   EXPECT_EQ(label->text(), "Words");
   EXPECT_FALSE(label->wordWrap());
+  EXPECT_EQ(label->geometry(), toPixels(units, 5, 25, 60, 10));
   EXPECT_EQ(line->text(), "abc");
   EXPECT_TRUE(line->hasFrame());
   EXPECT_FALSE(line->isReadOnly());
@@ -83,6 +86,20 @@ TEST(FormBuilder, MakesEachKindAtItsPlaceInTheTemplateFont) {
   EXPECT_EQ(group->title(), "Group");
   EXPECT_EQ(radio->text(), "One");
   EXPECT_EQ(bar->value(), bar->minimum());
+}
+
+TEST(FormBuilder, WidensALabelThatDoesNotWrapToItsText) {
+  const DialogTemplate sample = sampleTemplate();
+  QDialog form;
+  applyTemplateFont(form, sample);
+  const FormControls controls = buildControls(form, sample);
+  const DialogBaseUnits units = baseUnitsOf(form.font());
+  auto* oneLine = controls.bind<QLabel>(10, "OneLine");
+  auto* wrapping = controls.bind<QLabel>(11, "Wrapping");
+  ASSERT_TRUE(oneLine && wrapping);
+  EXPECT_EQ(oneLine->width(), form.fontMetrics().horizontalAdvance("Much too long for ten units"));
+  EXPECT_EQ(oneLine->pos(), toPixels(units, 5, 88, 10, 10).topLeft());
+  EXPECT_EQ(wrapping->geometry(), toPixels(units, 30, 88, 10, 10));
 }
 
 TEST(FormBuilder, BindingFindsOnlyAControlOfTheRightKind) {
