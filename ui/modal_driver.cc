@@ -41,15 +41,17 @@ void ModalDriver::poll() {
   constexpr qint64 patienceMilliseconds = 5000;
   QWidget* modal = QApplication::activeModalWidget();
   if (!modal || !modal->isVisible()) return;
-  if (modal == last_) {
-    if (sinceStep_.elapsed() > patienceMilliseconds) {
+  std::erase_if(handled_, [](const Handled& entry) { return entry.window.isNull(); });
+  for (const Handled& entry : handled_) {
+    if (entry.window != modal) continue;
+    if (entry.since.elapsed() > patienceMilliseconds) {
       unexpected.append("left open: " + describe(*modal));
       closeModal(*modal);
     }
     return;
   }
-  last_ = modal;
-  sinceStep_.start();
+  handled_.push_back({modal, {}});
+  handled_.back().since.start();
   seen.append(describe(*modal));
   if (steps_.empty()) {
     unexpected.append(describe(*modal));

@@ -7,13 +7,14 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <vector>
 
 namespace marlowen {
 
 // Answers the modal windows that a blocking call opens, as a user would, for
 // the widget tests and the screenshot program. Queue the steps and start the
 // driver before the blocking call: every 10 ms it looks for an active modal
-// window other than the one it acted on last, and gives it to the next step.
+// window it has not acted on yet, and gives it to the next step.
 // A modal window that appears when no step is left, or that a step left
 // open for more than five seconds, is recorded in `unexpected` and closed,
 // so that a test fails instead of waiting forever.
@@ -39,8 +40,14 @@ class ModalDriver {
 
   QTimer timer_;
   std::deque<Step> steps_;
-  QPointer<QWidget> last_;
-  QElapsedTimer sinceStep_;
+  // The modal windows acted on, with the time since; a window that closes
+  // drops out by itself. A modal window that comes back to the top when a
+  // window it opened closes is not new.
+  struct Handled {
+    QPointer<QWidget> window;
+    QElapsedTimer since;
+  };
+  std::vector<Handled> handled_;
 };
 
 // Presses `button` of the message box `modal`; does nothing when `modal` is
