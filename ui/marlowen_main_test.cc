@@ -211,6 +211,14 @@ TEST_F(MainWindow, MessageBoxesHaveTheirButtonsCaptionsAndIcons) {
   }
 }
 
+TEST_F(MainWindow, EscapeAnswersCancelOrNo) {
+  const auto pressEscape = [](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); };
+  answer(pressEscape);
+  EXPECT_FALSE(window->askRetry("Unable to open file ", "Input file error", MessageIcon::information));
+  answer(pressEscape);
+  EXPECT_FALSE(window->askYesNo("Go on?", "Monotonicity Check"));
+}
+
 TEST_F(MainWindow, FileDialogsGiveTheChosenPathOrNothing) {
   QTemporaryDir dir;
   const QString list = dir.filePath("list.txt");

@@ -53,7 +53,11 @@ TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
 
   ModalDriver driver;
   driver.then([&](QWidget& modal) { chooseInFileDialog(modal, QString::fromStdString(dir.file("list.txt"))); });
-  driver.then([](QWidget& modal) {
+  driver.then([&](QWidget& modal) {
+    // While the run is under way the window neither closes nor starts a
+    // second run.
+    EXPECT_FALSE(window->close());
+    window->menuBar()->actions().at(0)->trigger();
     EXPECT_EQ(modal.windowTitle(), "Analysis Options");
     EXPECT_EQ(modal.findChild<QLineEdit*>("NvalBox")->text(), "51");
     EXPECT_EQ(modal.findChild<QLineEdit*>("HBox")->text(), "0.50");
@@ -69,6 +73,7 @@ TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
     EXPECT_EQ(bar->value(), 100);
     EXPECT_EQ(fileBox->text().toStdString(), dir.file("b.qv"));
     paintsBeforeFinished = barPaints.paints;
+    EXPECT_FALSE(window->close());
     pressMessageButton(modal, QMessageBox::Ok);
   });
   driver.start();
@@ -88,6 +93,7 @@ TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
                                         10, 30, 40, 50, 60, 70, 80, 90, 100, 0}));
   EXPECT_GE(paintsBeforeFinished, 10);  // painted while the run went on
   EXPECT_EQ(fileBox->text().toStdString(), dir.file("b.qv"));
+  EXPECT_TRUE(window->isVisible());
   for (const std::string name : {"a", "b"}) {
     EXPECT_GT(std::filesystem::file_size(dir.file(name + ".out")), 0u) << name;
     EXPECT_GT(std::filesystem::file_size(dir.file(name + ".prb")), 0u) << name;
