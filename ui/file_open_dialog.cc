@@ -6,14 +6,13 @@
 namespace marlowen {
 namespace {
 
+// The filter as the dialog reads it: a description followed by its pattern
+// in brackets. "*.*" stands for every file, also one without a dot.
 QString nameFilter(const FileOpenSetup& setup) {
   const QString pattern = setup.filterPattern == "*.*" ? QString("*") : setup.filterPattern;
-  // A description that already names its pattern, like "Text files (*.txt)",
-  // is shown as it is.
-  if (setup.filterDescription.endsWith("(" + setup.filterPattern + ")") && pattern == setup.filterPattern) {
-    return setup.filterDescription;
-  }
-  return setup.filterDescription + " (" + pattern + ")";
+  const QString named = "(" + pattern + ")";
+  if (setup.filterDescription.endsWith(named)) return setup.filterDescription;
+  return setup.filterDescription + " " + named;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace marlowen {
 // The controls made from one template, found by their template ids.
 class FormControls {
  public:
+  // Records `control` as the one made for template id `id`.
   void add(int id, QWidget* control) { controls_[id] = control; }
 
   // Binds template control `id`: gives it the object name `name` and returns

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <functional>
 
 #include "app/batch_run.h"
 #include "ui/form_builder.h"

@@ -39,9 +39,16 @@ class MarlowenMain : public QMainWindow, public RunInterface {
   // run is under way.
   void analyze();
 
+  // The limits and counts the runs of this window use.
   const RunSettings& settings() const { return settings_; }
+  // The two New Data Information forms the window holds; no command shows
+  // them.
   const std::array<NewFileDialog, 2>& newFileDialogs() const { return newFileDialogs_; }
 
+  // The run interface, through this window's dialogs and message boxes
+  // (every one modal to the whole program and in front), its progress bar
+  // and its file box. askOptions counts an options dialog that cannot be
+  // shown as cancelled.
   std::string chooseListFile(const std::string& filterDescription, const std::string& filterPattern,
                              const std::string& proposedName) override;
   std::string chooseFileAgain() override;

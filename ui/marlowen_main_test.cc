@@ -260,9 +260,9 @@ TEST_F(MainWindow, FileDialogsGiveTheChosenPathOrNothing) {
 }
 
 TEST_F(MainWindow, OptionsDialogOpensWithTheGivenTextsAndReturnsTheAnswer) {
-  answer([](QWidget& modal) {
+  answer([this](QWidget& modal) {
     EXPECT_EQ(modal.windowTitle(), "Analysis Options");
-    EXPECT_EQ(modal.parentWidget(), modal.window()->parentWidget());
+    EXPECT_EQ(modal.parentWidget(), window.get());
     EXPECT_EQ(control<QLineEdit>(modal, "NvalBox")->text(), "51");
     EXPECT_EQ(control<QLineEdit>(modal, "SNUpperLimit")->text(), "2.5");
     auto* box = control<QLineEdit>(modal, "HBox");
