@@ -234,8 +234,10 @@ TEST_F(MainWindow, FileDialogsGiveTheChosenPathOrNothing) {
     EXPECT_EQ(dialog->findChild<QLineEdit*>("fileNameEdit")->text(), "quivarel.txt");
     chooseInFileDialog(modal, list);
   });
+  const QString folder = QDir::currentPath();
   EXPECT_EQ(window->chooseListFile("Text files (*.txt)", "*.txt", "c:\\quivarel\\quivarel.txt"),
             list.toStdString());
+  EXPECT_EQ(QDir::currentPath(), folder);
 
   answer([&](QWidget& modal) {
     auto* dialog = qobject_cast<QFileDialog*>(&modal);
