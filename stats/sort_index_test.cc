@@ -71,13 +71,16 @@ TEST(SortIndex, EveryKeyRepresentationFollowsTheReferenceCourse) {
   std::vector<std::vector<float>> cases;
   for (int size : {2, 3, 17, 1000, 70000}) {
     std::vector<float> few(size);      // few distinct values: packed ranks
-    std::vector<float> many(size);     // mostly distinct: full key bits
+    std::vector<float> many(size);     // mostly distinct, some groups
+    std::vector<float> distinct(size);  // no two equal: no heapsort needed
     for (int e = 0; e < size; ++e) {
       few[e] = static_cast<float>(static_cast<int>(uniform(random)) / 10);
       many[e] = e % 3 ? uniform(random) : few[e];
+      distinct[e] = static_cast<float>((e * 7919) % size) - size / 2;
     }
     cases.push_back(few);
     cases.push_back(many);
+    cases.push_back(distinct);
   }
   cases.push_back({0.0f, -0.0f, 1.0f, -0.0f, 0.0f, -1.0f});  // zeros of both signs are equal
   cases.push_back({2.0f, NAN, 1.0f, 2.0f, NAN, 0.5f, 1.0f});    // NaN compares false with all
