@@ -10,15 +10,15 @@
 namespace marlowen {
 namespace {
 
-using testing::ProjectSpec;
+using testing::ProjectPlan;
 using testing::TempDir;
 
-ProjectSpec twoItemProject() {
-  ProjectSpec spec;
-  spec.subjectCount = 4;
-  spec.dataFileBase = "data/base";
-  spec.items = {testing::multipleChoiceItem(4, 2), testing::scaleItem(3)};
-  return spec;
+ProjectPlan twoItemProject() {
+  ProjectPlan plan;
+  plan.subjectCount = 4;
+  plan.dataFileBase = "data/base";
+  plan.items = {testing::multipleChoiceItem(4, 2), testing::scaleItem(3)};
+  return plan;
 }
 
 struct LoadedProject {
@@ -51,8 +51,8 @@ std::int32_t store(const LoadedProject& project, const std::string& path) {
 
 TEST(ProjectRecords, ReadsEveryFieldAndWritesTheSameBytesBack) {
   TempDir dir;
-  const ProjectSpec spec = twoItemProject();
-  const std::string bytes = testing::projectBytes(spec);
+  const ProjectPlan plan = twoItemProject();
+  const std::string bytes = testing::projectBytes(plan);
   testing::writeFile(dir.file("p.qv"), bytes);
 
   LoadedProject project = load(dir.file("p.qv"));
@@ -83,12 +83,12 @@ TEST(ProjectRecords, ReadsEveryFieldAndWritesTheSameBytesBack) {
 
 TEST(ProjectRecords, FirstItemStartsBehindTheHeader) {
   TempDir dir;
-  const ProjectSpec spec = twoItemProject();
-  testing::writeFile(dir.file("p.qv"), testing::projectBytes(spec));
+  const ProjectPlan plan = twoItemProject();
+  testing::writeFile(dir.file("p.qv"), testing::projectBytes(plan));
   QVScale header;
   std::int32_t position = firstRecordOffset;
   ASSERT_TRUE(header.fileget(dir.file("p.qv"), position));
-  EXPECT_EQ(position, static_cast<std::int32_t>(testing::firstItemOffset(spec)));
+  EXPECT_EQ(position, static_cast<std::int32_t>(testing::firstItemOffset(plan)));
   // Fixed part 4,133 bytes plus the four texts and their terminators.
   EXPECT_EQ(position - firstRecordOffset, 4133 + 11 + 12 + 2 + 10);
 }
@@ -101,10 +101,10 @@ TEST(ProjectRecords, VersionCheck) {
   for (const Case& c : {Case{98, 316, true}, Case{99, 0, true}, Case{98, 315, false},
                         Case{97, 999, false}, Case{-1, 400, false}}) {
     TempDir dir;
-    ProjectSpec spec = twoItemProject();
-    spec.versionMajor = c.major;
-    spec.versionMinor = c.minor;
-    testing::writeFile(dir.file("p.qv"), testing::projectBytes(spec));
+    ProjectPlan plan = twoItemProject();
+    plan.versionMajor = c.major;
+    plan.versionMinor = c.minor;
+    testing::writeFile(dir.file("p.qv"), testing::projectBytes(plan));
     QVScale header;
     std::int32_t position = firstRecordOffset;
     EXPECT_EQ(header.fileget(dir.file("p.qv"), position), c.accepted) << c.major << "." << c.minor;
@@ -119,12 +119,12 @@ TEST(ProjectRecords, VersionCheck) {
 
 TEST(ProjectRecords, TextsAreCutAtTheirCapacityAndTheRecordsMoveUp) {
   TempDir dir;
-  ProjectSpec spec = twoItemProject();
-  spec.title1 = std::string(85, 'T');
-  spec.title2 = std::string(80, 'U');
-  spec.extraText = "";
-  spec.items[0].options[1].label = "tenletters";
-  const std::string bytes = testing::projectBytes(spec);
+  ProjectPlan plan = twoItemProject();
+  plan.title1 = std::string(85, 'T');
+  plan.title2 = std::string(80, 'U');
+  plan.extraText = "";
+  plan.items[0].options[1].label = "tenletters";
+  const std::string bytes = testing::projectBytes(plan);
   testing::writeFile(dir.file("p.qv"), bytes);
 
   LoadedProject project = load(dir.file("p.qv"));
@@ -148,9 +148,9 @@ TEST(ProjectRecords, TextsAreCutAtTheirCapacityAndTheRecordsMoveUp) {
 
 TEST(ProjectRecords, BooleanByteOtherThanOneIsWrittenBackAsOne) {
   TempDir dir;
-  ProjectSpec spec = twoItemProject();
-  spec.resultsPresent = 7;
-  testing::writeFile(dir.file("p.qv"), testing::projectBytes(spec));
+  ProjectPlan plan = twoItemProject();
+  plan.resultsPresent = 7;
+  testing::writeFile(dir.file("p.qv"), testing::projectBytes(plan));
   LoadedProject project = load(dir.file("p.qv"));
   EXPECT_TRUE(project.header.resultsPresent);
   store(project, dir.file("p.qv"));
@@ -159,9 +159,9 @@ TEST(ProjectRecords, BooleanByteOtherThanOneIsWrittenBackAsOne) {
 
 TEST(ProjectRecords, ItemWithoutOptionsReadsAndWritesNoOptionExtras) {
   TempDir dir;
-  ProjectSpec spec = twoItemProject();
-  spec.items.push_back(testing::ItemSpec{});  // no options
-  const std::string bytes = testing::projectBytes(spec);
+  ProjectPlan plan = twoItemProject();
+  plan.items.push_back(testing::ItemPlan{});  // no options
+  const std::string bytes = testing::projectBytes(plan);
   testing::writeFile(dir.file("p.qv"), bytes);
   LoadedProject project = load(dir.file("p.qv"));
   EXPECT_EQ(project.items[2].optionCount, 0);
@@ -229,10 +229,10 @@ TEST(ProjectRecords, FileEndingInsideAnyRecordGivesFalse) {
 TEST(ProjectRecords, OptionCountOutsideTheItemBufferIsRefused) {
   TempDir dir;
   for (std::int32_t count : {-1, 21}) {
-    ProjectSpec spec = twoItemProject();
-    spec.items[0].optionCount = count;
-    testing::writeFile(dir.file("p.qv"), testing::projectBytes(spec));
-    std::int32_t position = static_cast<std::int32_t>(testing::firstItemOffset(spec));
+    ProjectPlan plan = twoItemProject();
+    plan.items[0].optionCount = count;
+    testing::writeFile(dir.file("p.qv"), testing::projectBytes(plan));
+    std::int32_t position = static_cast<std::int32_t>(testing::firstItemOffset(plan));
     QVItems item;
     EXPECT_FALSE(item.fileget(dir.file("p.qv"), position));
     EXPECT_EQ(item.optionCount, count);

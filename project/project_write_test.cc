@@ -29,11 +29,11 @@ Records read(const std::string& path) {
   return records;
 }
 
-testing::ProjectSpec longTextProject() {
-  testing::ProjectSpec spec;
-  spec.title1 = std::string(90, 'T');  // read as 80: the records move up by 10
-  spec.items = {testing::multipleChoiceItem(3, 1)};
-  return spec;
+testing::ProjectPlan longTextProject() {
+  testing::ProjectPlan plan;
+  plan.title1 = std::string(90, 'T');  // read as 80: the records move up by 10
+  plan.items = {testing::multipleChoiceItem(3, 1)};
+  return plan;
 }
 
 TEST(ProjectWrite, LeavesExactlyTheBytesOfWritingInPlace) {

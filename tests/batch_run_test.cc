@@ -17,7 +17,7 @@ namespace marlowen {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ProjectSpec;
+using testing::ProjectPlan;
 
 const std::string finished = "notice Finished: Analysis of data is finished";
 
@@ -29,11 +29,11 @@ class BatchRun : public ::testing::Test {
 
   // Writes project `name` (its ".qv" and its data file, named from the
   // absolute base `dir/name`) and returns the project path.
-  std::string addProject(const std::string& name, ProjectSpec spec, int examinees = 300) {
-    spec.dataFileBase = dir.file(name);
-    spec.subjectCount = examinees;
-    testing::writeFile(dir.file(name + ".qv"), testing::projectBytes(spec));
-    testing::writeFile(dir.file(name + ".exo"), testing::simulateAnswers(spec.items, examinees, 7));
+  std::string addProject(const std::string& name, ProjectPlan plan, int examinees = 300) {
+    plan.dataFileBase = dir.file(name);
+    plan.subjectCount = examinees;
+    testing::writeFile(dir.file(name + ".qv"), testing::projectBytes(plan));
+    testing::writeFile(dir.file(name + ".exo"), testing::simulateAnswers(plan.items, examinees, 7));
     return dir.file(name + ".qv");
   }
   std::string addProject(const std::string& name) {
@@ -55,9 +55,9 @@ class BatchRun : public ::testing::Test {
 };
 
 TEST_F(BatchRun, AnalysesEveryListedProjectInTurn) {
-  ProjectSpec spec = testing::mixedProject(6, 3, 300, "");
-  spec.displayCount = 31;
-  const std::string a = addProject("a", spec);
+  ProjectPlan plan = testing::mixedProject(6, 3, 300, "");
+  plan.displayCount = 31;
+  const std::string a = addProject("a", plan);
   const std::string b = addProject("b");
   const std::string before = file("a.qv");
   writeList(a + " first project\n" + b + "\n");
@@ -164,34 +164,34 @@ TEST_F(BatchRun, OptionErrorsEndTheRunBeforeAnyProject) {
 // A project that is refused leaves its file and every later project alone.
 struct Refusal {
   const char* name;
-  void (*damage)(ProjectSpec& spec);
+  void (*damage)(ProjectPlan& plan);
   const char* message;  // the whole text, or the text behind the project path
 };
 
 TEST_F(BatchRun, RefusedProjectsEndTheRunUntouched) {
   const Refusal refusals[] = {
-      {"magic", [](ProjectSpec& s) { s.magic = "quivarel .qv file"; }, "File is not a .qv file"},
-      {"version", [](ProjectSpec& s) { s.versionMinor = 315; }, "Unable to open file in QVScale::fileget"},
-      {"examinees", [](ProjectSpec& s) { s.subjectCount = -3; },
+      {"magic", [](ProjectPlan& s) { s.magic = "quivarel .qv file"; }, "File is not a .qv file"},
+      {"version", [](ProjectPlan& s) { s.versionMinor = 315; }, "Unable to open file in QVScale::fileget"},
+      {"examinees", [](ProjectPlan& s) { s.subjectCount = -3; },
        "Number of examinees in the project header is negative"},
-      {"items", [](ProjectSpec& s) { s.itemCount = -1; }, "Number of items in the project header is negative"},
-      {"display", [](ProjectSpec& s) { s.displayCount = 0; },
+      {"items", [](ProjectPlan& s) { s.itemCount = -1; }, "Number of items in the project header is negative"},
+      {"display", [](ProjectPlan& s) { s.displayCount = 0; },
        "Number of display values in the project header is not between 1 and 101"},
-      {"tooManyOptions", [](ProjectSpec& s) { s.items[1].optionCount = 21; }, "Item 2 has more than 20 options"},
-      {"key", [](ProjectSpec& s) { s.items[2].key = 4; },
+      {"tooManyOptions", [](ProjectPlan& s) { s.items[1].optionCount = 21; }, "Item 2 has more than 20 options"},
+      {"key", [](ProjectPlan& s) { s.items[2].key = 4; },
        "Item 3 has a right answer that is not one of its options"},
-      {"total", [](ProjectSpec& s) { s.optionTotal = 35; },
+      {"total", [](ProjectPlan& s) { s.optionTotal = 35; },
        "Number of options in the project header differs from the sum over its items"},
-      {"itemsMissing", [](ProjectSpec& s) { s.itemCount = 1000; }, "Unable to open inpfile in QVItems::fileget"},
+      {"itemsMissing", [](ProjectPlan& s) { s.itemCount = 1000; }, "Unable to open inpfile in QVItems::fileget"},
   };
   for (const Refusal& refusal : refusals) {
-    ProjectSpec spec = testing::mixedProject(6, 3, 0, "");
+    ProjectPlan plan = testing::mixedProject(6, 3, 0, "");
     const std::string good = addProject("good");
-    const std::string path = addProject(refusal.name, spec);
-    refusal.damage(spec);
-    spec.dataFileBase = dir.file(refusal.name);
-    if (spec.subjectCount == 0) spec.subjectCount = 300;
-    testing::writeFile(path, testing::projectBytes(spec));
+    const std::string path = addProject(refusal.name, plan);
+    refusal.damage(plan);
+    plan.dataFileBase = dir.file(refusal.name);
+    if (plan.subjectCount == 0) plan.subjectCount = 300;
+    testing::writeFile(path, testing::projectBytes(plan));
     const std::string before = testing::readFile(path);
     writeList(path + "\n" + good + "\n");
     ui.messages.clear();
@@ -263,7 +263,7 @@ TEST_F(BatchRun, ScoreFileProblems) {
   ui.yesNoAnswers.assign(5, true);
   EXPECT_EQ(run(), RunOutcome::finished);
 
-  ProjectSpec one = testing::mixedProject(3, 0, 1, "");
+  ProjectPlan one = testing::mixedProject(3, 0, 1, "");
   writeList(addProject("one", one, 1) + "\n");
   testing::writeFile(dir.file("one.abi"), testing::scoreFileText({2.0f}));
   EXPECT_EQ(run(), RunOutcome::failed);
@@ -309,11 +309,11 @@ TEST_F(BatchRun, MonotonicityQuestion) {
 TEST_F(BatchRun, NegativeVarianceQuestion) {
   // An option everybody chooses, of weight 4097: 4097 squared rounds down in
   // single precision, so the item's variance comes out at -1.
-  ProjectSpec spec = testing::mixedProject(6, 0, 300, "");
-  testing::ItemSpec constant = testing::scaleItem(2);
+  ProjectPlan plan = testing::mixedProject(6, 0, 300, "");
+  testing::ItemPlan constant = testing::scaleItem(2);
   constant.options[0].weight = 4097.0f;
-  spec.items.insert(spec.items.begin(), constant);
-  writeList(addProject("a", spec) + "\n");
+  plan.items.insert(plan.items.begin(), constant);
+  writeList(addProject("a", plan) + "\n");
   std::string answers = file("a.exo");
   for (int e = 0; e < 300; ++e) answers[e * 7] = 'a';
   testing::writeFile(dir.file("a.exo"), answers);

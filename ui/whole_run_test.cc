@@ -32,10 +32,10 @@ struct PaintCounter : QObject {
 TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
   testing::TempDir dir;
   for (const std::string name : {"a", "b"}) {
-    testing::ProjectSpec spec = testing::mixedProject(6, 3, 300, dir.file(name));
-    spec.displayCount = 31;
-    testing::writeFile(dir.file(name + ".qv"), testing::projectBytes(spec));
-    testing::writeFile(dir.file(name + ".exo"), testing::simulateAnswers(spec.items, 300, 7));
+    testing::ProjectPlan plan = testing::mixedProject(6, 3, 300, dir.file(name));
+    plan.displayCount = 31;
+    testing::writeFile(dir.file(name + ".qv"), testing::projectBytes(plan));
+    testing::writeFile(dir.file(name + ".exo"), testing::simulateAnswers(plan.items, 300, 7));
   }
   testing::writeFile(dir.file("list.txt"),
                      dir.file("missing.qv") + " first project\n" + dir.file("b.qv") + "\n");

@@ -20,39 +20,39 @@ void putText(std::string& out, const std::string& text) {
   out.push_back('\0');
 }
 
-std::string headerBytes(const ProjectSpec& spec) {
+std::string headerBytes(const ProjectPlan& plan) {
   std::int32_t optionTotal = 0;
-  for (const ItemSpec& item : spec.items) optionTotal += static_cast<std::int32_t>(item.options.size());
+  for (const ItemPlan& item : plan.items) optionTotal += static_cast<std::int32_t>(item.options.size());
   std::string out;
-  putInt(out, spec.versionMajor);
-  putInt(out, spec.versionMinor);
-  out.push_back(static_cast<char>(spec.resultsPresent));
-  putText(out, spec.title1);
-  putText(out, spec.title2);
-  putInt(out, spec.subjectCount);
-  putInt(out, spec.itemCount.value_or(static_cast<std::int32_t>(spec.items.size())));
-  putInt(out, spec.auxiliaryCount);
-  putInt(out, spec.optionTotal.value_or(optionTotal));
-  putInt(out, spec.displayCount);
-  putText(out, spec.extraText);
-  putText(out, spec.dataFileBase);
-  putFloat(out, spec.smoothing);
+  putInt(out, plan.versionMajor);
+  putInt(out, plan.versionMinor);
+  out.push_back(static_cast<char>(plan.resultsPresent));
+  putText(out, plan.title1);
+  putText(out, plan.title2);
+  putInt(out, plan.subjectCount);
+  putInt(out, plan.itemCount.value_or(static_cast<std::int32_t>(plan.items.size())));
+  putInt(out, plan.auxiliaryCount);
+  putInt(out, plan.optionTotal.value_or(optionTotal));
+  putInt(out, plan.displayCount);
+  putText(out, plan.extraText);
+  putText(out, plan.dataFileBase);
+  putFloat(out, plan.smoothing);
   // 8 arrays of 101, 3 of 5, 1 of 202; the reference values keep their defaults.
   for (int array = 0; array < 8; ++array) {
-    for (int k = 0; k < 101; ++k) putFloat(out, spec.patternArrays ? array * 1000.0f + k * 0.25f : 0.0f);
+    for (int k = 0; k < 101; ++k) putFloat(out, plan.patternArrays ? array * 1000.0f + k * 0.25f : 0.0f);
   }
   for (float value : {-1.64f, -0.67f, 0.0f, 0.67f, 1.64f}) putFloat(out, value);
   for (int array = 0; array < 2; ++array) {
-    for (int k = 0; k < 5; ++k) putFloat(out, spec.patternArrays ? array + k * 0.5f : 0.0f);
+    for (int k = 0; k < 5; ++k) putFloat(out, plan.patternArrays ? array + k * 0.5f : 0.0f);
   }
-  for (int k = 0; k < 202; ++k) putFloat(out, spec.patternArrays ? k * 0.125f : 0.0f);
+  for (int k = 0; k < 202; ++k) putFloat(out, plan.patternArrays ? k * 0.125f : 0.0f);
   return out;
 }
 
 }  // namespace
 
-ItemSpec multipleChoiceItem(int optionCount, int key) {
-  ItemSpec item;
+ItemPlan multipleChoiceItem(int optionCount, int key) {
+  ItemPlan item;
   item.type = 'M';
   item.key = key;
   for (int k = 0; k < optionCount; ++k) {
@@ -61,8 +61,8 @@ ItemSpec multipleChoiceItem(int optionCount, int key) {
   return item;
 }
 
-ItemSpec scaleItem(int optionCount) {
-  ItemSpec item;
+ItemPlan scaleItem(int optionCount) {
+  ItemPlan item;
   item.type = 'S';
   for (int k = 0; k < optionCount; ++k) {
     item.options.push_back({"s" + std::to_string(k), static_cast<char>('a' + k), static_cast<float>(k)});
@@ -70,12 +70,12 @@ ItemSpec scaleItem(int optionCount) {
   return item;
 }
 
-std::string projectBytes(const ProjectSpec& spec) {
-  std::string out = spec.magic;
+std::string projectBytes(const ProjectPlan& plan) {
+  std::string out = plan.magic;
   out.push_back('\0');
-  out += headerBytes(spec);
+  out += headerBytes(plan);
   int itemNumber = 0;
-  for (const ItemSpec& item : spec.items) {
+  for (const ItemPlan& item : plan.items) {
     putText(out, item.label);
     out.push_back(item.type);
     const std::int32_t count = item.optionCount.value_or(static_cast<std::int32_t>(item.options.size()));
@@ -84,25 +84,25 @@ std::string projectBytes(const ProjectSpec& spec) {
     putInt(out, item.extra);
     putFloat(out, item.biserial);
     for (std::int32_t k = 0; k < count; ++k) putInt(out, 100 * itemNumber + k);
-    for (int k = 0; k < 101; ++k) putFloat(out, spec.patternArrays ? k * 0.5f : 0.0f);
-    for (int k = 0; k < 101; ++k) putInt(out, spec.patternArrays ? k * 3 : 0);
+    for (int k = 0; k < 101; ++k) putFloat(out, plan.patternArrays ? k * 0.5f : 0.0f);
+    for (int k = 0; k < 101; ++k) putInt(out, plan.patternArrays ? k * 3 : 0);
     ++itemNumber;
   }
-  for (const ItemSpec& item : spec.items) {
-    for (const OptionSpec& option : item.options) {
+  for (const ItemPlan& item : plan.items) {
+    for (const OptionPlan& option : item.options) {
       putText(out, option.label);
       out.push_back(option.code);
       putInt(out, option.aux);
       putFloat(out, option.weight);
-      for (int k = 0; k < 202; ++k) putInt(out, spec.patternArrays ? k : 0);
-      for (int k = 0; k < 6; ++k) putFloat(out, spec.patternArrays ? k * 1.5f : 0.0f);
+      for (int k = 0; k < 202; ++k) putInt(out, plan.patternArrays ? k : 0);
+      for (int k = 0; k < 6; ++k) putFloat(out, plan.patternArrays ? k * 1.5f : 0.0f);
     }
   }
   return out;
 }
 
-std::size_t firstItemOffset(const ProjectSpec& spec) {
-  return spec.magic.size() + 1 + headerBytes(spec).size();
+std::size_t firstItemOffset(const ProjectPlan& plan) {
+  return plan.magic.size() + 1 + headerBytes(plan).size();
 }
 
 std::string scoreFileText(const std::vector<float>& scores) {

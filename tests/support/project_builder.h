@@ -11,24 +11,24 @@
 // project readers, so a round trip through them is a real check.
 namespace marlowen::testing {
 
-struct OptionSpec {
+struct OptionPlan {
   std::string label = "opt";
   char code = '1';
   float weight = 0.0f;
   std::int32_t aux = 0;
 };
 
-struct ItemSpec {
+struct ItemPlan {
   std::string label = "item";
   char type = 'M';
   std::int32_t key = 0;
   std::int32_t extra = 0;
   float biserial = 0.0f;
-  std::vector<OptionSpec> options;
+  std::vector<OptionPlan> options;
   std::optional<std::int32_t> optionCount;  // written instead of options.size()
 };
 
-struct ProjectSpec {
+struct ProjectPlan {
   std::string magic = "Quivarel .qv file";
   std::int32_t versionMajor = 98;
   std::int32_t versionMinor = 316;
@@ -42,21 +42,21 @@ struct ProjectSpec {
   std::string dataFileBase;
   float smoothing = 0.5f;
   bool patternArrays = true;  // fill the result arrays with distinct values
-  std::vector<ItemSpec> items;
+  std::vector<ItemPlan> items;
   std::optional<std::int32_t> itemCount;    // written instead of items.size()
   std::optional<std::int32_t> optionTotal;  // written instead of the sum of options
 };
 
 // Multiple-choice item with options coded '0', '1', ... of weight 1 for the
 // key and 0 for the others.
-ItemSpec multipleChoiceItem(int optionCount, int key);
+ItemPlan multipleChoiceItem(int optionCount, int key);
 // Scale item with options coded 'a', 'b', ... of weights 0, 1, 2, ...
-ItemSpec scaleItem(int optionCount);
+ItemPlan scaleItem(int optionCount);
 
 // The bytes of a project file.
-std::string projectBytes(const ProjectSpec& spec);
-// Byte offset of the first item record in projectBytes(spec).
-std::size_t firstItemOffset(const ProjectSpec& spec);
+std::string projectBytes(const ProjectPlan& plan);
+// Byte offset of the first item record in projectBytes(plan).
+std::size_t firstItemOffset(const ProjectPlan& plan);
 
 // The score file text for `scores`, one record per line.
 std::string scoreFileText(const std::vector<float>& scores);

@@ -6,7 +6,7 @@
 
 namespace marlowen::testing {
 
-std::string simulateAnswers(const std::vector<ItemSpec>& items, int examinees, unsigned seed) {
+std::string simulateAnswers(const std::vector<ItemPlan>& items, int examinees, unsigned seed) {
   std::mt19937 random(seed);
   std::normal_distribution<double> ability;
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
@@ -16,7 +16,7 @@ std::string simulateAnswers(const std::vector<ItemSpec>& items, int examinees, u
   for (int e = 0; e < examinees; ++e) {
     const double theta = ability(random);
     for (int i = 0; i < itemCount; ++i) {
-      const ItemSpec& item = items[i];
+      const ItemPlan& item = items[i];
       const int options = static_cast<int>(item.options.size());
       const double difficulty = itemCount > 1 ? -1.5 + 3.0 * i / (itemCount - 1) : 0.0;
       int chosen = 0;
@@ -38,14 +38,14 @@ std::string simulateAnswers(const std::vector<ItemSpec>& items, int examinees, u
   return answers;
 }
 
-ProjectSpec mixedProject(int multipleChoice, int scale, int examinees, const std::string& base) {
-  ProjectSpec spec;
-  spec.subjectCount = examinees;
-  spec.dataFileBase = base;
-  spec.patternArrays = false;
-  for (int i = 0; i < multipleChoice; ++i) spec.items.push_back(multipleChoiceItem(4, i % 4));
-  for (int i = 0; i < scale; ++i) spec.items.push_back(scaleItem(4));
-  return spec;
+ProjectPlan mixedProject(int multipleChoice, int scale, int examinees, const std::string& base) {
+  ProjectPlan plan;
+  plan.subjectCount = examinees;
+  plan.dataFileBase = base;
+  plan.patternArrays = false;
+  for (int i = 0; i < multipleChoice; ++i) plan.items.push_back(multipleChoiceItem(4, i % 4));
+  for (int i = 0; i < scale; ++i) plan.items.push_back(scaleItem(4));
+  return plan;
 }
 
 }  // namespace marlowen::testing

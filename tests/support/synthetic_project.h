@@ -13,10 +13,10 @@ namespace marlowen::testing {
 // falls with the item's place in the list, other options chosen evenly;
 // scale items answered with a higher option the higher the ability. The same
 // seed gives the same bytes.
-std::string simulateAnswers(const std::vector<ItemSpec>& items, int examinees, unsigned seed);
+std::string simulateAnswers(const std::vector<ItemPlan>& items, int examinees, unsigned seed);
 
 // A small mixed test: `multipleChoice` items of four options and `scale`
 // items of four options, for `examinees` examinees.
-ProjectSpec mixedProject(int multipleChoice, int scale, int examinees, const std::string& base);
+ProjectPlan mixedProject(int multipleChoice, int scale, int examinees, const std::string& base);
 
 }  // namespace marlowen::testing
