@@ -14,6 +14,7 @@
 
 #include "ui/dialog_units.h"
 #include "ui/modal_driver.h"
+#include "ui/test_controls.h"
 
 namespace marlowen {
 namespace {
@@ -40,13 +41,6 @@ class AnalysisOptions : public ::testing::Test {
     return shown;
   }
 };
-
-template <typename W>
-W* control(QWidget& dialog, const char* name) {
-  W* found = dialog.findChild<W*>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
 
 void typeInto(QWidget& dialog, const char* name, const QString& keys) {
   QLineEdit* box = control<QLineEdit>(dialog, name);

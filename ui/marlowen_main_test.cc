@@ -20,16 +20,10 @@
 #include "ui/application_class.h"
 #include "ui/dialog_units.h"
 #include "ui/modal_driver.h"
+#include "ui/test_controls.h"
 
 namespace marlowen {
 namespace {
-
-template <typename W>
-W* control(const QWidget& window, const char* name) {
-  W* found = window.findChild<W*>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
 
 QAction* menuEntry(const QMainWindow& window, int id) {
   for (QAction* action : window.menuBar()->actions()) {

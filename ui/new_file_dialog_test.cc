@@ -15,6 +15,7 @@
 #include <QTextEdit>
 
 #include "ui/modal_driver.h"
+#include "ui/test_controls.h"
 
 namespace marlowen {
 namespace {
@@ -33,13 +34,6 @@ class NewDataInformation : public ::testing::Test {
     return shown;
   }
 };
-
-template <typename W>
-W* control(QWidget& dialog, const char* name) {
-  W* found = dialog.findChild<W*>(name);
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
 
 // Clicks near the left end, where a check box or option button has its mark.
 void click(QWidget& dialog, const char* name) {
