@@ -1,5 +1,6 @@
 #include "reports/quantile_file.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "reports/number_text.h"
@@ -13,13 +14,6 @@ namespace {
 float standardError(int variance) {
   if (variance < 0) return 0.0f;
   return static_cast<float>(std::sqrt(static_cast<double>(variance) / 1000.0));
-}
-
-bool anyNegative(std::span<const int> values) {
-  for (int value : values) {
-    if (value < 0) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -50,8 +44,8 @@ QuantileFileResult writeQuantileFile(std::span<const float> normalDisplayValues,
   const std::string text =
       quantileFileText(normalDisplayValues, expectedTotal, totalVariance, expectedSlope);
   if (!writeTextFile(path, text)) return QuantileFileResult::cannotWrite;
-  return anyNegative(totalVariance) ? QuantileFileResult::negativeVariance
-                                    : QuantileFileResult::written;
+  const bool negative = std::ranges::any_of(totalVariance, [](int variance) { return variance < 0; });
+  return negative ? QuantileFileResult::negativeVariance : QuantileFileResult::written;
 }
 
 }  // namespace marlowen
