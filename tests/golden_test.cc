@@ -109,6 +109,13 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
   }
 }
 
+// Without the golden folder beside the repository there is nothing to run;
+// say so instead of failing.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Golden);
+TEST(GoldenCases, AreThere) {
+  if (goldenRuns().empty()) GTEST_SKIP() << "no golden cases in " << testing::goldenDir();
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(goldenRuns()),
                          [](const ::testing::TestParamInfo<GoldenRun>& info) {
                            return info.param.caseName + "_" + info.param.optionSet;
