@@ -1,13 +1,15 @@
 #include "app/analyze_project.h"
 
 #include "app/format_number.h"
+#include "app/problem_texts.h"
+#include "app/project_results.h"
 #include "app/report_project.h"
+#include "curves/test_information.h"
+#include "project/project_items.h"
 #include "project/project_write.h"
-#include "stats/expected_total.h"
-#include "stats/kernel_weights.h"
-#include "stats/normal_distribution.h"
-#include "stats/option_curves.h"
+#include "stats/answer_counts.h"
 #include "stats/item_score_errors.h"
+#include "stats/kernel_weights.h"
 #include "stats/rank_scores.h"
 
 namespace marlowen {
@@ -20,77 +22,75 @@ std::string monotonicityQuestion(float smoothing) {
          formatNumber(smoothing, 2) + ".  Do you want to continue?";
 }
 
-template <typename Source, typename Target>
-void copyInto(const Source& source, Target& target) {
-  std::copy(source.begin(), source.end(), target.begin());
-}
-
 }  // namespace
 
-Step analyzeProject(RunInterface& ui, const AnalysisOptions& options, ProjectSet& project) {
-  QVScale& header = project.header;
-  const std::vector<float>& grid = project.normalDisplayValues;
-  const std::size_t d = grid.size();
+Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+  const AnalysisOptions& options = settings.options;
+  const std::vector<float>& grid = settings.normalDisplayValues;
+  const int d = settings.displayCount();
+  const std::size_t examinees = project.scores.size();
+  const ProjectItems items(project.records.items, project.records.options);
+  ProjectResults results;
 
-  std::vector<int> scoreOrder(project.scores.size());
-  std::vector<float> normalScores(project.scores.size());
-  std::array<float, 5> scoreQuantiles{};
-  rankScores(project.scores, scoreOrder, normalScores, scoreQuantiles);
-  copyInto(scoreQuantiles, header.expectedScoreReference);
+  std::vector<int> scoreOrder(examinees);
+  std::vector<float> normalScores(examinees);
+  rankScores(project.scores, scoreOrder, normalScores, results.scoreQuantiles);
   ui.keepResponsive();
 
   ui.setProgress(40);
   KernelWeights kernel;
-  if (!buildKernelWeights(options.smoothing, grid, static_cast<std::uint32_t>(project.scores.size()),
-                          kernel)) {
+  if (!buildKernelWeights(options.smoothing, grid, static_cast<std::uint32_t>(examinees), kernel)) {
     return failWith(ui, "No examinees are expected near the outermost display values; "
                         "narrow the limits or raise the smoothing parameter.");
   }
-  switch (buildOptionCurves(grid, normalScores, kernel, options.monotoneRightAnswer, project.items,
-                            project.options, project.dataPath, [&ui] { ui.keepResponsive(); })) {
-    case DataStatus::ok:
-      break;
-    case DataStatus::tooShort:
-      return failWith(ui, "Data file " + project.dataPath +
-                              " holds fewer answers than the project header says");
-    case DataStatus::cannotOpen:
-      return failWith(ui, "Unable to read file " + project.dataPath);
+  AnswerCounts counts;
+  const ResponseFile responses(project.dataPath, examinees, items.size(), [&ui] { ui.keepResponsive(); });
+  if (const DataStatus status = countAnswers(responses, items, binExaminees(grid, normalScores), d, counts);
+      status != DataStatus::ok) {
+    return failWith(ui, dataProblemText(status, project.dataPath));
   }
+  results.curves = buildOptionCurves(items, counts, kernel, options.monotoneRightAnswer);
+  const CurveTable<int>& smoothed = results.curves.smoothed;
 
   ui.setProgress(50);
-  computeItemScoreErrors(kernel, project.optionWeights, project.items, project.options);
+  results.itemScoreErrors = computeItemScoreErrors(items, kernel, smoothed);
 
   ui.setProgress(60);
-  for (std::size_t i = 0; i < d; ++i) header.normalDensityValues[i] = normalDensity(grid[i]);
-
-  TestFunctions functions;
-  functions.expectedTotal.resize(d);
-  functions.totalVariance.resize(d);
-  functions.expectedSlope.resize(d);
-  functions.expectedDensity.resize(d);
-  functions.expectedScoreValues.resize(d);
-  const bool monotone = computeExpectedTotal(
-      {functions.expectedTotal, functions.totalVariance, functions.expectedSlope, functions.expectedDensity},
-      grid, project.optionWeights, project.items, project.options);
-  if (!monotone && !ui.askYesNo(monotonicityQuestion(options.smoothing), "Monotonicity Check")) {
+  results.expectedTotal = computeExpectedTotal(items, smoothed, grid);
+  if (!results.expectedTotal.monotone &&
+      !ui.askYesNo(monotonicityQuestion(options.smoothing), "Monotonicity Check")) {
     return Step::cancelled;
   }
-  const ExpectedScoreMoments moments = computeExpectedScoreMoments(
-      functions.expectedTotal, functions.expectedDensity, functions.expectedScoreValues);
-  functions.expectedMean = moments.mean;
-  functions.expectedSD = moments.standardDeviation;
-  for (std::size_t i = 0; i < d; ++i) {
-    header.expectedScorePoints[i] = functions.expectedScoreValues[i];
-    header.expectedTotalMilli[i] = static_cast<float>(functions.expectedTotal[i]);
-    header.totalVarianceMilli[i] = static_cast<float>(functions.totalVariance[i]);
-    header.expectedScoreDensity[i] = functions.expectedDensity[i];
+  results.moments = computeExpectedScoreMoments(results.expectedTotal.total, results.expectedTotal.density);
+  results.arcLength = computeArcLength(items, smoothed, grid);
+
+  ui.setProgress(70);
+  const FitScale standardNormal{grid, 0.0f, 1.0f};
+  const FitScale expectedScore{results.moments.scoreValues, results.moments.mean,
+                               results.moments.standardDeviation};
+  results.fits = fitItems(items, smoothed, standardNormal, expectedScore);
+  switch (results.fits.failure) {
+    case ItemFits::Failure::none:
+      break;
+    case ItemFits::Failure::standardNormal:
+      return failWith(ui, "Unable to compute logistic-quadratic pars. in std. norm. case");
+    case ItemFits::Failure::expectedScore:
+      return failWith(ui, "Unable to compute logistic-quadratic pars. in exp. score case");
+  }
+  ui.keepResponsive();
+  results.normalInformation = computeTestInformation(items, results.fits.standardNormal, grid);
+  results.expectedScoreInformation =
+      computeTestInformation(items, results.fits.expectedScore, results.moments.scoreValues);
+  storeResults(settings, results, project.records);
+
+  ui.setProgress(80);
+  if (Step step = reportProject(ui, grid, results.expectedTotal, project); step != Step::goOn) {
+    return step;
   }
 
-  if (Step step = reportProject(ui, functions, project); step != Step::goOn) return step;
-
   ui.setProgress(90);
-  header.resultsPresent = true;
-  if (!writeProjectBack(project.projectPath, header, project.items, project.options)) {
+  project.records.header.resultsPresent = true;
+  if (!writeProjectBack(project.projectPath, project.records)) {
     return failWith(ui, "Unable to write project file " + project.projectPath);
   }
   ui.setProgress(100);

@@ -29,18 +29,16 @@ std::optional<std::pair<std::string, int>> chooseListFile(RunInterface& ui) {
 
 // Runs the batch once the options are known: one set-up and analysis per
 // list line.
-RunOutcome analyseList(RunInterface& ui, RunSettings& settings, const AnalysisOptions& options,
-                       const std::string& listPath, int lineCount) {
+RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std::string& listPath,
+                       int lineCount) {
   std::ifstream list(listPath);
-  const std::vector<float> grid =
-      buildDisplayGrid(options.lowerLimit, options.upperLimit, options.requestedDisplayCount);
   for (int line = 0; line < lineCount; ++line) {
     const std::string projectPath = readProjectPath(list);
     ProjectSet project;
-    Step step = setUpProject(ui, settings, options, grid, projectPath, project);
+    Step step = setUpProject(ui, settings, projectPath, project);
     if (step == Step::goOn) {
       ui.setProgress(30);
-      step = analyzeProject(ui, options, project);
+      step = analyzeProject(ui, settings, project);
     }
     if (step != Step::goOn) return outcomeOf(step);
   }
@@ -67,8 +65,10 @@ RunOutcome runBatch(RunInterface& ui, RunSettings& settings) {
   if (const std::string problem = checkOptions(options); !problem.empty()) {
     return outcomeOf(failWith(ui, problem));
   }
-  settings.displayCount = static_cast<std::uint32_t>(options.requestedDisplayCount);
-  return analyseList(ui, settings, options, list->first, list->second);
+  settings.options = options;
+  settings.normalDisplayValues =
+      buildDisplayGrid(options.lowerLimit, options.upperLimit, options.requestedDisplayCount);
+  return analyseList(ui, settings, list->first, list->second);
 }
 
 }  // namespace marlowen

@@ -10,7 +10,8 @@ namespace marlowen {
 // the "Finished" notice. Talks to the user only through `ui`. Stops the whole
 // batch at the first error notice, Cancel or No; whatever way it ends, the
 // progress stands at 0 and every file of the current project is closed.
-// Returns how the run ended.
+// Once the options are checked, `settings` holds them and the run's display
+// grid. Returns how the run ended.
 enum class RunOutcome { finished, cancelled, failed };
 RunOutcome runBatch(RunInterface& ui, RunSettings& settings);
 

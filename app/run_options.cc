@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/format_number.h"
-#include "app/run_settings.h"
+#include "project/project_format.h"
 
 namespace marlowen {
 namespace {
@@ -82,8 +82,8 @@ AnalysisOptions convertOptions(const OptionsAnswer& answer) {
 
 std::string checkOptions(const AnalysisOptions& options) {
   if (options.requestedDisplayCount < 1) return "Number of display values is not positive.";
-  if (options.requestedDisplayCount > RunSettings::maxDisplayCount) {
-    return "Number of display values > " + formatNumber(RunSettings::maxDisplayCount, 0);
+  if (options.requestedDisplayCount > maxDisplayCount) {
+    return "Number of display values > " + formatNumber(maxDisplayCount, 0);
   }
   if (options.smoothing <= 0) return "Smoothing parameter is not positive.";
   // The slopes and the arc length need three points; the smoothing needs a

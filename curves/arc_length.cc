@@ -1,9 +1,8 @@
 #include "curves/arc_length.h"
 
-#include <algorithm>
+#include <cassert>
 #include <cmath>
 
-#include "app/run_settings.h"
 #include "stats/normal_distribution.h"
 #include "stats/slope_pair.h"
 
@@ -12,12 +11,13 @@ namespace {
 
 // Adds to `increments[j]` the length of the step from display point j-1 to j
 // of one item's option curves; the last option is implied by the others.
-void addItemIncrements(const QVOptions* itemOptions, int optionCount, std::span<float> increments) {
-  float differences[RunSettings::maxOptionsPerItem] = {};
-  const int free = optionCount - 1;
+void addItemIncrements(const ItemView& item, const CurveTable<int>& smoothed, std::span<float> increments) {
+  float differences[maxOptionsPerItem] = {};
+  const int free = item.optionCount() - 1;
   for (std::size_t j = 1; j < increments.size(); ++j) {
     for (int k = 0; k < free; ++k) {
-      const std::int32_t step = itemOptions[k].curve[j] - itemOptions[k].curve[j - 1];
+      const std::span<const int> curve = smoothed.row(item.firstOption + k);
+      const std::int32_t step = curve[j] - curve[j - 1];
       differences[k] = static_cast<float>(step / 1000.0);
     }
     float squares = 0.0f;
@@ -37,20 +37,16 @@ void addItemIncrements(const QVOptions* itemOptions, int optionCount, std::span<
 
 }  // namespace
 
-void computeArcLength(std::span<const int> itemOptionCounts, std::span<const QVOptions> options,
-                      std::span<const float> normalDisplayValues,
-                      std::span<float> arcLengthPoints, std::span<float> arcLengthDensity,
-                      std::span<float, 5> arcLengthReference) {
+ArcLengthScale computeArcLength(const ProjectItems& items, const CurveTable<int>& smoothed,
+                                std::span<const float> normalDisplayValues) {
   const int d = static_cast<int>(normalDisplayValues.size());
+  assert(d >= 3 && smoothed.displayCount() == d && smoothed.rowCount() == items.optionTotal());
   std::span<const float> theta = normalDisplayValues;
-  std::span<float> s = arcLengthPoints;
+  ArcLengthScale scale{std::vector<float>(d, 0.0f), std::vector<float>(d, 0.0f), {}};
+  std::vector<float>& s = scale.points;
+  std::vector<float>& arcLengthDensity = scale.density;
 
-  std::fill(s.begin(), s.end(), 0.0f);
-  std::size_t firstOption = 0;
-  for (int optionCount : itemOptionCounts) {
-    addItemIncrements(options.data() + firstOption, optionCount, s);
-    firstOption += static_cast<std::size_t>(optionCount);
-  }
+  for (const ItemView& item : items) addItemIncrements(item, smoothed, s);
   for (int j = 1; j < d; ++j) s[j] = static_cast<float>(static_cast<double>(s[j - 1]) + s[j]);
 
   // Where the curves stand still over the whole slope interval the arc length
@@ -78,8 +74,9 @@ void computeArcLength(std::span<const int> itemOptionCounts, std::span<const QVO
 
   const float probabilities[5] = {0.05f, 0.25f, 0.5f, 0.75f, 0.95f};
   for (int q = 0; q < 5; ++q) {
-    arcLengthReference[q] = interpolateAtQuantile(probabilities[q], theta, s);
+    scale.reference[q] = interpolateAtQuantile(probabilities[q], theta, s);
   }
+  return scale;
 }
 
 float interpolateAtQuantile(float p, std::span<const float> grid, std::span<const float> values) {

@@ -1,9 +1,8 @@
 #include "curves/logistic_quadratic.h"
 
 #include <algorithm>
-#include <array>
+#include <cassert>
 #include <cmath>
-#include <vector>
 
 namespace marlowen {
 namespace {
@@ -64,39 +63,39 @@ void assemble(int m, std::span<const int> curves, std::span<const float> u,
   }
 }
 
-// (a, b, c) of u = (x - location) / scale rewritten for x.
-std::array<float, 3> toDisplayScale(const std::array<float, 3>& q, float location, float scale) {
-  if (location == 0.0f && scale == 1.0f) return q;
+// (a, b, c) of u = (x - location) / spread rewritten for x.
+QuadCoefficients toDisplayScale(const QuadCoefficients& q, float location, float spread) {
+  if (location == 0.0f && spread == 1.0f) return q;
   const double a = q[0], b = q[1], c = q[2];
-  const double l = location, s = scale;
+  const double l = location, s = spread;
   return {static_cast<float>(a - b * l / s + c * l * l / (s * s)),
           static_cast<float>(b / s - 2.0 * c * l / (s * s)), static_cast<float>(c / (s * s))};
 }
 
 }  // namespace
 
-bool fitLogisticQuadratic(char itemType, int optionCount, int firstOption, int keyOption,
-                          std::span<int> work, std::span<QVOptions> options,
-                          std::span<const float> x, int slot, float location, float scale) {
-  // A scale of zero (no spread in the expected scores) leaves u undefined.
-  if (!(scale > 0.0f) || !std::isfinite(scale)) return false;
-  const int m = optionCount;
+std::optional<std::vector<QuadCoefficients>> fitLogisticQuadratic(const ItemView& item,
+                                                                   const CurveTable<int>& smoothed,
+                                                                   const FitScale& scale) {
+  const float location = scale.location;
+  const float spread = scale.spread;
+  // A spread of zero (no spread in the expected scores) leaves u undefined.
+  if (!(spread > 0.0f) || !std::isfinite(spread)) return std::nullopt;
+  const int m = item.optionCount();
   const int n = 3 * m;
-  const int d = static_cast<int>(x.size());
-  const bool multipleChoice = itemType == 'M';
+  const int d = static_cast<int>(scale.values.size());
+  assert(smoothed.displayCount() == d);
+  const bool multipleChoice = item.multipleChoice();
+  const int keyOption = item.key();
 
-  for (int k = 0; k < m; ++k) {
-    const std::array<std::int32_t, QVScale::arrayLength>& curve = options[firstOption + k].curve;
-    std::copy(curve.begin(), curve.begin() + d, work.begin() + static_cast<std::ptrdiff_t>(k) * d);
-  }
   std::vector<float> u(static_cast<std::size_t>(d));
   for (int j = 0; j < d; ++j) {
-    u[j] = static_cast<float>((static_cast<double>(x[j]) - location) / scale);
+    u[j] = static_cast<float>((static_cast<double>(scale.values[j]) - location) / spread);
   }
 
   std::vector<float> savedMatrix(static_cast<std::size_t>(n) * (n + 1) / 2);
   std::vector<float> savedRight(static_cast<std::size_t>(n));
-  assemble(m, work, u, savedMatrix, savedRight);
+  assemble(m, smoothed.block(item.firstOption, static_cast<std::size_t>(m)), u, savedMatrix, savedRight);
   if (multipleChoice) {
     // The key option's parameters leave the equations: the other options are
     // fitted as log-odds against a key logit of 0, and the key keeps (0, 1, 0).
@@ -115,7 +114,7 @@ bool fitLogisticQuadratic(char itemType, int optionCount, int firstOption, int k
     matrix = savedMatrix;
     solution = savedRight;
     if (!solveSymmetricPacked(matrix, solution, n)) {
-      if (ridgeApplied) return false;
+      if (ridgeApplied) return std::nullopt;
       ridgeApplied = true;
       for (int i = 0; i < n; ++i) {
         float& diagonal = savedMatrix[packedIndex(i, i)];
@@ -136,15 +135,14 @@ bool fitLogisticQuadratic(char itemType, int optionCount, int firstOption, int k
     if (!pinned || ++pinPasses > maxPinPasses) break;
   }
 
+  std::vector<QuadCoefficients> coefficients(static_cast<std::size_t>(m));
   for (int k = 0; k < m; ++k) {
-    std::array<float, 3> q{solution[k], solution[m + k], solution[2 * m + k]};
+    QuadCoefficients q{solution[k], solution[m + k], solution[2 * m + k]};
     if (multipleChoice && k == keyOption) q = {0.0f, 1.0f, 0.0f};
-    q = toDisplayScale(q, location, scale);
-    for (int t = 0; t < 3; ++t) {
-      options[firstOption + k].quadCoefficients[slot + t] = std::min(q[t], coefficientLimit);
-    }
+    q = toDisplayScale(q, location, spread);
+    for (int t = 0; t < 3; ++t) coefficients[k][t] = std::min(q[t], coefficientLimit);
   }
-  return true;
+  return coefficients;
 }
 
 void pinParameter(int n, int i, std::span<float> packed) {

@@ -1,23 +1,36 @@
 #pragma once
 
+#include <array>
+#include <optional>
 #include <span>
+#include <vector>
 
-#include "project/qv_options.h"
+#include "project/project_items.h"
+#include "stats/curve_table.h"
 
 namespace marlowen {
 
-// Fits the logistic-quadratic model to the smoothed curves of one item's
-// `optionCount` options, `options[firstOption ..]`, over the scale `x` (one
-// value per display point) taken as u = (x - location) / scale. For a
-// multiple-choice item ('M') the key option is fixed at (0, 1, 0). On success
-// stores a, b, c (back on the x scale, none above 10.0) in
-// `quadCoefficients[slot .. slot + 2]` of each option and returns true; returns
-// false, storing nothing, when the normal equations cannot be solved even with
-// the ridge, or when `scale` is not a positive finite number. `work` is
-// scratch space of at least optionCount * x.size() ints.
-bool fitLogisticQuadratic(char itemType, int optionCount, int firstOption, int keyOption,
-                          std::span<int> work, std::span<QVOptions> options,
-                          std::span<const float> x, int slot, float location, float scale);
+// The coefficients a, b, c of one option's logit a + b x + c x^2.
+using QuadCoefficients = std::array<float, 3>;
+
+// A scale on which option curves are fitted: its value at every display
+// point, and the location and spread that standardise it for the fit, as
+// u = (x - location) / spread.
+struct FitScale {
+  std::span<const float> values;
+  float location = 0.0f;
+  float spread = 1.0f;
+};
+
+// Fits the logistic-quadratic model to the `smoothed` curves of `item`'s
+// options (rows `item.firstOption` on) over `scale`. For a multiple-choice
+// item the key option is fixed at (0, 1, 0) on u. Returns the coefficients of
+// every option of the item, back on the x scale and none above 10.0; nothing
+// when the normal equations cannot be solved even with the ridge, or when the
+// spread is not a positive finite number.
+std::optional<std::vector<QuadCoefficients>> fitLogisticQuadratic(const ItemView& item,
+                                                                   const CurveTable<int>& smoothed,
+                                                                   const FitScale& scale);
 
 // Clears row and column i of the packed lower-triangular n x n matrix and
 // sets its diagonal to 1. The right side is not touched.

@@ -1,22 +1,24 @@
 #include "curves/test_information.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <limits>
 
-#include "app/run_settings.h"
+#include "project/project_format.h"
 
 namespace marlowen {
 namespace {
 
 // The information of one item's options at x.
-float itemInformation(const QVOptions* itemOptions, int optionCount, double x, int slot) {
-  float terms[RunSettings::maxOptionsPerItem] = {};
-  float logits[RunSettings::maxOptionsPerItem] = {};
+float itemInformation(std::span<const QuadCoefficients> coefficients, double x) {
+  const int optionCount = static_cast<int>(coefficients.size());
+  float terms[maxOptionsPerItem] = {};
+  float logits[maxOptionsPerItem] = {};
   float total = 0.0f;
   for (int k = 0; k < optionCount; ++k) {
-    const std::array<float, 6>& q = itemOptions[k].quadCoefficients;
-    logits[k] = static_cast<float>(q[slot] + q[slot + 1] * x + q[slot + 2] * x * x);
+    const QuadCoefficients& q = coefficients[k];
+    logits[k] = static_cast<float>(q[0] + q[1] * x + q[2] * x * x);
     terms[k] = static_cast<float>(std::exp(static_cast<double>(logits[k])));
     total = static_cast<float>(total + static_cast<double>(terms[k]));
   }
@@ -34,9 +36,9 @@ float itemInformation(const QVOptions* itemOptions, int optionCount, double x, i
   float squares = 0.0f;
   float slopes = 0.0f;
   for (int k = 0; k < optionCount; ++k) {
-    const std::array<float, 6>& q = itemOptions[k].quadCoefficients;
+    const QuadCoefficients& q = coefficients[k];
     const double p = static_cast<float>(terms[k] / static_cast<double>(total));
-    const double g = static_cast<float>(q[slot + 1] + 2.0 * q[slot + 2] * x);
+    const double g = static_cast<float>(q[1] + 2.0 * q[2] * x);
     squares = static_cast<float>(squares + p * g * g);
     slopes = static_cast<float>(slopes + p * g);
   }
@@ -45,19 +47,21 @@ float itemInformation(const QVOptions* itemOptions, int optionCount, double x, i
 
 }  // namespace
 
-void computeTestInformation(std::span<const int> itemOptionCounts,
-                            std::span<const QVOptions> options, std::span<float> out,
-                            std::span<const float> x, int slot) {
+std::vector<float> computeTestInformation(const ProjectItems& items,
+                                          std::span<const QuadCoefficients> coefficients,
+                                          std::span<const float> x) {
+  assert(coefficients.size() == items.optionTotal());
+  std::vector<float> out(x.size());
   for (std::size_t j = 0; j < x.size(); ++j) {
     float information = 0.0f;
-    std::size_t firstOption = 0;
-    for (int optionCount : itemOptionCounts) {
+    for (const ItemView& item : items) {
       information = static_cast<float>(
-          information + static_cast<double>(itemInformation(options.data() + firstOption, optionCount, x[j], slot)));
-      firstOption += static_cast<std::size_t>(optionCount);
+          information +
+          static_cast<double>(itemInformation(coefficients.subspan(item.firstOption, item.options.size()), x[j])));
     }
     out[j] = information;
   }
+  return out;
 }
 
 }  // namespace marlowen

@@ -1,18 +1,19 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
-#include "project/qv_options.h"
+#include "curves/logistic_quadratic.h"
+#include "project/project_items.h"
 
 namespace marlowen {
 
-// Fills `out[j]` with the test information at x[j] under the fitted
-// logistic-quadratic option models, using `quadCoefficients[slot .. slot + 2]`
-// (slot 0: standard-normal scale, slot 3: expected-score scale) of the options
-// of every item, `itemOptionCounts[i]` options for item i. `out` is as long as
-// `x`. Logits beyond the range of the float exponential still give finite values.
-void computeTestInformation(std::span<const int> itemOptionCounts,
-                            std::span<const QVOptions> options, std::span<float> out,
-                            std::span<const float> x, int slot);
+// The test information at every value of `x` under the fitted
+// logistic-quadratic option models: `coefficients` holds one entry per
+// option of `items`, fitted on the scale `x` belongs to. Logits beyond the
+// range of the float exponential still give finite values.
+std::vector<float> computeTestInformation(const ProjectItems& items,
+                                          std::span<const QuadCoefficients> coefficients,
+                                          std::span<const float> x);
 
 }  // namespace marlowen

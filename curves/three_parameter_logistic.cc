@@ -1,18 +1,14 @@
 #include "curves/three_parameter_logistic.h"
 
+#include <cassert>
 #include <cmath>
 
 namespace marlowen {
 
-void fitThreeParameterLogistic(int itemIndex, std::span<QVItems> items,
-                               std::span<const QVOptions> options,
-                               std::span<const float> normalDisplayValues) {
-  std::size_t keyRecord = 0;
-  for (int i = 0; i < itemIndex; ++i) keyRecord += static_cast<std::size_t>(items[i].optionCount);
-  QVItems& item = items[itemIndex];
-  keyRecord += static_cast<std::size_t>(item.keyOption);
-  const std::array<std::int32_t, QVScale::arrayLength>& curve = options[keyRecord].curve;
+std::array<float, 3> fitThreeParameterLogistic(std::span<const int> curve,
+                                               std::span<const float> normalDisplayValues) {
   const int d = static_cast<int>(normalDisplayValues.size());
+  assert(curve.size() == normalDisplayValues.size());
 
   // The lower asymptote: the mean height of the lowest fifth of the curve.
   const int lowCount = d / 5;
@@ -48,7 +44,7 @@ void fitThreeParameterLogistic(int itemIndex, std::span<QVItems> items,
     const float intercept = static_cast<float>((sumY - static_cast<double>(a) * sumTheta) / n);
     if (a != 0.0f) b = static_cast<float>(-intercept / static_cast<double>(a));
   }
-  item.logistic3 = {a, b, c};
+  return {a, b, c};
 }
 
 }  // namespace marlowen

@@ -2,37 +2,31 @@
 
 #include <cstdint>
 
-#include "app/run_settings.h"
-
 namespace marlowen {
 
-std::string checkHeaderCounts(const QVScale& header) {
-  if (header.subjectCount < 0) return "Number of examinees in the project header is negative";
-  if (header.itemCount < 0) return "Number of items in the project header is negative";
-  if (header.optionTotal < 0) return "Number of options in the project header is negative";
-  if (header.displayCount < 1 || header.displayCount > RunSettings::maxDisplayCount) {
-    return "Number of display values in the project header is not between 1 and 101";
+ProjectProblem checkHeaderCounts(const QVScale& header) {
+  if (header.subjectCount < 0) return ProjectProblem::negativeSubjectCount;
+  if (header.itemCount < 0) return ProjectProblem::negativeItemCount;
+  if (header.optionTotal < 0) return ProjectProblem::negativeOptionTotal;
+  if (header.displayCount < 1 || header.displayCount > maxDisplayCount) {
+    return ProjectProblem::displayCountOutOfRange;
   }
-  return {};
+  return ProjectProblem::none;
 }
 
-std::string checkItem(const QVItems& item, int itemIndex) {
-  const std::string name = "Item " + std::to_string(itemIndex + 1);
-  if (item.optionCount < 0) return name + " has a negative number of options";
-  if (item.optionCount > RunSettings::maxOptionsPerItem) return name + " has more than 20 options";
+ProjectProblem checkItem(const QVItems& item) {
+  if (item.optionCount < 0) return ProjectProblem::negativeOptionCount;
+  if (item.optionCount > maxOptionsPerItem) return ProjectProblem::tooManyOptions;
   if (item.isMultipleChoice() && (item.keyOption < 0 || item.keyOption >= item.optionCount)) {
-    return name + " has a right answer that is not one of its options";
+    return ProjectProblem::keyNotAnOption;
   }
-  return {};
+  return ProjectProblem::none;
 }
 
-std::string checkOptionTotal(const QVScale& header, std::span<const QVItems> items) {
+ProjectProblem checkOptionTotal(const QVScale& header, std::span<const QVItems> items) {
   std::int64_t sum = 0;
   for (const QVItems& item : items) sum += item.optionCount;
-  if (sum != header.optionTotal) {
-    return "Number of options in the project header differs from the sum over its items";
-  }
-  return {};
+  return sum == header.optionTotal ? ProjectProblem::none : ProjectProblem::optionTotalMismatch;
 }
 
 }  // namespace marlowen

@@ -1,23 +1,27 @@
 #pragma once
 
-#include <span>
+#include <ostream>
 #include <string>
 
-#include "project/qv_items.h"
-#include "project/qv_options.h"
-#include "project/qv_scale.h"
+#include "project/project_file.h"
 
 namespace marlowen {
 
-// Writes the header, every item and every option back into the project file
-// `projectPath`, one after the other from offset 18, leaving exactly the bytes
-// those in-place writes leave (the first 18 bytes, and any tail a shortened
-// text leaves behind, stay as they were). The records go into a copy beside
-// the file, which is flushed to disk and then put in the file's place in one
-// step, with the file's permissions: a crash or a full disk leaves either the
-// old file or the complete new one. Returns false, the file untouched, when it
-// cannot be opened for writing or the copy cannot be written in full.
-bool writeProjectBack(const std::string& projectPath, const QVScale& header,
-                      std::span<const QVItems> items, std::span<const QVOptions> options);
+// Writes the header, every item and every option of `records` one after the
+// other at the position of `out`. Returns whether `out` took them all.
+bool writeRecords(std::ostream& out, const ProjectRecords& records);
+
+// Writes the records back into the existing project file `projectPath` from
+// offset 18, leaving exactly the bytes writing in place leaves: the first 18
+// bytes, and any tail a shortened text leaves behind, stay as they were. The
+// file is replaced in one step (see AtomicFile) and keeps its permissions.
+// Returns false, the file untouched, when it cannot be opened for writing or
+// the new file cannot be written in full.
+bool writeProjectBack(const std::string& projectPath, const ProjectRecords& records);
+
+// Writes a whole new project file at `projectPath`: the identification text,
+// its NUL byte and the records. An existing file is replaced in one step.
+// Returns false, any existing file untouched, when it cannot be written.
+bool writeNewProject(const std::string& projectPath, const ProjectRecords& records);
 
 }  // namespace marlowen

@@ -1,37 +1,31 @@
 #include "project/qv_items.h"
 
+#include <cassert>
+
 #include "project/record_io.h"
 
 namespace marlowen {
 
 using namespace record_io;
 
-bool QVItems::fileget(const std::string& projectPath, std::int32_t& position) {
-  if (position <= 0) return false;
-  std::fstream file = openAt(projectPath, position);
-  if (!file.good()) return false;
-
+RecordStatus QVItems::fileget(std::istream& file) {
   label = readText(file, labelCapacity);
   itemType = readByte(file);
   const std::int32_t count = readInt(file);
-  if (!file.good()) return false;
+  if (!file.good()) return RecordStatus::endsEarly;
   optionCount = count;
-  if (optionCount < 0 || optionCount > RunSettings::maxOptionsPerItem) return false;
+  if (optionCount < 0 || optionCount > maxOptionsPerItem) return RecordStatus::optionCountOutOfRange;
   keyOption = readInt(file);
   itemExtra = readInt(file);
   biserial = readFloat(file);
   for (std::int32_t k = 0; k < optionCount; ++k) optionExtra[k] = readInt(file);
   readFloats(file, expectedItemScore);
   readInts(file, expectedScoreError);
-  return finishRecord(file, position, /*writing=*/false);
+  return file.good() ? RecordStatus::ok : RecordStatus::endsEarly;
 }
 
-bool QVItems::fileput(const std::string& projectPath, std::int32_t& position) const {
-  if (position < firstRecordOffset) return false;
-  if (optionCount < 0 || optionCount > RunSettings::maxOptionsPerItem) return false;
-  std::fstream file = openAt(projectPath, position);
-  if (!file.good()) return false;
-
+bool QVItems::fileput(std::ostream& file) const {
+  assert(optionCount >= 0 && optionCount <= maxOptionsPerItem);
   writeText(file, label);
   writeByte(file, itemType);
   writeInt(file, optionCount);
@@ -41,7 +35,7 @@ bool QVItems::fileput(const std::string& projectPath, std::int32_t& position) co
   for (std::int32_t k = 0; k < optionCount; ++k) writeInt(file, optionExtra[k]);
   writeFloats(file, expectedItemScore);
   writeInts(file, expectedScoreError);
-  return finishRecord(file, position, /*writing=*/true);
+  return file.good();
 }
 
 }  // namespace marlowen

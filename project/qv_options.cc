@@ -6,11 +6,7 @@ namespace marlowen {
 
 using namespace record_io;
 
-bool QVOptions::fileget(const std::string& projectPath, std::int32_t& position) {
-  if (position <= 0) return false;
-  std::fstream file = openAt(projectPath, position);
-  if (!file.good()) return false;
-
+RecordStatus QVOptions::fileget(std::istream& file) {
   label = readText(file, labelCapacity);
   code = readByte(file);
   optionAux = readInt(file);
@@ -18,14 +14,10 @@ bool QVOptions::fileget(const std::string& projectPath, std::int32_t& position) 
   readInts(file, curve);
   readInts(file, binnedCurve);
   readFloats(file, quadCoefficients);
-  return finishRecord(file, position, /*writing=*/false);
+  return file.good() ? RecordStatus::ok : RecordStatus::endsEarly;
 }
 
-bool QVOptions::fileput(const std::string& projectPath, std::int32_t& position) const {
-  if (position < firstRecordOffset) return false;
-  std::fstream file = openAt(projectPath, position);
-  if (!file.good()) return false;
-
+bool QVOptions::fileput(std::ostream& file) const {
   writeText(file, label);
   writeByte(file, code);
   writeInt(file, optionAux);
@@ -33,7 +25,7 @@ bool QVOptions::fileput(const std::string& projectPath, std::int32_t& position) 
   writeInts(file, curve);
   writeInts(file, binnedCurve);
   writeFloats(file, quadCoefficients);
-  return finishRecord(file, position, /*writing=*/true);
+  return file.good();
 }
 
 }  // namespace marlowen

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "project/qv_scale.h"
+#include "project/record_status.h"
 
 namespace marlowen {
 
@@ -22,13 +23,12 @@ class QVOptions {
   std::array<std::int32_t, QVScale::arrayLength> binnedCurve{};  // binned, thousandths
   std::array<float, 6> quadCoefficients{};  // a, b, c: normal scale, then expected-score scale
 
-  // Reads one option record at `position` (> 0). On success moves `position`
-  // behind it and returns true; false when the file cannot be opened or ends
-  // inside the record.
-  bool fileget(const std::string& projectPath, std::int32_t& position);
+  // Reads one option record from `in`, which stands at its start, and leaves
+  // `in` just behind it. Returns endsEarly when the stream ends inside it.
+  RecordStatus fileget(std::istream& in);
 
-  // Writes the record at `position` (at least 18) and moves `position` behind it.
-  bool fileput(const std::string& projectPath, std::int32_t& position) const;
+  // Writes the record at the position of `out`. Returns whether `out` took it.
+  bool fileput(std::ostream& out) const;
 };
 
 }  // namespace marlowen

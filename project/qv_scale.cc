@@ -6,16 +6,13 @@ namespace marlowen {
 
 using namespace record_io;
 
-bool QVScale::fileget(const std::string& projectPath, std::int32_t& position) {
-  std::fstream file = openAt(projectPath, position);
-  if (!file.good()) return false;
-
+RecordStatus QVScale::fileget(std::istream& file) {
   versionMajor = readInt(file);
   versionMinor = readInt(file);
-  if (!file.good()) return false;
+  if (!file.good()) return RecordStatus::endsEarly;
   if (versionMajor < requiredMajor ||
       (versionMajor == requiredMajor && versionMinor < requiredMinor)) {
-    return false;
+    return RecordStatus::versionTooOld;
   }
   resultsPresent = readByte(file) != '\0';
   titleLine1 = readText(file, titleCapacity);
@@ -40,14 +37,10 @@ bool QVScale::fileget(const std::string& projectPath, std::int32_t& position) {
   readFloats(file, expectedScoreReference);
   readFloats(file, arcLengthReference);
   readFloats(file, testInformation);
-  return finishRecord(file, position, /*writing=*/false);
+  return file.good() ? RecordStatus::ok : RecordStatus::endsEarly;
 }
 
-bool QVScale::fileput(const std::string& projectPath, std::int32_t& position) const {
-  if (position < firstRecordOffset) return false;
-  std::fstream file = openAt(projectPath, position);
-  if (!file.good()) return false;
-
+bool QVScale::fileput(std::ostream& file) const {
   writeInt(file, versionMajor);
   writeInt(file, versionMinor);
   writeByte(file, resultsPresent ? 1 : 0);
@@ -73,7 +66,7 @@ bool QVScale::fileput(const std::string& projectPath, std::int32_t& position) co
   writeFloats(file, expectedScoreReference);
   writeFloats(file, arcLengthReference);
   writeFloats(file, testInformation);
-  return finishRecord(file, position, /*writing=*/true);
+  return file.good();
 }
 
 }  // namespace marlowen

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <istream>
+#include <ostream>
 #include <string>
 
-namespace marlowen {
+#include "project/project_format.h"
+#include "project/record_status.h"
 
-// Offset of the header record: behind the 17-byte identification text and
-// its NUL byte, which no record writer ever touches.
-inline constexpr std::int32_t firstRecordOffset = 18;
+namespace marlowen {
 
 // The header record of a project file: titles, counts, the companion-file
 // base name and the test-level results. A plain value; copies are independent.
@@ -16,7 +17,7 @@ class QVScale {
  public:
   static constexpr std::int32_t requiredMajor = 98;
   static constexpr std::int32_t requiredMinor = 316;
-  static constexpr std::int32_t arrayLength = 101;
+  static constexpr std::int32_t arrayLength = maxDisplayCount;
   static constexpr std::size_t titleCapacity = 80;
   static constexpr std::size_t extraTextCapacity = 5;
 
@@ -49,16 +50,14 @@ class QVScale {
   Reference arcLengthReference{};
   std::array<float, 2 * arrayLength> testInformation{};
 
-  // Reads the header record of `projectPath` starting at `position`. On
-  // success moves `position` behind the record and returns true. Returns false,
-  // leaving `position` alone, when the file cannot be opened for reading and
-  // writing, when the version is below 98.316 (after reading the two version
-  // fields) or when the file ends inside the record.
-  bool fileget(const std::string& projectPath, std::int32_t& position);
+  // Reads the header record from `in`, which stands at its start, and leaves
+  // `in` just behind it. Returns versionTooOld after reading only the two
+  // version fields when the version is below 98.316, and endsEarly when the
+  // stream ends inside the record.
+  RecordStatus fileget(std::istream& in);
 
-  // Writes the record at `position` (at least 18) without truncating the
-  // file. On success moves `position` behind what was written and returns true.
-  bool fileput(const std::string& projectPath, std::int32_t& position) const;
+  // Writes the record at the position of `out`. Returns whether `out` took it.
+  bool fileput(std::ostream& out) const;
 };
 
 }  // namespace marlowen

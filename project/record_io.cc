@@ -22,15 +22,6 @@ void writeWord(std::ostream& out, std::uint32_t word) {
 
 }  // namespace
 
-std::fstream openAt(const std::string& path, std::int32_t position) {
-  std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-  if (file.good()) {
-    file.seekg(position);
-    file.seekp(position);
-  }
-  return file;
-}
-
 std::int32_t readInt(std::istream& in) { return std::bit_cast<std::int32_t>(readWord(in)); }
 
 float readFloat(std::istream& in) { return std::bit_cast<float>(readWord(in)); }
@@ -63,15 +54,6 @@ void writeByte(std::ostream& out, char value) { out.put(value); }
 void writeText(std::ostream& out, const std::string& text) {
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.put('\0');
-}
-
-bool finishRecord(std::fstream& file, std::int32_t& position, bool writing) {
-  if (!file.good()) return false;
-  const std::streamoff offset = writing ? std::streamoff(file.tellp()) : std::streamoff(file.tellg());
-  file.close();
-  if (file.fail() || offset < 0) return false;
-  position = static_cast<std::int32_t>(offset);
-  return true;
 }
 
 }  // namespace marlowen::record_io

@@ -3,7 +3,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <fstream>
+#include <istream>
+#include <ostream>
 #include <string>
 
 // Field encodings shared by the project file's records: little-endian 32-bit
@@ -11,11 +12,6 @@
 // and texts ended by one NUL byte. Reads leave the stream failed when the file
 // ends inside a field; callers check the stream once after a record.
 namespace marlowen::record_io {
-
-// Opens `path` for reading and writing, binary, without truncating, and moves
-// both file positions to `position`. The stream is not good when the file
-// cannot be opened.
-std::fstream openAt(const std::string& path, std::int32_t position);
 
 std::int32_t readInt(std::istream& in);
 float readFloat(std::istream& in);
@@ -48,10 +44,5 @@ template <std::size_t N>
 void writeInts(std::ostream& out, const std::array<std::int32_t, N>& values) {
   for (std::int32_t value : values) writeInt(out, value);
 }
-
-// Ends a record: on success stores the stream's offset in `position`, closes
-// the stream and returns true; a stream that failed leaves `position` alone
-// and gives false. `writing` selects the write offset instead of the read one.
-bool finishRecord(std::fstream& file, std::int32_t& position, bool writing);
 
 }  // namespace marlowen::record_io

@@ -1,6 +1,7 @@
 #include "project/scoring.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdint>
 #include <vector>
 
@@ -12,13 +13,9 @@ namespace {
 // exactly what adding the matching options one by one does. Bytes that several
 // options of the item share are marked and replayed option by option.
 struct AnswerTable {
-  std::vector<float> weight;             // [item * 256 + byte]
-  std::vector<unsigned char> shared;     // [item * 256 + byte]: matched by more than one option
-  std::vector<std::size_t> firstOption;  // per item
-  std::span<const int> optionCounts;
-  std::span<const float> optionWeights;
-  std::span<const char> optionCodes;
-
+  std::vector<float> weight;          // [item * 256 + byte]
+  std::vector<unsigned char> shared;  // [item * 256 + byte]: matched by more than one option
+  const ProjectItems& items;
   bool anyShared = false;
 
   // Without shared bytes the check per answer is skipped altogether.
@@ -26,34 +23,23 @@ struct AnswerTable {
   float add(float score, std::size_t item, unsigned char answer) const {
     const std::size_t entry = item * 256 + answer;
     if (!checkShared || !shared[entry]) return score + weight[entry];
-    const std::size_t first = firstOption[item];
-    for (int k = 0; k < optionCounts[item]; ++k) {
-      if (static_cast<unsigned char>(optionCodes[first + k]) == answer) {
-        score += optionWeights[first + k];
-      }
+    for (const QVOptions& option : items[item].options) {
+      if (static_cast<unsigned char>(option.code) == answer) score += option.weight;
     }
     return score;
   }
 };
 
-AnswerTable buildAnswerTable(std::span<const int> itemOptionCounts,
-                             std::span<const float> optionWeights,
-                             std::span<const char> optionCodes) {
-  const std::size_t items = itemOptionCounts.size();
-  AnswerTable table{std::vector<float>(items * 256, 0.0f),
-                    std::vector<unsigned char>(items * 256, 0),
-                    std::vector<std::size_t>(items),
-                    itemOptionCounts,
-                    optionWeights,
-                    optionCodes};
+AnswerTable buildAnswerTable(const ProjectItems& items) {
+  const std::size_t itemCount = items.size();
+  AnswerTable table{std::vector<float>(itemCount * 256, 0.0f),
+                    std::vector<unsigned char>(itemCount * 256, 0), items};
   std::vector<int> matches(256);
-  std::size_t option = 0;
-  for (std::size_t item = 0; item < items; ++item) {
-    table.firstOption[item] = option;
+  for (std::size_t item = 0; item < itemCount; ++item) {
     std::fill(matches.begin(), matches.end(), 0);
-    for (int k = 0; k < itemOptionCounts[item]; ++k, ++option) {
-      const auto code = static_cast<unsigned char>(optionCodes[option]);
-      table.weight[item * 256 + code] = optionWeights[option];
+    for (const QVOptions& option : items[item].options) {
+      const auto code = static_cast<unsigned char>(option.code);
+      table.weight[item * 256 + code] = option.weight;
       if (++matches[code] > 1) {
         table.shared[item * 256 + code] = 1;
         table.anyShared = true;
@@ -93,18 +79,15 @@ void scoreRecords(const AnswerTable& table, const unsigned char* records, std::s
 
 }  // namespace
 
-ScoringResult scoreDataFile(const std::string& dataPath, std::span<float> scores,
-                            std::span<const int> itemOptionCounts,
-                            std::span<const float> optionWeights,
-                            std::span<const char> optionCodes,
-                            const std::function<void()>& afterBlock) {
+ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems& items,
+                            std::span<float> scores) {
+  assert(responses.subjectCount() == scores.size() && responses.itemCount() == items.size());
   std::fill(scores.begin(), scores.end(), 0.0f);
   if (scores.empty()) return ScoringResult::noVariation;
 
-  const AnswerTable table = buildAnswerTable(itemOptionCounts, optionWeights, optionCodes);
-  const std::size_t itemCount = itemOptionCounts.size();
-  const DataStatus status = readRecordBlocks(
-      dataPath, scores.size(), itemCount,
+  const AnswerTable table = buildAnswerTable(items);
+  const std::size_t itemCount = items.size();
+  const DataStatus status = responses.readRecords(
       [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
         float* out = scores.data() + firstRecord;
         if (table.anyShared) {
@@ -112,8 +95,7 @@ ScoringResult scoreDataFile(const std::string& dataPath, std::span<float> scores
         } else {
           scoreRecords<false>(table, records, recordCount, itemCount, out);
         }
-      },
-      afterBlock);
+      });
   if (status != DataStatus::ok) {
     std::fill(scores.begin(), scores.end(), 0.0f);
     return status == DataStatus::tooShort ? ScoringResult::tooShort : ScoringResult::cannotRead;

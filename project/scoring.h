@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <span>
-#include <string>
 
+#include "project/project_items.h"
 #include "project/response_data.h"
 
 namespace marlowen {
@@ -11,21 +10,16 @@ namespace marlowen {
 enum class ScoringResult {
   varied,       // scores computed and they vary
   noVariation,  // scores computed, all equal (or no examinees)
-  cannotRead,   // the data file could not be opened or read
-  tooShort,     // the data file ends before the last examinee
+  cannotRead,   // the response data could not be opened or read
+  tooShort,     // the response data end before the last examinee
 };
 
-// Scores every examinee of the data file `dataPath` (`scores.size()`
-// examinees, `itemOptionCounts.size()` items): an answer byte equal to an
-// option's code adds that option's weight, options in file order, the sum kept
-// as a float. `optionWeights` and `optionCodes` hold every option of every
-// item, item after item. Also checks that the scores vary. `scores` is filled
-// completely unless the file cannot be read in full; then it is left zeroed.
-// `afterBlock` is called between blocks of the file.
-ScoringResult scoreDataFile(const std::string& dataPath, std::span<float> scores,
-                            std::span<const int> itemOptionCounts,
-                            std::span<const float> optionWeights,
-                            std::span<const char> optionCodes,
-                            const std::function<void()>& afterBlock = {});
+// Scores every examinee of `responses` (`scores.size()` of them, one answer
+// per item of `items`): an answer byte equal to an option's code adds that
+// option's weight, options in file order, the sum kept as a float. Also checks
+// that the scores vary. `scores` is filled completely unless the responses
+// cannot be read in full; then it is left zeroed.
+ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems& items,
+                            std::span<float> scores);
 
 }  // namespace marlowen

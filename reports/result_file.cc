@@ -1,6 +1,8 @@
 #include "reports/result_file.h"
 
+#include <cassert>
 #include <ctime>
+#include <span>
 
 #include "reports/number_text.h"
 #include "reports/text_file.h"
@@ -118,25 +120,24 @@ void appendOptionSections(std::string& out, std::span<const QVItems> items,
 
 }  // namespace
 
-std::string resultFileText(const QVScale& header, std::span<const QVItems> items,
-                           std::span<const QVOptions> options, int displayCount,
-                           const std::tm& localTime) {
+std::string resultFileText(const ProjectRecords& project, const std::tm& localTime) {
+  const QVScale& header = project.header;
+  const int displayCount = header.displayCount;
+  assert(displayCount >= 1 && displayCount <= maxDisplayCount);
   std::string out = header.titleLine1 + "\n" + header.titleLine2 + "\n";
   appendTimeLine(out, localTime);
   appendField(out, std::to_string(displayCount), 3);
   out += "    Number of evaluation points\n";
   appendScaleSections(out, header, displayCount);
-  appendOptionSections(out, items, options, displayCount);
+  appendOptionSections(out, project.items, project.options, displayCount);
   return out;
 }
 
-bool writeResultFile(const QVScale& header, std::span<const QVItems> items,
-                     std::span<const QVOptions> options, int displayCount,
-                     const std::string& path) {
+bool writeResultFile(const ProjectRecords& project, const std::string& path) {
   const std::time_t now = std::time(nullptr);
   std::tm localTime{};
   localtime_r(&now, &localTime);
-  return writeTextFile(path, resultFileText(header, items, options, displayCount, localTime));
+  return writeTextFile(path, resultFileText(project, localTime));
 }
 
 }  // namespace marlowen

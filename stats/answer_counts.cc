@@ -1,6 +1,7 @@
 #include "stats/answer_counts.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 namespace marlowen {
@@ -19,13 +20,12 @@ std::vector<std::uint8_t> binExaminees(std::span<const float> theta,
   return bins;
 }
 
-DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> items,
-                        std::span<const QVOptions> options, std::span<const std::uint8_t> bins,
-                        int binCount, const std::function<void()>& afterBlock,
-                        AnswerCounts& result) {
+DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& items,
+                        std::span<const std::uint8_t> bins, int binCount, AnswerCounts& result) {
+  assert(responses.subjectCount() == bins.size() && responses.itemCount() == items.size());
   const std::size_t itemCount = items.size();
   result.itemCount_ = itemCount;
-  result.optionSlot_.assign(options.size(), 0);
+  result.optionSlot_.assign(items.optionTotal(), 0);
 
   // Per item and answer byte, where its count goes within the item's slots.
   std::vector<std::uint32_t> slotOfAnswer(itemCount * 256, 0);
@@ -34,10 +34,10 @@ DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> it
   for (std::size_t item = 0; item < itemCount; ++item) {
     std::uint32_t* itemSlots = &slotOfAnswer[item * 256];
     std::uint32_t nextSlot = 1;
-    for (int k = 0; k < items[item].optionCount; ++k, ++option) {
-      const auto code = static_cast<unsigned char>(options[option].code);
+    for (const QVOptions& record : items[item].options) {
+      const auto code = static_cast<unsigned char>(record.code);
       if (itemSlots[code] == 0) itemSlots[code] = nextSlot++;
-      result.optionSlot_[option] = static_cast<std::uint8_t>(itemSlots[code]);
+      result.optionSlot_[option++] = static_cast<std::uint8_t>(itemSlots[code]);
     }
     slots = std::max<std::size_t>(slots, nextSlot);
   }
@@ -53,8 +53,7 @@ DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> it
   result.counts_.assign(static_cast<std::size_t>(binCount) * itemCount * slots, 0);
 
   const std::size_t binRow = itemCount * slots;
-  return readRecordBlocks(
-      dataPath, bins.size(), itemCount,
+  return responses.readRecords(
       [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
         for (std::size_t r = 0; r < recordCount; ++r) {
           const unsigned char* answers = records + r * itemCount;
@@ -64,8 +63,7 @@ DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> it
             ++row[slot[answers[item]]];
           }
         }
-      },
-      afterBlock);
+      });
 }
 
 }  // namespace marlowen

@@ -1,13 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <span>
-#include <string>
 #include <vector>
 
-#include "project/qv_items.h"
-#include "project/qv_options.h"
+#include "project/project_items.h"
 #include "project/response_data.h"
 
 namespace marlowen {
@@ -31,10 +28,11 @@ class AnswerCounts {
   // Examinees in bin `bin`, whatever they answered.
   std::uint32_t binSize(int bin) const { return binSizes_[bin]; }
 
-  friend DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> items,
-                                 std::span<const QVOptions> options,
+  int binCount() const { return static_cast<int>(binSizes_.size()); }
+
+  friend DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& items,
                                  std::span<const std::uint8_t> bins, int binCount,
-                                 const std::function<void()>& afterBlock, AnswerCounts& result);
+                                 AnswerCounts& result);
 
  private:
   std::size_t itemCount_ = 0;
@@ -44,14 +42,13 @@ class AnswerCounts {
   std::vector<std::uint32_t> binSizes_;
 };
 
-// Reads the data file `dataPath` once, front to back, and counts the answers
-// of the `bins.size()` examinees: per bin, item and distinct option code
-// (slot 0 gathers answers that are no option's code). Options sharing a code
-// share a slot, so each of them sees every examinee who gave that code.
-// `afterBlock` is called between blocks of the file.
-DataStatus countAnswers(const std::string& dataPath, std::span<const QVItems> items,
-                        std::span<const QVOptions> options, std::span<const std::uint8_t> bins,
-                        int binCount, const std::function<void()>& afterBlock,
-                        AnswerCounts& result);
+// Reads `responses` once, front to back, and counts the answers of its
+// examinees, examinee e in bin `bins[e]` (below `binCount`): per bin, item and
+// distinct option code (slot 0 gathers answers that are no option's code).
+// Options sharing a code share a slot, so each of them sees every examinee who
+// gave that code. Requires one bin per examinee and one answer per item.
+// Returns how the reading ended; the counts are complete only when it is ok.
+DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& items,
+                        std::span<const std::uint8_t> bins, int binCount, AnswerCounts& result);
 
 }  // namespace marlowen

@@ -1,37 +1,37 @@
 #include "stats/expected_total.h"
 
-#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "stats/slope_pair.h"
 
 namespace marlowen {
 
-bool computeExpectedTotal(const ExpectedTotal& out, std::span<const float> theta,
-                          std::span<const float> optionWeights, std::span<QVItems> items,
-                          std::span<const QVOptions> options) {
+ExpectedTotal computeExpectedTotal(const ProjectItems& items, const CurveTable<int>& smoothed,
+                                   std::span<const float> theta) {
   const int d = static_cast<int>(theta.size());
-  std::fill(out.total.begin(), out.total.end(), 0);
-  std::fill(out.variance.begin(), out.variance.end(), 0);
+  assert(d >= 3 && smoothed.displayCount() == d && smoothed.rowCount() == items.optionTotal());
+  ExpectedTotal out{CurveTable<float>(items.size(), d), std::vector<int>(d), std::vector<int>(d),
+                    std::vector<float>(d), std::vector<float>(d)};
 
-  std::size_t firstOption = 0;
-  for (QVItems& item : items) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemView& item = items[i];
+    const std::span<float> itemScores = out.itemScores.row(i);
     for (int k = 0; k < d; ++k) {
       float score = 0.0f;
       float square = 0.0f;
-      for (int j = 0; j < item.optionCount; ++j) {
-        const double a = optionWeights[firstOption + j];
+      for (int j = 0; j < item.optionCount(); ++j) {
+        const double a = item.options[j].weight;
         if (a == 0.0) continue;
-        const double p = options[firstOption + j].curve[k] / 1000.0;
+        const double p = smoothed.row(item.firstOption + j)[k] / 1000.0;
         score = static_cast<float>(score + a * p);
         square = static_cast<float>(square + a * a * p);
       }
-      item.expectedItemScore[k] = score;
+      itemScores[k] = score;
       out.total[k] = static_cast<int>(out.total[k] + 1000.0 * score);
       out.variance[k] = static_cast<int>(
           out.variance[k] + 1000.0 * (static_cast<double>(square) - static_cast<double>(score) * score));
     }
-    firstOption += item.optionCount;
   }
 
   for (int k = 0; k < d; ++k) {
@@ -52,15 +52,18 @@ bool computeExpectedTotal(const ExpectedTotal& out, std::span<const float> theta
   for (float& value : out.density) value = value / unit;
 
   for (int k = 2; k < d; ++k) {
-    if (out.total[k - 2] >= out.total[k]) return false;
+    if (out.total[k - 2] >= out.total[k]) out.monotone = false;
   }
-  return true;
+  return out;
 }
 
 ExpectedScoreMoments computeExpectedScoreMoments(std::span<const int> total,
-                                                 std::span<const float> density,
-                                                 std::span<float> scoreValues) {
+                                                 std::span<const float> density) {
   const std::size_t d = total.size();
+  assert(density.size() == d);
+  ExpectedScoreMoments moments;
+  std::vector<float>& scoreValues = moments.scoreValues;
+  scoreValues.resize(d);
   for (std::size_t k = 0; k < d; ++k) scoreValues[k] = static_cast<float>(total[k] / 1000.0);
   double first = 0.0;
   double second = 0.0;
@@ -72,7 +75,6 @@ ExpectedScoreMoments computeExpectedScoreMoments(std::span<const int> total,
     first += 0.5 * (x0 * g0 + x1 * g1) * (x1 - x0);
     second += 0.5 * (x0 * x0 * g0 + x1 * x1 * g1) * (x1 - x0);
   }
-  ExpectedScoreMoments moments;
   moments.mean = static_cast<float>(first);
   const float secondMoment = static_cast<float>(second);
   moments.standardDeviation = static_cast<float>(

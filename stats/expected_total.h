@@ -1,40 +1,41 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
-#include "project/qv_items.h"
-#include "project/qv_options.h"
+#include "project/project_items.h"
+#include "stats/curve_table.h"
 
 namespace marlowen {
 
 // The test-level functions of the trait at each display value.
 struct ExpectedTotal {
-  std::span<int> total;      // expected total score, thousandths
-  std::span<int> variance;   // sum of the item-score variances, thousandths
-  std::span<float> slope;    // slope of `total` against theta
-  std::span<float> density;  // density of the expected total score, unit area
+  CurveTable<float> itemScores;  // every item's expected score, one row per item
+  std::vector<int> total;        // expected total score, thousandths
+  std::vector<int> variance;     // sum of the item-score variances, thousandths
+  std::vector<float> slope;      // slope of `total` against theta
+  std::vector<float> density;    // density of the expected total score, unit area
+  bool monotone = true;          // whether `total` rises (see below)
 };
 
-// Fills every item's `expectedItemScore` and the four arrays of `out` (each as
-// long as `theta`, which has at least 3 values) from the smoothed option
-// curves and `optionWeights` (one per option, item after item). Returns
-// whether the expected total score rises: false when some value is not above
-// the one two display values below it.
-bool computeExpectedTotal(const ExpectedTotal& out, std::span<const float> theta,
-                          std::span<const float> optionWeights, std::span<QVItems> items,
-                          std::span<const QVOptions> options);
+// Computes the functions from the `smoothed` option curves (one row per
+// option) and the option weights, over the display values `theta` (at least
+// 3). The total counts as rising unless some value is not above the one two
+// display values below it.
+ExpectedTotal computeExpectedTotal(const ProjectItems& items, const CurveTable<int>& smoothed,
+                                   std::span<const float> theta);
 
-// Mean and standard deviation of the expected total score under a
-// standard-normal trait, and the expected total score in score units.
+// The expected total score in score units, with its mean and standard
+// deviation under a standard-normal trait.
 struct ExpectedScoreMoments {
+  std::vector<float> scoreValues;  // total / 1000
   float mean = 0.0f;
   float standardDeviation = 0.0f;
 };
 
-// Fills `scoreValues` (as long as `total`) with total / 1000 and returns the
-// trapezoid-rule moments of the score values weighted by `density`.
+// The trapezoid-rule moments of total / 1000 weighted by `density` (as long
+// as `total`).
 ExpectedScoreMoments computeExpectedScoreMoments(std::span<const int> total,
-                                                 std::span<const float> density,
-                                                 std::span<float> scoreValues);
+                                                 std::span<const float> density);
 
 }  // namespace marlowen

@@ -36,7 +36,6 @@ bool buildKernelWeights(float smoothing, std::span<const float> theta,
                         std::uint32_t subjectCount, KernelWeights& kernel) {
   const int d = static_cast<int>(theta.size());
   const double h = smoothing;
-  kernel.displayCount = d;
   kernel.expectedCounts = expectedCountsOf(theta, subjectCount);
   kernel.weights.assign(static_cast<std::size_t>(d) * d, 0);
   kernel.first.assign(d, 0);

@@ -11,13 +11,13 @@ namespace marlowen {
 // display value k contribute to the smoothed value at display value q; only
 // the window [first[q], last[q]] of a row is non-zero and ever read.
 struct KernelWeights {
-  int displayCount = 0;
   std::vector<float> expectedCounts;  // examinees expected at each display value
   std::vector<int> weights;           // [q * displayCount + k]
   std::vector<int> first;
   std::vector<int> last;
 
-  int at(int q, int k) const { return weights[static_cast<std::size_t>(q) * displayCount + k]; }
+  int displayCount() const { return static_cast<int>(first.size()); }
+  int at(int q, int k) const { return weights[static_cast<std::size_t>(q) * first.size() + k]; }
 };
 
 // Builds the weights for bandwidth `smoothing` (> 0) over the strictly

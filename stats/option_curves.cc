@@ -1,9 +1,8 @@
 #include "stats/option_curves.h"
 
+#include <cassert>
 #include <cstdint>
-#include <vector>
 
-#include "stats/answer_counts.h"
 #include "stats/monotone_fit.h"
 
 namespace marlowen {
@@ -13,7 +12,7 @@ namespace {
 // weight-times-proportion product fits 32 bits; the terms are summed in double
 // and the sum is rounded to float before truncation.
 void smooth(const KernelWeights& kernel, const int* binned, int* smoothed) {
-  for (int k = 0; k < kernel.displayCount; ++k) {
+  for (int k = 0; k < kernel.displayCount(); ++k) {
     double sum = 0.0;
     for (int m = kernel.first[k]; m <= kernel.last[k]; ++m) {
       sum += static_cast<double>(kernel.at(k, m) * binned[m]) / 1024000.0;
@@ -38,50 +37,34 @@ void rescaleAcrossOptions(std::span<int> rows, int optionCount, int displayCount
 
 }  // namespace
 
-DataStatus buildOptionCurves(std::span<const float> theta, std::span<const float> normalScores,
-                             const KernelWeights& kernel, bool monotoneRightAnswer,
-                             std::span<const QVItems> items, std::span<QVOptions> options,
-                             const std::string& dataPath,
-                             const std::function<void()>& afterBlock) {
-  const int d = static_cast<int>(theta.size());
-  const std::vector<std::uint8_t> bins = binExaminees(theta, normalScores);
-  AnswerCounts counts;
-  const DataStatus status = countAnswers(dataPath, items, options, bins, d, afterBlock, counts);
-  if (status != DataStatus::ok) return status;
-
-  std::vector<int> binned;
-  std::vector<int> smoothed;
-  int firstOption = 0;
-  for (int item = 0; item < static_cast<int>(items.size()); ++item) {
-    const int optionCount = items[item].optionCount;
-    binned.assign(static_cast<std::size_t>(optionCount) * d, 0);
-    smoothed.assign(static_cast<std::size_t>(optionCount) * d, 0);
+OptionCurves buildOptionCurves(const ProjectItems& items, const AnswerCounts& counts,
+                               const KernelWeights& kernel, bool monotoneRightAnswer) {
+  const int d = kernel.displayCount();
+  assert(counts.binCount() == d);
+  OptionCurves curves{CurveTable<int>(items.optionTotal(), d), CurveTable<int>(items.optionTotal(), d)};
+  for (std::size_t item = 0; item < items.size(); ++item) {
+    const ItemView& view = items[item];
+    const int optionCount = view.optionCount();
+    const std::span<int> binned = curves.binned.block(view.firstOption, optionCount);
+    const std::span<int> smoothed = curves.smoothed.block(view.firstOption, optionCount);
     for (int j = 0; j < optionCount; ++j) {
       int* binnedRow = &binned[static_cast<std::size_t>(j) * d];
       for (int k = 0; k < d; ++k) {
         // 64 bits: a bin of more than 67,108 examinees overflows count * 32000.
         const std::uint32_t size = counts.binSize(k);
-        binnedRow[k] = size == 0 ? 0
-                                 : static_cast<int>(std::int64_t{counts.chosen(item, k, firstOption + j)} *
-                                                    32000 / size);
+        const std::uint32_t chosen = counts.chosen(static_cast<int>(item), k,
+                                                   static_cast<int>(view.firstOption) + j);
+        binnedRow[k] = size == 0 ? 0 : static_cast<int>(std::int64_t{chosen} * 32000 / size);
       }
       smooth(kernel, binnedRow, &smoothed[static_cast<std::size_t>(j) * d]);
     }
     rescaleAcrossOptions(binned, optionCount, d);
     rescaleAcrossOptions(smoothed, optionCount, d);
-    if (monotoneRightAnswer && items[item].isMultipleChoice()) {
-      makeRightAnswerMonotone(smoothed, optionCount, d, items[item].keyOption);
+    if (monotoneRightAnswer && view.multipleChoice()) {
+      makeRightAnswerMonotone(smoothed, optionCount, d, view.key());
     }
-    for (int j = 0; j < optionCount; ++j) {
-      QVOptions& option = options[firstOption + j];
-      for (int k = 0; k < d; ++k) {
-        option.binnedCurve[k] = binned[static_cast<std::size_t>(j) * d + k];
-        option.curve[k] = smoothed[static_cast<std::size_t>(j) * d + k];
-      }
-    }
-    firstOption += optionCount;
   }
-  return DataStatus::ok;
+  return curves;
 }
 
 }  // namespace marlowen

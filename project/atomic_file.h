@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+
+namespace marlowen {
+
+// A file that takes the place of `target` in one step, or not at all. It is
+// written beside the target under a hidden name; commit() flushes it to disk,
+// gives it the target's permissions and owner (when the target exists) and
+// renames it over the target, then flushes the folder. A crash, a kill or a
+// full disk therefore leaves either the old target or the complete new file.
+// Without a commit the new file is removed when the object goes.
+class AtomicFile {
+ public:
+  // Creates the new file beside `target`, which may be a link (the file it
+  // names is replaced). With `startFromTarget` the new file begins as a copy
+  // of the target, which must exist; otherwise it begins empty. Check ok().
+  AtomicFile(const std::filesystem::path& target, bool startFromTarget);
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Whether the new file exists and every write so far succeeded.
+  bool ok() const { return ready_ && stream_.good(); }
+
+  // The new file, open for reading and writing, binary, at offset 0.
+  std::fstream& stream() { return stream_; }
+
+  // Puts the new file in the target's place. Returns false, leaving the
+  // target as it was, when anything on the way fails.
+  bool commit();
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+  std::fstream stream_;
+  bool ready_ = false;
+  bool committed_ = false;
+};
+
+}  // namespace marlowen
