@@ -2,62 +2,102 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "cli/program_style.h"
+
 namespace marlowen {
 namespace {
 
-std::optional<CommandLine> parse(std::vector<std::string> arguments, std::string& problem) {
-  return parseCommandLine(arguments, problem);
+struct Parsed {
+  CommandLine line;
+  std::optional<int> status;
+  std::string out, err;
+};
+
+Parsed parse(const std::vector<std::string>& arguments) {
+  Parsed parsed;
+  std::ostringstream out, err;
+  parsed.status = parseArguments(*batchCommandLine(parsed.line), arguments, out, err);
+  parsed.out = out.str();
+  parsed.err = err.str();
+  return parsed;
 }
 
 TEST(CommandLine, DefaultsAreTheDialogTexts) {
-  std::string problem;
-  const auto line = parse({"list.txt"}, problem);
-  ASSERT_TRUE(line);
-  EXPECT_EQ(line->listPath, "list.txt");
-  EXPECT_EQ(line->options.texts.displayCount, "51");
-  EXPECT_EQ(line->options.texts.smoothing, "0.50");
-  EXPECT_EQ(line->options.texts.lowerLimit, "-2.5");
-  EXPECT_EQ(line->options.texts.upperLimit, "2.5");
-  EXPECT_FALSE(line->options.inputScores);
-  EXPECT_FALSE(line->options.monotone);
-  EXPECT_FALSE(line->options.cancelled);
-  EXPECT_EQ(line->policy, QuestionPolicy::ask);
+  const Parsed parsed = parse({"list.txt"});
+  ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
+  const CommandLine& line = parsed.line;
+  EXPECT_EQ(line.listPath, "list.txt");
+  EXPECT_EQ(line.options.texts.displayCount, "51");
+  EXPECT_EQ(line.options.texts.smoothing, "0.50");
+  EXPECT_EQ(line.options.texts.lowerLimit, "-2.5");
+  EXPECT_EQ(line.options.texts.upperLimit, "2.5");
+  EXPECT_FALSE(line.options.inputScores);
+  EXPECT_FALSE(line.options.monotone);
+  EXPECT_FALSE(line.options.cancelled);
+  EXPECT_EQ(line.policy, QuestionPolicy::ask);
 }
 
 TEST(CommandLine, EveryOption) {
-  std::string problem;
-  const auto line = parse({"--display-values", "41", "--smoothing=0.4", "--lower", "-3", "--upper=3",
-                           "--input-scores", "--monotone", "--yes", "--", "-odd name.txt"},
-                          problem);
-  ASSERT_TRUE(line) << problem;
-  EXPECT_EQ(line->options.texts.displayCount, "41");
-  EXPECT_EQ(line->options.texts.smoothing, "0.4");
-  EXPECT_EQ(line->options.texts.lowerLimit, "-3");
-  EXPECT_EQ(line->options.texts.upperLimit, "3");
-  EXPECT_TRUE(line->options.inputScores);
-  EXPECT_TRUE(line->options.monotone);
-  EXPECT_EQ(line->policy, QuestionPolicy::yes);
-  EXPECT_EQ(line->listPath, "-odd name.txt");
+  const Parsed parsed = parse({"--display-values", "41", "--smoothing=0.4", "--lower", "-3", "--upper=3",
+                               "--input-scores", "--monotone", "--yes", "--", "-odd name.txt"});
+  ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
+  const CommandLine& line = parsed.line;
+  EXPECT_EQ(line.options.texts.displayCount, "41");
+  EXPECT_EQ(line.options.texts.smoothing, "0.4");
+  EXPECT_EQ(line.options.texts.lowerLimit, "-3");
+  EXPECT_EQ(line.options.texts.upperLimit, "3");
+  EXPECT_TRUE(line.options.inputScores);
+  EXPECT_TRUE(line.options.monotone);
+  EXPECT_EQ(line.policy, QuestionPolicy::yes);
+  EXPECT_EQ(line.listPath, "-odd name.txt");
 }
 
-TEST(CommandLine, Problems) {
+TEST(CommandLine, NumbersAreTakenWholeOrRefused) {
   struct Case {
     std::vector<std::string> arguments;
-    const char* problem;
+    bool accepted;
   };
-  for (const Case& c : {Case{{}, "no list file given"},
-                        Case{{"a.txt", "b.txt"}, "more than one list file"},
-                        Case{{"--yes", "--no", "a.txt"}, "--yes and --no exclude each other"},
-                        Case{{"--fast", "a.txt"}, "unknown option --fast"},
-                        Case{{"a.txt", "--smoothing"}, "--smoothing needs a value"}}) {
-    std::string problem;
-    EXPECT_FALSE(parse(c.arguments, problem));
-    EXPECT_EQ(problem, c.problem);
+  for (const Case& c : {Case{{"--smoothing", "1e30"}, true}, Case{{"--smoothing", "-1"}, true},
+                        Case{{"--smoothing", ".5"}, true}, Case{{"--lower", "+2."}, true},
+                        Case{{"--display-values", "0"}, true}, Case{{"--display-values", "102"}, true},
+                        Case{{"--smoothing", "abc"}, false}, Case{{"--smoothing", "0.5abc"}, false},
+                        Case{{"--smoothing", "1,5"}, false}, Case{{"--upper", ""}, false},
+                        Case{{"--display-values", "51.0"}, false}, Case{{"--display-values", " 5"}, false}}) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back("a.txt");
+    const Parsed parsed = parse(arguments);
+    EXPECT_EQ(parsed.status, c.accepted ? std::nullopt : std::optional<int>(exitUsage))
+        << c.arguments[0] << " " << c.arguments[1];
+    if (!c.accepted) {
+      EXPECT_NE(parsed.err.find(c.arguments[0]), std::string::npos) << parsed.err;
+    }
   }
-  std::string problem;
-  const auto help = parse({"--help"}, problem);
-  ASSERT_TRUE(help);
-  EXPECT_TRUE(help->help);
+}
+
+TEST(CommandLine, UsageErrorsAreOneLineAndAPointerToHelp) {
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"a.txt", "b.txt"}, {"--yes", "--no", "a.txt"}, {"--fast", "a.txt"},
+        {"a.txt", "--smoothing"}, {"--smoothing", "abc", "a.txt"}}) {
+    const Parsed parsed = parse(arguments);
+    EXPECT_EQ(parsed.status, exitUsage);
+    EXPECT_EQ(parsed.out, "");
+    ASSERT_EQ(parsed.err.rfind("marlowen-batch: ", 0), 0u) << parsed.err;
+    EXPECT_EQ(std::count(parsed.err.begin(), parsed.err.end(), '\n'), 2) << parsed.err;
+    EXPECT_NE(parsed.err.find("Run marlowen-batch --help for more information."), std::string::npos);
+  }
+}
+
+TEST(CommandLine, HelpAndVersion) {
+  const Parsed help = parse({"--help"});
+  EXPECT_EQ(help.status, exitFinished);
+  EXPECT_NE(help.out.find("--display-values"), std::string::npos);
+  EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+
+  const Parsed version = parse({"--version"});
+  EXPECT_EQ(version.status, exitFinished);
+  EXPECT_EQ(version.out, "marlowen-batch " + std::string(marlowenVersion()) + "\n");
 }
 
 }  // namespace

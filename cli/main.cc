@@ -4,22 +4,17 @@
 
 #include "app/batch_run.h"
 #include "cli/command_line.h"
+#include "cli/program_style.h"
 
 int main(int argc, char** argv) {
   using namespace marlowen;
-  std::string problem;
-  const std::optional<CommandLine> line =
-      parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), problem);
-  if (!line) {
-    std::cerr << "marlowen-batch: " << problem << "\n" << usageText();
-    return exitUsage;
-  }
-  if (line->help) {
-    std::cout << usageText();
-    return exitFinished;
+  CommandLine line;
+  const auto app = batchCommandLine(line);
+  if (const auto status = parseArguments(*app, argumentsOf(argc, argv), std::cout, std::cerr)) {
+    return *status;
   }
 
-  TerminalInterface ui({line->listPath, line->options, line->policy, ::isatty(STDIN_FILENO) == 1,
+  TerminalInterface ui({line.listPath, line.options, line.policy, ::isatty(STDIN_FILENO) == 1,
                         ::isatty(STDOUT_FILENO) == 1},
                        std::cin, std::cout, std::cerr);
   RunSettings settings;

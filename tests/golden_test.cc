@@ -10,6 +10,7 @@
 
 #include "app/batch_run.h"
 #include "cli/command_line.h"
+#include "cli/program_style.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"
 
@@ -73,12 +74,12 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
 
   std::vector<std::string> arguments = run.arguments;
   arguments.push_back("list.txt");
-  std::string problem;
-  const std::optional<CommandLine> line = parseCommandLine(arguments, problem);
-  ASSERT_TRUE(line) << problem;
+  CommandLine line;
+  std::ostringstream out, err;
+  ASSERT_EQ(parseArguments(*batchCommandLine(line), arguments, out, err), std::nullopt) << err.str();
   testing::ScriptedInterface ui;
-  ui.listPath = line->listPath;
-  ui.options = line->options;
+  ui.listPath = line.listPath;
+  ui.options = line.options;
   ui.yesNoAnswers.assign(100, true);
   RunSettings settings;
   {

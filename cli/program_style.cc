@@ -1,0 +1,60 @@
+#include "cli/program_style.h"
+
+#include <regex>
+
+namespace marlowen {
+namespace {
+
+CLI::Validator matching(const std::regex& pattern, const std::string& kind) {
+  return CLI::Validator(
+      [pattern, kind](std::string& text) -> std::string {
+        if (std::regex_match(text, pattern)) return {};
+        return "\"" + text + "\" is not " + kind;
+      },
+      "");
+}
+
+}  // namespace
+
+std::string_view marlowenVersion() { return MARLOWEN_VERSION; }
+
+void addVersionFlag(CLI::App& app) {
+  app.set_version_flag("--version", app.get_name() + " " + std::string(marlowenVersion()),
+                       "print the program's name and version and exit");
+}
+
+std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>& arguments,
+                                  std::ostream& out, std::ostream& err) {
+  // CLI11 takes the arguments last one first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return exitFinished;
+  } catch (const CLI::CallForVersion& version) {
+    out << version.what() << "\n";
+    return exitFinished;
+  } catch (const CLI::ParseError& error) {
+    err << app.get_name() << ": " << error.what() << "\n"
+        << "Run " << app.get_name() << " --help for more information.\n";
+    return exitUsage;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> argumentsOf(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+CLI::Validator wholeInteger() {
+  static const std::regex pattern("[+-]?[0-9]+");
+  return matching(pattern, "a whole number");
+}
+
+CLI::Validator wholeNumber() {
+  static const std::regex pattern(R"([+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?)");
+  return matching(pattern, "a number");
+}
+
+}  // namespace marlowen
