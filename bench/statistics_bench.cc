@@ -11,8 +11,7 @@
 #include <map>
 
 #include "bench/allocation_meter.h"
-#include "project/qv_items.h"
-#include "project/qv_options.h"
+#include "project/project_items.h"
 #include "project/response_data.h"
 #include "project/scoring.h"
 #include "stats/answer_counts.h"
@@ -32,10 +31,10 @@ struct Project {
   std::string dataPath;
   std::vector<QVItems> items;
   std::vector<QVOptions> options;
-  std::vector<int> optionCounts;
-  std::vector<float> weights;
-  std::vector<char> codes;
   std::uint64_t examinees = 0;
+
+  ProjectItems view() const { return ProjectItems(items, options); }
+  ResponseFile responses() const { return ResponseFile(dataPath, examinees, items.size()); }
 };
 
 // Multiple-choice items of four options coded '1'..'4', answered by simulated
@@ -57,10 +56,7 @@ const Project& syntheticProject(std::uint64_t examinees, int itemCount) {
       option.code = static_cast<char>('1' + k);
       option.weight = k == i % optionsPerItem ? 1.0f : 0.0f;
       project.options.push_back(option);
-      project.weights.push_back(option.weight);
-      project.codes.push_back(option.code);
     }
-    project.optionCounts.push_back(optionsPerItem);
   }
 
   std::ofstream out(project.dataPath, std::ios::binary);
@@ -94,31 +90,30 @@ void reportMemory(benchmark::State& state, const Project& project) {
 }
 
 void StatisticsStep(benchmark::State& state) {
-  const Project& base = syntheticProject(state.range(0), static_cast<int>(state.range(1)));
+  const Project& project = syntheticProject(state.range(0), static_cast<int>(state.range(1)));
+  const ProjectItems items = project.view();
   std::vector<float> theta(displayCount);
   for (int k = 0; k < displayCount; ++k) theta[k] = -2.5f + 0.1f * k;
   for (auto _ : state) {
     state.PauseTiming();
-    Project project = base;
     bench::resetPeak();
     state.ResumeTiming();
 
     std::vector<float> scores(project.examinees);
-    scoreDataFile(project.dataPath, scores, project.optionCounts, project.weights, project.codes);
+    scoreDataFile(project.responses(), items, scores);
     std::vector<int> order(project.examinees);
     std::vector<float> normalScores(project.examinees);
     std::array<float, 5> quantiles{};
     rankScores(scores, order, normalScores, quantiles);
     KernelWeights kernel;
     buildKernelWeights(0.5f, theta, static_cast<std::uint32_t>(project.examinees), kernel);
-    buildOptionCurves(theta, normalScores, kernel, false, project.items, project.options, project.dataPath);
-    computeItemScoreErrors(kernel, project.weights, project.items, project.options);
-    std::vector<int> total(displayCount), variance(displayCount);
-    std::vector<float> slope(displayCount), density(displayCount);
-    benchmark::DoNotOptimize(computeExpectedTotal({total, variance, slope, density}, theta,
-                                                  project.weights, project.items, project.options));
+    AnswerCounts counts;
+    countAnswers(project.responses(), items, binExaminees(theta, normalScores), displayCount, counts);
+    const OptionCurves curves = buildOptionCurves(items, counts, kernel, false);
+    benchmark::DoNotOptimize(computeItemScoreErrors(items, kernel, curves.smoothed));
+    benchmark::DoNotOptimize(computeExpectedTotal(items, curves.smoothed, theta));
   }
-  reportMemory(state, base);
+  reportMemory(state, project);
 }
 
 // The reference: one pass over the data file counting, per item and display
@@ -130,7 +125,7 @@ void CountingPass(benchmark::State& state) {
   for (auto _ : state) {
     bench::resetPeak();
     AnswerCounts counts;
-    countAnswers(project.dataPath, project.items, project.options, bins, displayCount, {}, counts);
+    countAnswers(project.responses(), project.view(), bins, displayCount, counts);
     benchmark::DoNotOptimize(counts.binSize(0));
   }
   reportMemory(state, project);

@@ -7,32 +7,26 @@
 #include <vector>
 
 #include "stats/normal_distribution.h"
+#include "tests/support/curve_rows.h"
+#include "tests/support/item_records.h"
 
 namespace marlowen {
 namespace {
 
-// The option records of a test, item after item, from curves in thousandths.
+// The items of a test with their options' curves in thousandths.
 struct TestCurves {
-  std::vector<int> counts;
-  std::vector<QVOptions> options;
-  void addItem(const std::vector<std::vector<int>>& curves) {
-    counts.push_back(static_cast<int>(curves.size()));
-    for (const std::vector<int>& curve : curves) {
-      QVOptions& option = options.emplace_back();
-      std::copy(curve.begin(), curve.end(), option.curve.begin());
-    }
+  testing::ItemRecords records;
+  std::vector<std::vector<int>> curves;  // one per option, item after item
+  void addItem(const std::vector<std::vector<int>>& itemCurves) {
+    records.add('S', 0, std::string(itemCurves.size(), 'a'), std::vector<float>(itemCurves.size(), 0.0f));
+    curves.insert(curves.end(), itemCurves.begin(), itemCurves.end());
   }
 };
 
-struct ArcLength {
-  std::vector<float> points, density;
-  std::array<float, 5> reference{};
-};
+using ArcLength = ArcLengthScale;
 
 ArcLength arcLength(const TestCurves& test, const std::vector<float>& grid) {
-  ArcLength result{std::vector<float>(grid.size(), -1), std::vector<float>(grid.size(), -1), {}};
-  computeArcLength(test.counts, test.options, grid, result.points, result.density, result.reference);
-  return result;
+  return computeArcLength(test.records.view(), testing::curveTableOf(test.curves), grid);
 }
 
 std::vector<float> evenGrid(int d, float low, float high) {
@@ -66,8 +60,8 @@ TEST(ArcLength, IncrementsAddEveryItemsLengthOverAllButItsLastOption) {
 
   // The last option is implied by the others: changing it changes nothing.
   TestCurves changed = test;
-  changed.options[2].curve = {0, 900, 0, 50};
-  changed.options[3].curve = {5, 6, 7, 8};
+  changed.curves[2] = {0, 900, 0, 50};
+  changed.curves[3] = {5, 6, 7, 8};
   const ArcLength b = arcLength(changed, evenGrid(4, -1.5f, 1.5f));
   EXPECT_EQ(b.points, a.points);
   EXPECT_EQ(b.density, a.density);

@@ -10,12 +10,10 @@
 #include <sstream>
 
 #include "curves/arc_length.h"
-#include "curves/logistic_quadratic.h"
+#include "curves/item_fits.h"
 #include "curves/test_information.h"
-#include "curves/three_parameter_logistic.h"
-#include "project/qv_items.h"
-#include "project/qv_options.h"
-#include "project/qv_scale.h"
+#include "project/project_file.h"
+#include "project/project_items.h"
 #include "stats/expected_total.h"
 #include "tests/support/project_builder.h"
 
@@ -24,29 +22,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct AnalysedProject {
-  QVScale header;
-  std::vector<QVItems> items;
-  std::vector<QVOptions> options;
-  std::vector<int> itemOptionCounts;
-};
+ProjectRecords analysedProject(const fs::path& path) {
+  ProjectRecords records;
+  EXPECT_TRUE(readProject(path.string(), ProjectAccess::readOnly, records).ok());
+  return records;
+}
 
-AnalysedProject readProject(const fs::path& path) {
-  // The record readers open the file for writing too, so they read a copy.
-  testing::TempDir dir;
-  const std::string copy = dir.file(path.filename().string());
-  testing::writeFile(copy, testing::readFile(path));
-  AnalysedProject project;
-  std::int32_t position = firstRecordOffset;
-  EXPECT_TRUE(project.header.fileget(copy, position));
-  project.items.resize(project.header.itemCount);
-  for (QVItems& item : project.items) {
-    EXPECT_TRUE(item.fileget(copy, position));
-    project.itemOptionCounts.push_back(item.optionCount);
+// The stored smoothed curves of every option.
+CurveTable<int> storedCurves(const ProjectRecords& records, int d) {
+  CurveTable<int> curves(records.options.size(), d);
+  for (std::size_t k = 0; k < records.options.size(); ++k) {
+    std::copy(records.options[k].curve.begin(), records.options[k].curve.begin() + d, curves.row(k).begin());
   }
-  project.options.resize(project.header.optionTotal);
-  for (QVOptions& option : project.options) EXPECT_TRUE(option.fileget(copy, position));
-  return project;
+  return curves;
 }
 
 // The three-parameter logistic values printed for every item, in item order.
@@ -88,62 +76,49 @@ class GoldenFits : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(GoldenFits, ReproduceTheStoredResults) {
   const fs::path path = GetParam();
-  const AnalysedProject stored = readProject(path);
+  const ProjectRecords stored = analysedProject(path);
+  const ProjectItems items(stored.items, stored.options);
   const int d = stored.header.displayCount;
   const std::vector<float> grid(stored.header.normalPoints.begin(), stored.header.normalPoints.begin() + d);
+  const CurveTable<int> curves = storedCurves(stored, d);
 
-  std::vector<float> arcPoints(d), arcDensity(d);
-  std::array<float, 5> arcReference{};
-  computeArcLength(stored.itemOptionCounts, stored.options, grid, arcPoints, arcDensity, arcReference);
+  const ArcLengthScale arc = computeArcLength(items, curves, grid);
   for (int j = 0; j < d; ++j) {
-    EXPECT_EQ(arcPoints[j], stored.header.arcLengthPoints[j]) << "arc length " << j;
-    EXPECT_EQ(arcDensity[j], stored.header.arcLengthDensity[j]) << "arc density " << j;
+    EXPECT_EQ(arc.points[j], stored.header.arcLengthPoints[j]) << "arc length " << j;
+    EXPECT_EQ(arc.density[j], stored.header.arcLengthDensity[j]) << "arc density " << j;
   }
-  for (int q = 0; q < 5; ++q) EXPECT_EQ(arcReference[q], stored.header.arcLengthReference[q]) << q;
+  for (int q = 0; q < 5; ++q) EXPECT_EQ(arc.reference[q], stored.header.arcLengthReference[q]) << q;
 
   std::vector<int> total(d);
   for (int j = 0; j < d; ++j) total[j] = static_cast<int>(stored.header.expectedTotalMilli[j]);
-  std::vector<float> scoreValues(d);
-  const ExpectedScoreMoments moments = computeExpectedScoreMoments(
-      total, std::span<const float>(stored.header.expectedScoreDensity.data(), d), scoreValues);
-  for (int j = 0; j < d; ++j) ASSERT_EQ(scoreValues[j], stored.header.expectedScorePoints[j]) << j;
+  const ExpectedScoreMoments moments =
+      computeExpectedScoreMoments(total, std::span<const float>(stored.header.expectedScoreDensity.data(), d));
+  for (int j = 0; j < d; ++j) ASSERT_EQ(moments.scoreValues[j], stored.header.expectedScorePoints[j]) << j;
 
-  std::vector<QVItems> items = stored.items;
-  std::vector<QVOptions> options = stored.options;
-  for (QVOptions& option : options) option.quadCoefficients = {};
-  std::vector<int> work(static_cast<std::size_t>(RunSettings::maxOptionsPerItem) * d);
-  int firstOption = 0;
-  for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-    const QVItems& item = items[i];
-    ASSERT_TRUE(fitLogisticQuadratic(item.itemType, item.optionCount, firstOption, item.keyOption, work,
-                                     options, grid, 0, 0.0f, 1.0f));
-    ASSERT_TRUE(fitLogisticQuadratic(item.itemType, item.optionCount, firstOption, item.keyOption, work,
-                                     options, scoreValues, 3, moments.mean, moments.standardDeviation));
-    if (item.isMultipleChoice()) fitThreeParameterLogistic(i, items, options, grid);
-    for (int k = firstOption; k < firstOption + item.optionCount; ++k) {
-      for (int t = 0; t < 6; ++t) {
-        EXPECT_EQ(options[k].quadCoefficients[t], stored.options[k].quadCoefficients[t])
-            << "item " << i << " option " << k - firstOption << " coefficient " << t;
-      }
+  const ItemFits fits = fitItems(items, curves, {grid, 0.0f, 1.0f},
+                                 {moments.scoreValues, moments.mean, moments.standardDeviation});
+  ASSERT_EQ(fits.failure, ItemFits::Failure::none);
+  for (std::size_t k = 0; k < stored.options.size(); ++k) {
+    for (int t = 0; t < 3; ++t) {
+      EXPECT_EQ(fits.standardNormal[k][t], stored.options[k].quadCoefficients[t]) << "option " << k << " " << t;
+      EXPECT_EQ(fits.expectedScore[k][t], stored.options[k].quadCoefficients[3 + t]) << "option " << k << " " << t;
     }
-    firstOption += item.optionCount;
   }
 
   fs::path resultFile = path;
   resultFile.replace_extension(".prb");
   const std::vector<std::array<double, 3>> logistic3 = printedLogistic3(resultFile);
-  ASSERT_EQ(logistic3.size(), items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
+  ASSERT_EQ(logistic3.size(), stored.items.size());
+  for (std::size_t i = 0; i < stored.items.size(); ++i) {
     for (int t = 0; t < 3; ++t) {
-      EXPECT_EQ(printed(items[i].logistic3[t]), logistic3[i][t]) << "item " << i << " parameter " << t;
+      EXPECT_EQ(printed(fits.logistic3[i][t]), logistic3[i][t]) << "item " << i << " parameter " << t;
     }
   }
 
-  std::vector<float> information(d);
-  computeTestInformation(stored.itemOptionCounts, options, information, grid, 0);
-  for (int j = 0; j < d; ++j) EXPECT_EQ(information[j], stored.header.testInformation[j]) << j;
-  computeTestInformation(stored.itemOptionCounts, options, information, scoreValues, 3);
-  for (int j = 0; j < d; ++j) EXPECT_EQ(information[j], stored.header.testInformation[d + j]) << d + j;
+  const std::vector<float> normal = computeTestInformation(items, fits.standardNormal, grid);
+  for (int j = 0; j < d; ++j) EXPECT_EQ(normal[j], stored.header.testInformation[j]) << j;
+  const std::vector<float> expected = computeTestInformation(items, fits.expectedScore, moments.scoreValues);
+  for (int j = 0; j < d; ++j) EXPECT_EQ(expected[j], stored.header.testInformation[d + j]) << d + j;
 }
 
 // Without the golden folder there is nothing to compare.

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/support/curve_rows.h"
+#include "tests/support/item_records.h"
+
 namespace marlowen {
 namespace {
 
@@ -140,38 +143,38 @@ std::vector<float> grid(int d, float low, float step) {
   return x;
 }
 
-// Curves in thousandths from option logits at u = (x - location) / scale.
-std::vector<QVOptions> curvesOf(const std::vector<Logit>& logits, const std::vector<float>& x,
-                                double location = 0, double scale = 1) {
-  std::vector<QVOptions> options(logits.size());
+// One item's option curves in thousandths, one row per option.
+using Curves = std::vector<std::vector<int>>;
+
+// Curves from option logits at u = (x - location) / scale.
+Curves curvesOf(const std::vector<Logit>& logits, const std::vector<float>& x, double location = 0,
+                double scale = 1) {
+  Curves curves(logits.size(), std::vector<int>(x.size()));
   for (std::size_t j = 0; j < x.size(); ++j) {
     const double u = (x[j] - location) / scale;
     double sum = 0;
     for (const Logit& l : logits) sum += std::exp(l.at(u));
     for (std::size_t k = 0; k < logits.size(); ++k) {
-      options[k].curve[j] = static_cast<int>(std::lround(1000 * std::exp(logits[k].at(u)) / sum));
+      curves[k][j] = static_cast<int>(std::lround(1000 * std::exp(logits[k].at(u)) / sum));
     }
   }
-  return options;
+  return curves;
 }
 
 struct Fit {
-  std::vector<QVOptions> options;
+  std::vector<QuadCoefficients> coefficients;
   bool ok = false;
-  std::array<float, 3> at(int option, int slot) const {
-    const std::array<float, 6>& q = options[option].quadCoefficients;
-    return {q[slot], q[slot + 1], q[slot + 2]};
-  }
+  QuadCoefficients at(int option) const { return coefficients[option]; }
 };
 
-Fit fit(char type, int key, std::vector<QVOptions> options, const std::vector<float>& x, int slot = 0,
-        float location = 0, float scale = 1) {
-  Fit result;
-  std::vector<int> work(20 * x.size());
-  result.ok = fitLogisticQuadratic(type, static_cast<int>(options.size()), 0, key, work, options, x, slot,
-                                   location, scale);
-  result.options = std::move(options);
-  return result;
+// Fits the one item of type `type` with right answer `key` whose options have `curves`.
+Fit fit(char type, int key, const Curves& curves, const std::vector<float>& x, float location = 0,
+        float scale = 1) {
+  testing::ItemRecords records;
+  records.add(type, key, std::string(curves.size(), 'a'), std::vector<float>(curves.size(), 0.0f));
+  const auto fitted =
+      fitLogisticQuadratic(records.view()[0], testing::curveTableOf(curves), {x, location, scale});
+  return fitted ? Fit{*fitted, true} : Fit{};
 }
 
 // The weighted least-squares solution of the log-odds equations in double
@@ -180,7 +183,7 @@ Fit fit(char type, int key, std::vector<QVOptions> options, const std::vector<fl
 // every other option with a positive probability adds one equation. The key
 // option of a multiple-choice item is left out of the unknowns (logit 0), as
 // are the quadratic terms listed in `fixedAtZero`.
-std::vector<Logit> referenceFit(const std::vector<QVOptions>& options, const std::vector<float>& x, int key,
+std::vector<Logit> referenceFit(const Curves& options, const std::vector<float>& x, int key,
                                 bool lowestWins, std::vector<int> fixedAtZero = {}) {
   const int m = static_cast<int>(options.size());
   auto unknown = [&](int k, int t) {
@@ -201,7 +204,7 @@ std::vector<Logit> referenceFit(const std::vector<QVOptions>& options, const std
     std::vector<double> p(m);
     int r = 0;
     for (int k = 0; k < m; ++k) {
-      p[k] = options[k].curve[j] / 1000.0;
+      p[k] = options[k][j] / 1000.0;
       if (p[k] > p[r] || (!lowestWins && p[k] == p[r])) r = k;
     }
     if (p[r] >= 1) continue;
@@ -234,7 +237,7 @@ std::vector<Logit> referenceFit(const std::vector<QVOptions>& options, const std
 
 // referenceFit with the quadratic term of every option whose fit opens
 // upwards fixed at 0, pass after pass, until no further option opens upwards.
-std::vector<Logit> referenceFitWithPins(const std::vector<QVOptions>& options, const std::vector<float>& x,
+std::vector<Logit> referenceFitWithPins(const Curves& options, const std::vector<float>& x,
                                         int key, bool lowestWins) {
   std::vector<int> fixedAtZero;
   while (true) {
@@ -256,16 +259,16 @@ void expectNear(const std::array<float, 3>& got, const Logit& want, double toler
 TEST(FitLogisticQuadratic, MultipleChoiceItemRecoversTheOtherOptionsAgainstTheKey) {
   const std::vector<float> x = grid(21, -2.5f, 0.25f);
   const std::vector<Logit> model{{0, 1, 0}, {-0.5, -0.3, -0.4}, {0.2, 0.5, -0.2}};
-  const std::vector<QVOptions> curves = curvesOf(model, x);
+  const Curves curves = curvesOf(model, x);
   const Fit result = fit('M', 0, curves, x);
   ASSERT_TRUE(result.ok);
 
-  EXPECT_EQ(result.at(0, 0), (std::array<float, 3>{0, 1, 0}));
+  EXPECT_EQ(result.at(0), (std::array<float, 3>{0, 1, 0}));
   // The fitted logits are log-odds against a key whose logit counts as 0.
   const std::vector<Logit> reference = referenceFit(curves, x, 0, true);
   for (int k = 1; k < 3; ++k) {
-    expectNear(result.at(k, 0), reference[k], 2e-4);
-    expectNear(result.at(k, 0), Logit{model[k].a, model[k].b - 1, model[k].c}, 0.02);
+    expectNear(result.at(k), reference[k], 2e-4);
+    expectNear(result.at(k), Logit{model[k].a, model[k].b - 1, model[k].c}, 0.02);
   }
 }
 
@@ -275,21 +278,20 @@ TEST(FitLogisticQuadratic, KeyIsPinnedWhereverItStandsAndOnTheExpectedScoreScale
   std::vector<float> x(u.size());
   for (std::size_t j = 0; j < u.size(); ++j) x[j] = 6.0f + 2.0f * u[j];
   const std::vector<Logit> model{{0.3, -0.8, -0.1}, {0.1, 0.2, -0.3}, {0, 1, 0}, {-0.4, 0.6, -0.5}};
-  const std::vector<QVOptions> curves = curvesOf(model, x, 6, 2);
+  const Curves curves = curvesOf(model, x, 6, 2);
 
   const Fit normal = fit('M', 2, curves, u);
-  const Fit expected = fit('M', 2, curves, x, 3, 6.0f, 2.0f);
+  const Fit expected = fit('M', 2, curves, x, 6.0f, 2.0f);
   ASSERT_TRUE(normal.ok);
   ASSERT_TRUE(expected.ok);
-  EXPECT_EQ(normal.at(2, 0), (std::array<float, 3>{0, 1, 0}));
-  EXPECT_EQ(expected.at(2, 3), (std::array<float, 3>{-3.0f, 0.5f, 0}));
-  EXPECT_EQ(expected.at(2, 0), (std::array<float, 3>{0, 0, 0})) << "the other slot stays as it was";
+  EXPECT_EQ(normal.at(2), (std::array<float, 3>{0, 1, 0}));
+  EXPECT_EQ(expected.at(2), (std::array<float, 3>{-3.0f, 0.5f, 0}));
 
   // The same solution, written back for x = 6 + 2u.
   for (int k : {0, 1, 3}) {
-    const std::array<float, 3> q = normal.at(k, 0);
+    const std::array<float, 3> q = normal.at(k);
     const double a = q[0], b = q[1], c = q[2];
-    const std::array<float, 3> onX = expected.at(k, 3);
+    const std::array<float, 3> onX = expected.at(k);
     EXPECT_NEAR(onX[0], a - b * 3 + c * 9, 1e-5) << k;
     EXPECT_NEAR(onX[1], b / 2 - 2 * c * 3 / 2, 1e-5) << k;
     EXPECT_NEAR(onX[2], c / 4, 1e-6) << k;
@@ -299,25 +301,25 @@ TEST(FitLogisticQuadratic, KeyIsPinnedWhereverItStandsAndOnTheExpectedScoreScale
 TEST(FitLogisticQuadratic, KeyBackOnTheExpectedScoreScaleRoundsOnceFromDouble) {
   // A location and scale whose ratio is not exact in floats.
   const std::vector<float> x = grid(11, 3.0f, 0.7f);
-  const std::vector<QVOptions> curves = curvesOf({{0, 1, 0}, {0.2, -0.5, -0.3}}, x, 6.3, 1.9);
-  const Fit result = fit('M', 0, curves, x, 3, 6.3f, 1.9f);
+  const Curves curves = curvesOf({{0, 1, 0}, {0.2, -0.5, -0.3}}, x, 6.3, 1.9);
+  const Fit result = fit('M', 0, curves, x, 6.3f, 1.9f);
   ASSERT_TRUE(result.ok);
   const double l = 6.3f, s = 1.9f;
-  EXPECT_EQ(result.at(0, 3), (std::array<float, 3>{static_cast<float>(-l / s), static_cast<float>(1 / s), 0}));
+  EXPECT_EQ(result.at(0), (std::array<float, 3>{static_cast<float>(-l / s), static_cast<float>(1 / s), 0}));
 }
 
 TEST(FitLogisticQuadratic, UpwardOpeningQuadraticIsPinnedAtZero) {
   const std::vector<float> x = grid(21, -2.5f, 0.25f);
-  const std::vector<QVOptions> curves = curvesOf({{0, 1, 0}, {-1.0, -0.2, 0.35}, {0.2, 0.5, -0.2}}, x);
+  const Curves curves = curvesOf({{0, 1, 0}, {-1.0, -0.2, 0.35}, {0.2, 0.5, -0.2}}, x);
   const std::vector<Logit> free = referenceFit(curves, x, 0, true);
   ASSERT_GT(free[1].c, 0.1) << "the fixture must open upwards";
 
   const Fit result = fit('M', 0, curves, x);
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.at(1, 0)[2], 0.0f);
+  EXPECT_EQ(result.at(1)[2], 0.0f);
   const std::vector<Logit> pinned = referenceFitWithPins(curves, x, 0, true);
-  expectNear(result.at(1, 0), pinned[1], 2e-4);
-  expectNear(result.at(2, 0), pinned[2], 2e-4);
+  expectNear(result.at(1), pinned[1], 2e-4);
+  expectNear(result.at(2), pinned[2], 2e-4);
 }
 
 TEST(FitLogisticQuadratic, AllPointsEnterAgainstTheLowestNumberedOfEqualLargestOptions) {
@@ -326,12 +328,10 @@ TEST(FitLogisticQuadratic, AllPointsEnterAgainstTheLowestNumberedOfEqualLargestO
   // chooses option 1, so that point adds nothing (although option 3, off by
   // the rounding of the curves, is not at 0 there).
   const std::vector<float> x = grid(7, -1.5f, 0.5f);
-  std::vector<QVOptions> curves(4);
-  const int table[4][7] = {{400, 350, 300, 300, 250, 200, 0},
-                           {400, 350, 300, 300, 380, 500, 1000},
-                           {100, 0, 250, 200, 120, 100, 0},
-                           {100, 300, 150, 200, 250, 200, 5}};
-  for (int k = 0; k < 4; ++k) std::copy(table[k], table[k] + 7, curves[k].curve.begin());
+  const Curves curves = {{400, 350, 300, 300, 250, 200, 0},
+                          {400, 350, 300, 300, 380, 500, 1000},
+                          {100, 0, 250, 200, 120, 100, 0},
+                          {100, 300, 150, 200, 250, 200, 5}};
 
   const Fit result = fit('M', 3, curves, x);
   ASSERT_TRUE(result.ok);
@@ -339,7 +339,7 @@ TEST(FitLogisticQuadratic, AllPointsEnterAgainstTheLowestNumberedOfEqualLargestO
   const std::vector<Logit> highest = referenceFitWithPins(curves, x, 3, false);
   double apart = 0;
   for (int k = 0; k < 3; ++k) {
-    expectNear(result.at(k, 0), lowest[k], 1e-4);
+    expectNear(result.at(k), lowest[k], 1e-4);
     apart += std::fabs(lowest[k].a - highest[k].a) + std::fabs(lowest[k].b - highest[k].b);
   }
   EXPECT_GT(apart, 0.05) << "the fixture must tell the two tie rules apart";
@@ -352,58 +352,53 @@ TEST(FitLogisticQuadratic, ScaleItemMatchesTheLogitDifferencesOfItsModel) {
   const Fit result = fit('S', 0, curvesOf(model, x), x);
   ASSERT_TRUE(result.ok);
   for (int k = 1; k < 3; ++k) {
-    const std::array<float, 3> q = result.at(k, 0);
-    const std::array<float, 3> base = result.at(0, 0);
+    const std::array<float, 3> q = result.at(k);
+    const std::array<float, 3> base = result.at(0);
     EXPECT_NEAR(q[0] - base[0], model[k].a - model[0].a, 0.03);
     EXPECT_NEAR(q[1] - base[1], model[k].b - model[0].b, 0.03);
     EXPECT_NEAR(q[2] - base[2], model[k].c - model[0].c, 0.03);
   }
-  for (int k = 0; k < 3; ++k) EXPECT_LE(result.at(k, 0)[2], 0.0f);
+  for (int k = 0; k < 3; ++k) EXPECT_LE(result.at(k)[2], 0.0f);
 }
 
 TEST(FitLogisticQuadratic, ItemAnsweredIdenticallyByEverybodyTakesTheRidge) {
   // Option 1 everywhere: no display point adds an equation, the first solve
   // meets a zero pivot and the ridge makes the system solvable.
   const std::vector<float> x = grid(9, -2.0f, 0.5f);
-  std::vector<QVOptions> curves(3);
-  curves[1].curve.fill(1000);
+  Curves curves(3, std::vector<int>(x.size(), 0));
+  curves[1].assign(x.size(), 1000);
 
   const Fit multipleChoice = fit('M', 2, curves, x);
   ASSERT_TRUE(multipleChoice.ok);
-  EXPECT_EQ(multipleChoice.at(0, 0), (std::array<float, 3>{0, 0, 0}));
-  EXPECT_EQ(multipleChoice.at(1, 0), (std::array<float, 3>{0, 0, 0}));
-  EXPECT_EQ(multipleChoice.at(2, 0), (std::array<float, 3>{0, 1, 0}));
+  EXPECT_EQ(multipleChoice.at(0), (std::array<float, 3>{0, 0, 0}));
+  EXPECT_EQ(multipleChoice.at(1), (std::array<float, 3>{0, 0, 0}));
+  EXPECT_EQ(multipleChoice.at(2), (std::array<float, 3>{0, 1, 0}));
 
   const Fit scale = fit('S', 0, curves, x);
   ASSERT_TRUE(scale.ok);
-  for (int k = 0; k < 3; ++k) EXPECT_EQ(scale.at(k, 0), (std::array<float, 3>{0, 0, 0}));
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(scale.at(k), (std::array<float, 3>{0, 0, 0}));
 }
 
 TEST(FitLogisticQuadratic, CoefficientsAboveTenAreStoredAsTenAndNoLowerLimit) {
   // Key (0, 1, 0) on u = (x - 1) / 0.05 is (-20, 20, 0) on x.
   const std::vector<float> x = grid(9, -2.0f, 0.5f);
-  std::vector<QVOptions> curves(2);
-  curves[1].curve.fill(1000);
-  const Fit result = fit('M', 0, curves, x, 3, 1.0f, 0.05f);
+  Curves curves(2, std::vector<int>(x.size(), 0));
+  curves[1].assign(x.size(), 1000);
+  const Fit result = fit('M', 0, curves, x, 1.0f, 0.05f);
   ASSERT_TRUE(result.ok);
-  EXPECT_EQ(result.at(0, 3), (std::array<float, 3>{-20.0f, 10.0f, 0}));
+  EXPECT_EQ(result.at(0), (std::array<float, 3>{-20.0f, 10.0f, 0}));
 }
 
-TEST(FitLogisticQuadratic, FailsAndStoresNothingWhenEvenTheRidgeCannotHelp) {
+TEST(FitLogisticQuadratic, FailsWhenEvenTheRidgeCannotHelpOrTheScaleHasNoSpread) {
   const std::vector<float> x = grid(11, -2.5f, 0.5f);
-  std::vector<QVOptions> curves = curvesOf({{0, 1, 0}, {0.2, -0.5, -0.3}, {0.1, 0.4, -0.2}}, x);
-  for (QVOptions& option : curves) option.quadCoefficients.fill(7.0f);
+  const Curves curves = curvesOf({{0, 1, 0}, {0.2, -0.5, -0.3}, {0.1, 0.4, -0.2}}, x);
   struct Case {
     float location, scale;
   };
   // u in the thousands makes the quadratic diagonal so large that the ridge
   // falls below the tolerance; a scale of 0 leaves u undefined.
-  for (const Case& c : {Case{-1000.0f, 1.0f}, Case{0.0f, 0.0f}}) {
-    const Fit result = fit('M', 0, curves, x, 3, c.location, c.scale);
-    EXPECT_FALSE(result.ok) << c.location << " " << c.scale;
-    for (const QVOptions& option : result.options) {
-      EXPECT_THAT(option.quadCoefficients, ::testing::Each(7.0f));
-    }
+  for (const Case& c : {Case{-1000.0f, 1.0f}, Case{0.0f, 0.0f}, Case{0.0f, -1.0f}}) {
+    EXPECT_FALSE(fit('M', 0, curves, x, c.location, c.scale).ok) << c.location << " " << c.scale;
   }
 }
 

@@ -5,27 +5,23 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/support/item_records.h"
+
 namespace marlowen {
 namespace {
 
-using Quadratic = std::array<float, 3>;
+using Quadratic = QuadCoefficients;
 
-// Options item after item, their coefficients in `slot`.
+// Items with the fitted coefficients of their options, item after item.
 struct TestModel {
-  std::vector<int> counts;
-  std::vector<QVOptions> options;
-  void addItem(const std::vector<Quadratic>& logits, int slot = 0) {
-    counts.push_back(static_cast<int>(logits.size()));
-    for (const Quadratic& q : logits) {
-      QVOptions& option = options.emplace_back();
-      option.quadCoefficients.fill(99.0f);  // the other slot must not be read
-      std::copy(q.begin(), q.end(), option.quadCoefficients.begin() + slot);
-    }
+  testing::ItemRecords records;
+  std::vector<Quadratic> coefficients;
+  void addItem(const std::vector<Quadratic>& logits) {
+    records.add('S', 0, std::string(logits.size(), 'a'), std::vector<float>(logits.size(), 0.0f));
+    coefficients.insert(coefficients.end(), logits.begin(), logits.end());
   }
-  std::vector<float> information(const std::vector<float>& x, int slot = 0) const {
-    std::vector<float> out(x.size(), -1.0f);
-    computeTestInformation(counts, options, out, x, slot);
-    return out;
+  std::vector<float> information(const std::vector<float>& x) const {
+    return computeTestInformation(records.view(), coefficients, x);
   }
 };
 
@@ -56,19 +52,17 @@ TEST(TestInformation, KeyAgainstAnEquallyLikelyOptionGivesAQuarterOfTheSquaredSl
   EXPECT_NEAR(model.information({0.5f})[0], 1.6 * 1.6 / 4, 1e-6);
 }
 
-TEST(TestInformation, SumsTheItemsOnTheScaleOfTheSlot) {
+TEST(TestInformation, SumsTheItems) {
   const std::vector<Quadratic> first{{0.0f, 1.0f, 0.0f}, {0.3f, -0.4f, -0.2f}, {-0.5f, 0.2f, -0.05f}};
   const std::vector<Quadratic> second{{1.2f, -0.3f, -0.01f}, {0.0f, 0.1f, 0.0f}};
   const std::vector<float> x{2.0f, 7.5f, 13.0f};
-  for (int slot : {0, 3}) {
-    TestModel model;
-    model.addItem(first, slot);
-    model.addItem(second, slot);
-    const std::vector<float> got = model.information(x, slot);
-    for (std::size_t j = 0; j < x.size(); ++j) {
-      const double want = itemInformation(first, x[j]) + itemInformation(second, x[j]);
-      EXPECT_NEAR(got[j], want, 1e-5 * (1 + want)) << slot << " " << x[j];
-    }
+  TestModel model;
+  model.addItem(first);
+  model.addItem(second);
+  const std::vector<float> got = model.information(x);
+  for (std::size_t j = 0; j < x.size(); ++j) {
+    const double want = itemInformation(first, x[j]) + itemInformation(second, x[j]);
+    EXPECT_NEAR(got[j], want, 1e-5 * (1 + want)) << x[j];
   }
 }
 

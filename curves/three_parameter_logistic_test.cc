@@ -14,20 +14,8 @@ std::vector<float> evenGrid(int d, float low, float high) {
   return grid;
 }
 
-// Item 0 has two options, item 1 (the one fitted) three with key 2; only
-// that key option carries `curve`, every other option a decoy.
 std::array<float, 3> fitKeyCurve(const std::vector<int>& curve, const std::vector<float>& grid) {
-  std::vector<QVItems> items(2);
-  items[0].optionCount = 2;
-  items[0].keyOption = 0;
-  items[1].optionCount = 3;
-  items[1].keyOption = 2;
-  std::vector<QVOptions> options(5);
-  for (QVOptions& option : options) option.curve.fill(500);
-  std::copy(curve.begin(), curve.end(), options[4].curve.begin());
-  fitThreeParameterLogistic(1, items, options, grid);
-  EXPECT_EQ(items[0].logistic3, (std::array<float, 3>{0, 0, 0}));
-  return items[1].logistic3;
+  return fitThreeParameterLogistic(curve, grid);
 }
 
 // 1000 * (c + (1 - c) / (1 + exp(-1.7 a (theta - b)))), rounded.

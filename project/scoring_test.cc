@@ -4,24 +4,25 @@
 
 #include <vector>
 
+#include "tests/support/item_records.h"
 #include "tests/support/project_builder.h"
 
 namespace marlowen {
 namespace {
 
+using testing::ItemRecords;
 using testing::TempDir;
 
-// Two items with options '1', '2', '3' of weights 0, 1, 2 each.
-struct TwoItems {
-  std::vector<int> counts{3, 3};
-  std::vector<float> weights{0, 1, 2, 0, 1, 2};
-  std::vector<char> codes{'1', '2', '3', '1', '2', '3'};
-};
+// Two scale items with options '1', '2', '3' of weights 0, 1, 2 each.
+ItemRecords twoItems() {
+  ItemRecords t;
+  t.add('S', 0, "123", {0, 1, 2}).add('S', 0, "123", {0, 1, 2});
+  return t;
+}
 
-ScoringResult score(const std::string& data, std::vector<float>& scores, const TwoItems& t = {}) {
-  TempDir dir;
-  testing::writeFile(dir.file("d.exo"), data);
-  return scoreDataFile(dir.file("d.exo"), scores, t.counts, t.weights, t.codes);
+ScoringResult score(const std::string& data, std::vector<float>& scores, const ItemRecords& t = twoItems()) {
+  const ProjectItems items = t.view();
+  return scoreDataFile(ResponseBytes(data, scores.size(), items.size()), items, scores);
 }
 
 TEST(Scoring, SumsWeightsOfChosenOptionsAndChecksVariation) {
@@ -40,35 +41,32 @@ TEST(Scoring, EqualScoresHaveNoVariationDespiteRoundingInTheSums) {
 }
 
 TEST(Scoring, UnmatchedAndWrongCaseAnswersAddNothing) {
-  TwoItems t;
-  t.codes = {'A', 'b', 'C', '1', '2', '3'};
+  ItemRecords t;
+  t.add('S', 0, "AbC", {0, 1, 2}).add('S', 0, "123", {0, 1, 2});
   std::vector<float> scores(3);
   EXPECT_EQ(score("a3  C2", scores, t), ScoringResult::varied);
   EXPECT_EQ(scores, (std::vector<float>{2, 0, 3}));
 }
 
 TEST(Scoring, OptionsSharingACodeAllAdd) {
-  TwoItems t;
-  t.codes = {'x', 'x', 'y', '1', '2', '3'};
-  t.weights = {0.5f, 0.25f, 9, 0, 0, 0};
+  ItemRecords t;
+  t.add('S', 0, "xxy", {0.5f, 0.25f, 9}).add('S', 0, "123", {0, 0, 0});
   std::vector<float> scores(2);
   EXPECT_EQ(score("x1y1", scores, t), ScoringResult::varied);
   EXPECT_EQ(scores, (std::vector<float>{0.75f, 9}));
 }
 
 TEST(Scoring, RecordsAreReadInExamineeOrderAndTrailingBytesIgnored) {
-  TwoItems t;
-  t.counts = {3, 3, 0};  // a third item without options
+  ItemRecords t = twoItems();
+  t.add('S', 0, "", {});  // a third item without options
   std::vector<float> scores(2);
   EXPECT_EQ(score("33x11xtrailing", scores, t), ScoringResult::varied);
   EXPECT_EQ(scores, (std::vector<float>{4, 0}));
 }
 
 TEST(Scoring, SumIsKeptInSinglePrecision) {
-  TwoItems t;
-  t.counts = {1, 1, 1};
-  t.weights = {16777216.0f, 1.0f, 1.0f};
-  t.codes = {'1', '1', '1'};
+  ItemRecords t;
+  t.add('S', 0, "1", {16777216.0f}).add('S', 0, "1", {1}).add('S', 0, "1", {1});
   std::vector<float> scores(2);
   EXPECT_EQ(score("111000", scores, t), ScoringResult::varied);
   EXPECT_EQ(scores[0], 16777216.0f);  // each + 1 rounds away in float
@@ -79,13 +77,13 @@ TEST(Scoring, NoExamineesMeansNoVariation) {
   EXPECT_EQ(score("", scores), ScoringResult::noVariation);
 }
 
-TEST(Scoring, ShortOrMissingDataFileComputesNoScore) {
+TEST(Scoring, ShortOrMissingDataComputesNoScore) {
   std::vector<float> scores{7, 7, 7};
   EXPECT_EQ(score("13213", scores), ScoringResult::tooShort);
   EXPECT_EQ(scores, (std::vector<float>{0, 0, 0}));
-  TwoItems t;
-  EXPECT_EQ(scoreDataFile("/nonexistent/d.exo", scores, t.counts, t.weights, t.codes),
-            ScoringResult::cannotRead);
+  const ItemRecords t = twoItems();
+  const ProjectItems items = t.view();
+  EXPECT_EQ(scoreDataFile(ResponseFile("/nonexistent/d.exo", 3, 2), items, scores), ScoringResult::cannotRead);
 }
 
 TEST(Scoring, LargeFileIsReadAcrossBlocks) {
@@ -93,15 +91,14 @@ TEST(Scoring, LargeFileIsReadAcrossBlocks) {
   const std::size_t n = 3'000'000;
   std::string data(n * 3, '1');
   for (std::size_t e = 0; e < n; e += 1000) data[e * 3 + 2] = '3';
-  TwoItems t;
-  t.counts = {3, 3, 3};
-  t.weights = {0, 1, 2, 0, 1, 2, 0, 1, 2};
-  t.codes = {'1', '2', '3', '1', '2', '3', '1', '2', '3'};
+  ItemRecords t = twoItems();
+  t.add('S', 0, "123", {0, 1, 2});
   std::vector<float> scores(n);
   int blocks = 0;
   TempDir dir;
   testing::writeFile(dir.file("d.exo"), data);
-  EXPECT_EQ(scoreDataFile(dir.file("d.exo"), scores, t.counts, t.weights, t.codes, [&] { ++blocks; }),
+  const ProjectItems items = t.view();
+  EXPECT_EQ(scoreDataFile(ResponseFile(dir.file("d.exo"), n, 3, [&] { ++blocks; }), items, scores),
             ScoringResult::varied);
   EXPECT_GT(blocks, 1);
   EXPECT_EQ(scores[0], 2);

@@ -38,9 +38,10 @@ QVScale titledHeader() {
 
 TEST(ResultFile, WithoutItemsHoldsTheScaleSectionsAndEmptyItemSections) {
   QVScale header = titledHeader();
+  header.displayCount = 3;
   for (int j = 0; j < 3; ++j) header.normalPoints[j] = -1.0f + j;
   const std::vector<std::string> lines =
-      linesOf(resultFileText(header, {}, {}, 3, nineFiveOnThirdNovember2000()));
+      linesOf(resultFileText({header, {}, {}}, nineFiveOnThirdNovember2000()));
 
   const std::vector<std::string> expectedStart{
       "First title",
@@ -83,7 +84,8 @@ TEST(ResultFile, ItemsShowParametersCurvesAndErrors) {
   options[0].curve[0] = 999;
   options[0].curve[2] = 1000;
 
-  const std::string text = resultFileText(header, items, options, 3, nineFiveOnThirdNovember2000());
+  header.displayCount = 3;
+  const std::string text = resultFileText({header, items, options}, nineFiveOnThirdNovember2000());
   const std::string itemPart = text.substr(text.find(" Values of option"));
   EXPECT_EQ(itemPart,
             " Values of option characteristic curves times 1000\n"
@@ -106,11 +108,12 @@ TEST(ResultFile, ItemsShowParametersCurvesAndErrors) {
 
 TEST(ResultFile, BlocksThatFillTheirLastLineEndWithAnEmptyLine) {
   QVScale header = titledHeader();
+  header.displayCount = 48;
   std::vector<QVItems> items(1);
   items[0].optionCount = 1;
   std::vector<QVOptions> options(1);
   const std::vector<std::string> lines =
-      linesOf(resultFileText(header, items, options, 48, nineFiveOnThirdNovember2000()));
+      linesOf(resultFileText({header, items, options}, nineFiveOnThirdNovember2000()));
 
   // Each curve section: title, six full lines of 8, an empty line.
   EXPECT_EQ(lines[4], " Standard normal display values");
@@ -131,8 +134,9 @@ TEST(ResultFile, BlocksThatFillTheirLastLineEndWithAnEmptyLine) {
 TEST(ResultFile, WriteReportsAnUncreatableFile) {
   testing::TempDir dir;
   QVScale header = titledHeader();
-  EXPECT_FALSE(writeResultFile(header, {}, {}, 3, dir.file("missing/p.prb")));
-  EXPECT_TRUE(writeResultFile(header, {}, {}, 3, dir.file("p.prb")));
+  header.displayCount = 3;
+  EXPECT_FALSE(writeResultFile({header, {}, {}}, dir.file("missing/p.prb")));
+  EXPECT_TRUE(writeResultFile({header, {}, {}}, dir.file("p.prb")));
   EXPECT_EQ(testing::readFile(dir.file("p.prb")).substr(0, 25), "First title\nSecond title\n");
 }
 

@@ -4,43 +4,40 @@
 
 #include <vector>
 
-#include "tests/support/project_builder.h"
+#include "tests/support/item_records.h"
 
 namespace marlowen {
 namespace {
-
-using testing::TempDir;
 
 // A one-item test on a five-point grid whose kernel leaves every display value
 // alone, so binned and smoothed curves can be read off the answers directly.
 struct OneItem {
   std::vector<float> theta{-2, -1, 0, 1, 2};
   KernelWeights kernel;
-  std::vector<QVItems> items{1};
-  std::vector<QVOptions> options;
-  TempDir dir;
+  testing::ItemRecords records;
+  OptionCurves curves;
 
-  explicit OneItem(const std::vector<char>& codes, std::uint32_t examinees = 10) {
+  explicit OneItem(const std::string& codes, std::uint32_t examinees = 10, char type = 'M') {
     EXPECT_TRUE(buildKernelWeights(0.01f, theta, examinees, kernel));
-    items[0].optionCount = static_cast<int>(codes.size());
-    items[0].keyOption = 0;
-    options.resize(codes.size());
-    for (std::size_t j = 0; j < codes.size(); ++j) options[j].code = codes[j];
+    records.add(type, 0, codes, std::vector<float>(codes.size(), 0.0f));
   }
 
   DataStatus run(const std::string& answers, const std::vector<float>& normalScores,
                  bool monotone = false) {
-    testing::writeFile(dir.file("d.exo"), answers);
-    return buildOptionCurves(theta, normalScores, kernel, monotone, items, options, dir.file("d.exo"));
+    const ProjectItems items = records.view();
+    AnswerCounts counts;
+    const DataStatus status = countAnswers(ResponseBytes(answers, normalScores.size(), 1), items,
+                                           binExaminees(theta, normalScores), 5, counts);
+    if (status == DataStatus::ok) curves = buildOptionCurves(items, counts, kernel, monotone);
+    return status;
   }
-  std::vector<int> curve(int j) const { return {options[j].curve.begin(), options[j].curve.begin() + 5}; }
-  std::vector<int> binned(int j) const {
-    return {options[j].binnedCurve.begin(), options[j].binnedCurve.begin() + 5};
-  }
+  std::vector<int> curve(int j) const { return copy(curves.smoothed.row(j)); }
+  std::vector<int> binned(int j) const { return copy(curves.binned.row(j)); }
+  static std::vector<int> copy(std::span<const int> row) { return {row.begin(), row.end()}; }
 };
 
 TEST(OptionCurves, EverybodyChoosingOneOptionGivesItAllBinsWithExaminees) {
-  OneItem t({'0', '1'});
+  OneItem t("01");
   // Bins of width 0.8 over [-2, 2]; nobody lands in the middle bin.
   EXPECT_EQ(t.run("0000", {-1.9f, -0.9f, 0.9f, 3.0f}), DataStatus::ok);
   EXPECT_EQ(t.binned(0), (std::vector<int>{1000, 1000, 0, 1000, 1000}));
@@ -49,7 +46,7 @@ TEST(OptionCurves, EverybodyChoosingOneOptionGivesItAllBinsWithExaminees) {
 }
 
 TEST(OptionCurves, UnmatchedAnswersDropOutOfTheCurves) {
-  OneItem t({'0', '1'});
+  OneItem t("01");
   EXPECT_EQ(t.run("001 ", {0.1f, 0.2f, 0.3f, 0.35f}), DataStatus::ok);
   EXPECT_EQ(t.binned(0)[2], 666);
   EXPECT_EQ(t.binned(1)[2], 333);
@@ -57,7 +54,7 @@ TEST(OptionCurves, UnmatchedAnswersDropOutOfTheCurves) {
 }
 
 TEST(OptionCurves, CodesAreCaseSensitiveAndSharedCodesCountForEveryOption) {
-  OneItem t({'a', 'A', 'a'});
+  OneItem t("aAa");
   EXPECT_EQ(t.run("aAaa", {0.1f, 0.2f, 0.3f, 0.35f}), DataStatus::ok);
   EXPECT_EQ(t.binned(0)[2], 428);  // 3 of 4, rescaled over 3 + 1 + 3
   EXPECT_EQ(t.binned(1)[2], 142);
@@ -68,8 +65,7 @@ TEST(OptionCurves, MonotoneRightAnswerOnlyForMultipleChoiceItems) {
   // Right answer '1' at display values -2, -1, 0, 1, 2: 1/2, 1, 1/2, 1, 1.
   const std::vector<float> scores = {-1.9f, -1.8f, -0.9f, -0.8f, 0.1f, 0.2f, 0.9f, 1.0f, 1.9f, 1.8f};
   for (char type : {'M', 'S'}) {
-    OneItem t({'1', '0'});
-    t.items[0].itemType = type;
+    OneItem t("10", 10, type);
     EXPECT_EQ(t.run(std::string("10") + "11" + "01" + "11" + "11", scores, true), DataStatus::ok);
     if (type == 'M') {
       EXPECT_EQ(t.curve(0), (std::vector<int>{500, 750, 750, 1000, 1000}));
@@ -83,17 +79,15 @@ TEST(OptionCurves, MonotoneRightAnswerOnlyForMultipleChoiceItems) {
 
 TEST(OptionCurves, CrowdedBinsDoNotOverflow) {
   const std::uint32_t examinees = 140'000;  // 140,000 x 32,000 exceeds 32 bits
-  OneItem t({'1', '0'}, examinees);
+  OneItem t("10", examinees);
   EXPECT_EQ(t.run(std::string(examinees, '1'), std::vector<float>(examinees, 0.0f)), DataStatus::ok);
   EXPECT_EQ(t.binned(0)[2], 1000);
   EXPECT_EQ(t.curve(0)[2], 1000);
 }
 
-TEST(OptionCurves, ShortDataFileIsReportedAndStoresNothing) {
-  OneItem t({'0', '1'});
-  t.options[0].curve[0] = 77;
+TEST(OptionCurves, ShortDataIsReported) {
+  OneItem t("01");
   EXPECT_EQ(t.run("00", {0, 0, 0}), DataStatus::tooShort);
-  EXPECT_EQ(t.options[0].curve[0], 77);
 }
 
 }  // namespace

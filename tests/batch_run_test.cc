@@ -6,9 +6,7 @@
 #include <filesystem>
 
 #include "app/batch_run.h"
-#include "project/qv_items.h"
-#include "project/qv_options.h"
-#include "project/qv_scale.h"
+#include "project/project_file.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"
 #include "tests/support/synthetic_project.h"
@@ -46,12 +44,12 @@ class BatchRun : public ::testing::Test {
   RunOutcome run() { return runBatch(ui, settings); }
   std::string file(const std::string& name) const { return testing::readFile(dir.file(name)); }
   bool exists(const std::string& name) const { return fs::exists(dir.file(name)); }
-  QVScale header(const std::string& name) const {
-    QVScale header;
-    std::int32_t position = firstRecordOffset;
-    EXPECT_TRUE(header.fileget(dir.file(name), position));
-    return header;
+  ProjectRecords records(const std::string& name) const {
+    ProjectRecords records;
+    EXPECT_TRUE(readProject(dir.file(name), ProjectAccess::readOnly, records).ok());
+    return records;
   }
+  QVScale header(const std::string& name) const { return records(name).header; }
 };
 
 TEST_F(BatchRun, AnalysesEveryListedProjectInTurn) {
@@ -84,21 +82,16 @@ TEST_F(BatchRun, AnalysesEveryListedProjectInTurn) {
   const std::string after = file("a.qv");
   EXPECT_EQ(after.substr(0, 18), before.substr(0, 18));
   EXPECT_EQ(after.size(), before.size());
-  EXPECT_EQ(settings.displayCount, 51u);
-  EXPECT_EQ(settings.subjectCount, 300u);
-  EXPECT_EQ(settings.itemCount, 9u);
+  EXPECT_EQ(settings.displayCount(), 51);
+  EXPECT_EQ(settings.normalDisplayValues.front(), -2.5f);
 }
 
 TEST_F(BatchRun, StoredCurvesReadBackAsComputed) {
   writeList(addProject("a") + "\n");
   ASSERT_EQ(run(), RunOutcome::finished);
-  std::int32_t position = firstRecordOffset;
-  QVScale header;
-  ASSERT_TRUE(header.fileget(dir.file("a.qv"), position));
-  std::vector<QVItems> items(header.itemCount);
-  for (QVItems& item : items) ASSERT_TRUE(item.fileget(dir.file("a.qv"), position));
-  QVOptions option;
-  ASSERT_TRUE(option.fileget(dir.file("a.qv"), position));
+  const ProjectRecords written = records("a.qv");
+  const std::vector<QVItems>& items = written.items;
+  const QVOptions& option = written.options[0];
   // The key of item 0 is option 0: its curve rises, the curves of the item
   // sum to about 1000, and the expected item score follows the key's curve.
   EXPECT_LT(option.curve[0], option.curve[50]);

@@ -94,8 +94,7 @@ TEST_F(MainWindow, StartsWithItsMenuProgressBarFileBoxAndBlurbs) {
   EXPECT_EQ(fileBox->geometry(), toPixels(units, 25, 100, 266, 15));
   EXPECT_EQ(window->width(), toPixels(units, 0, 0, 405, 144).width());
 
-  EXPECT_EQ(window->settings().maxDisplayCount, 101);
-  EXPECT_EQ(window->settings().lineBufferSize, 301);
+  EXPECT_EQ(window->settings().displayCount(), 0);  // no run yet
   for (const NewFileDialog& form : window->newFileDialogs()) {
     EXPECT_EQ(form.defaultItemType, 'M');
     EXPECT_EQ(form.omitText, " ");

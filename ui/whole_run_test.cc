@@ -11,7 +11,7 @@
 #include <QTest>
 #include <filesystem>
 
-#include "project/qv_scale.h"
+#include "project/project_file.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/synthetic_project.h"
 #include "ui/marlowen_main.h"
@@ -97,11 +97,10 @@ TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
   for (const std::string name : {"a", "b"}) {
     EXPECT_GT(std::filesystem::file_size(dir.file(name + ".out")), 0u) << name;
     EXPECT_GT(std::filesystem::file_size(dir.file(name + ".prb")), 0u) << name;
-    QVScale header;
-    std::int32_t position = firstRecordOffset;
-    ASSERT_TRUE(header.fileget(dir.file(name + ".qv"), position));
-    EXPECT_TRUE(header.resultsPresent) << name;
-    EXPECT_EQ(header.displayCount, 51) << name;
+    ProjectRecords records;
+    ASSERT_TRUE(readProject(dir.file(name + ".qv"), ProjectAccess::readOnly, records).ok());
+    EXPECT_TRUE(records.header.resultsPresent) << name;
+    EXPECT_EQ(records.header.displayCount, 51) << name;
   }
 }
 
