@@ -1,5 +1,6 @@
 #include "app/run_options.h"
 
+#include <cassert>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -99,6 +100,7 @@ std::string checkOptions(const AnalysisOptions& options) {
 }
 
 std::vector<float> buildDisplayGrid(float lower, float upper, int count) {
+  assert(count >= 2);
   const float step = static_cast<float>((static_cast<double>(upper) - lower) / (count - 1));
   std::vector<float> grid(count);
   for (int i = 0; i < count; ++i) {

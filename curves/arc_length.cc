@@ -80,6 +80,7 @@ ArcLengthScale computeArcLength(const ProjectItems& items, const CurveTable<int>
 }
 
 float interpolateAtQuantile(float p, std::span<const float> grid, std::span<const float> values) {
+  assert(grid.size() >= 2 && values.size() == grid.size());
   const double z = normalQuantile(p);
   const int last = static_cast<int>(grid.size()) - 2;
   int k = 0;

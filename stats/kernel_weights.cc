@@ -1,5 +1,7 @@
 #include "stats/kernel_weights.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "stats/normal_distribution.h"
@@ -35,6 +37,7 @@ std::vector<float> expectedCountsOf(std::span<const float> theta, std::uint32_t 
 bool buildKernelWeights(float smoothing, std::span<const float> theta,
                         std::uint32_t subjectCount, KernelWeights& kernel) {
   const int d = static_cast<int>(theta.size());
+  assert(smoothing > 0 && d >= 1 && std::is_sorted(theta.begin(), theta.end()));
   const double h = smoothing;
   kernel.expectedCounts = expectedCountsOf(theta, subjectCount);
   kernel.weights.assign(static_cast<std::size_t>(d) * d, 0);

@@ -1,5 +1,6 @@
 #include "stats/monotone_fit.h"
 
+#include <cassert>
 #include <vector>
 
 namespace marlowen {
@@ -48,6 +49,7 @@ void fitNonDecreasing(std::span<float> y) {
 }
 
 void makeRightAnswerMonotone(std::span<int> smoothed, int optionCount, int displayCount, int key) {
+  assert(key >= 0 && key < optionCount && smoothed.size() >= static_cast<std::size_t>(optionCount) * displayCount);
   std::vector<float> y(displayCount);
   int* right = &smoothed[static_cast<std::size_t>(key) * displayCount];
   for (int k = 0; k < displayCount; ++k) y[k] = static_cast<float>(right[k]);

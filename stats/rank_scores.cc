@@ -1,5 +1,6 @@
 #include "stats/rank_scores.h"
 
+#include <cassert>
 #include <cstdint>
 
 #include "stats/normal_distribution.h"
@@ -11,6 +12,7 @@ namespace marlowen {
 void rankScores(std::span<float> scores, std::span<int> scoreOrder,
                 std::span<float> normalScores, std::span<float, 5> scoreQuantiles) {
   const int n = static_cast<int>(scores.size());
+  assert(n >= 2 && scoreOrder.size() == scores.size() && normalScores.size() == scores.size());
   std::span<const int> order = scoreOrder;
   sortIndex(scores, scoreOrder);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -88,6 +89,7 @@ struct FloatEntry {
 
 void sortIndex(std::span<const float> keys, std::span<int> order) {
   const int n = static_cast<int>(keys.size());
+  assert(n >= 1 && order.size() == keys.size());
   if (n == 1) {
     order[0] = 0;
     return;
