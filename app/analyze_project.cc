@@ -43,6 +43,10 @@ Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& p
     return failWith(ui, "No examinees are expected near the outermost display values; "
                         "narrow the limits or raise the smoothing parameter.");
   }
+  if (!itemScoreErrorsFit(items, kernel)) {
+    return failWith(ui, "Standard errors of the expected item scores would be larger than the analysis "
+                        "can hold; narrow the limits, raise the smoothing parameter or lower the option weights.");
+  }
   AnswerCounts counts;
   const ResponseFile responses(project.dataPath, examinees, items.size(), [&ui] { ui.keepResponsive(); });
   if (const DataStatus status = countAnswers(responses, items, binExaminees(grid, normalScores), d, counts);

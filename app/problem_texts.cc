@@ -1,9 +1,13 @@
 #include "app/problem_texts.h"
 
+#include "project/score_limits.h"
+
 namespace marlowen {
 namespace {
 
 std::string itemName(int index) { return "Item " + std::to_string(index + 1); }
+
+std::string limitText() { return std::to_string(static_cast<long>(largestScoreValue)); }
 
 }  // namespace
 
@@ -36,6 +40,11 @@ std::string projectProblemText(const ProjectRead& read) {
       return "Number of options in the project header differs from the sum over its items";
     case ProjectProblem::optionUnreadable:
       return "Unable to open inpfile in QVOptions::fileget";
+    case ProjectProblem::weightNotFinite:
+      return itemName(read.index) + " has an option whose weight is not a finite number";
+    case ProjectProblem::totalScoresTooFarApart:
+      return "The option weights allow total scores more than " + limitText() +
+             " apart, more than the analysis can hold";
   }
   return {};
 }

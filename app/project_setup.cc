@@ -4,6 +4,7 @@
 #include "app/retry_open.h"
 #include "project/project_items.h"
 #include "project/score_file.h"
+#include "project/score_limits.h"
 #include "project/scoring.h"
 
 namespace marlowen {
@@ -32,6 +33,10 @@ Step obtainScores(RunInterface& ui, const RunSettings& settings, const ResponseF
       return failWith(ui, "Unable to open SCRfile");
     case ScoreFileResult::badRecords:
       return failWith(ui, "Score file " + scorePath + " has missing or invalid records");
+    case ScoreFileResult::outOfLimits:
+      return failWith(ui, "Score file " + scorePath + " holds a score further from 0 than " +
+                              std::to_string(static_cast<long>(largestScoreValue)) +
+                              ", more than the analysis can hold");
   }
   if (project.scores.size() < 2) return failWith(ui, "Number of examinees is less than 2.");
   return Step::goOn;

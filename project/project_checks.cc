@@ -1,6 +1,9 @@
 #include "project/project_checks.h"
 
+#include <cmath>
 #include <cstdint>
+
+#include "project/score_limits.h"
 
 namespace marlowen {
 
@@ -27,6 +30,28 @@ ProjectProblem checkOptionTotal(const QVScale& header, std::span<const QVItems> 
   std::int64_t sum = 0;
   for (const QVItems& item : items) sum += item.optionCount;
   return sum == header.optionTotal ? ProjectProblem::none : ProjectProblem::optionTotalMismatch;
+}
+
+ProjectProblem checkWeights(const ProjectItems& items, int& item) {
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (const QVOptions& option : items[i].options) {
+      if (!std::isfinite(option.weight)) {
+        item = static_cast<int>(i);
+        return ProjectProblem::weightNotFinite;
+      }
+    }
+  }
+  // The expected total score and the rise between two display values are
+  // thousandths in 32-bit integers, so the whole range must fit, not only its ends.
+  double lowest = 0.0;
+  double highest = 0.0;
+  for (const ItemView& view : items) {
+    const ScoreRange range = itemScoreRange(view);
+    lowest += range.lowest;
+    highest += range.highest;
+  }
+  return highest - lowest <= largestScoreValue ? ProjectProblem::none
+                                               : ProjectProblem::totalScoresTooFarApart;
 }
 
 }  // namespace marlowen

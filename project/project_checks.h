@@ -3,6 +3,7 @@
 #include <span>
 
 #include "project/project_file.h"
+#include "project/project_items.h"
 
 // Checks of the counts a project file declares, made before any array is sized
 // or indexed with them. Each returns the problem found, or none.
@@ -17,5 +18,10 @@ ProjectProblem checkItem(const QVItems& item);
 
 // The header's option total equals the sum of the items' option counts.
 ProjectProblem checkOptionTotal(const QVScale& header, std::span<const QVItems> items);
+
+// Every option weight is finite (`item` then names the first item with one
+// that is not), and the total scores the weights allow lie within
+// largestScoreValue of each other.
+ProjectProblem checkWeights(const ProjectItems& items, int& item);
 
 }  // namespace marlowen

@@ -42,6 +42,11 @@ ProjectRead readProject(std::istream& in, ProjectRecords& records) {
       return refused(ProjectProblem::optionUnreadable, status, k);
     }
   }
+  int item = 0;
+  if (ProjectProblem problem = checkWeights(ProjectItems(records.items, records.options), item);
+      problem != ProjectProblem::none) {
+    return refused(problem, RecordStatus::ok, item);
+  }
   return {};
 }
 

@@ -35,6 +35,8 @@ enum class ProjectProblem {
   keyNotAnOption,          // item `index`: a multiple-choice key outside its options
   optionTotalMismatch,     // the header's option total is not the items' sum
   optionUnreadable,        // option `index`: the file ends inside it
+  weightNotFinite,         // item `index` has an option whose weight is infinite or NaN
+  totalScoresTooFarApart,  // the weights allow total scores beyond the analysis' range
 };
 
 // How reading a project file ended.
@@ -53,7 +55,8 @@ enum class ProjectAccess {
 
 // Reads the project file at `path` through one stream: the identification
 // text, the header, every item and every option, checking each count before
-// anything is sized with it. On success `records` holds the project; on a
+// anything is sized with it, and then that the option weights keep every
+// total score within what the analysis can hold (see project/score_limits.h). On success `records` holds the project; on a
 // problem it holds what was read up to it.
 ProjectRead readProject(const std::string& path, ProjectAccess access, ProjectRecords& records);
 

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <string>
 
+#include "project/score_limits.h"
+
 namespace marlowen {
 
 ScoreFileResult readScoreFile(const std::string& path, std::span<float> scores) {
@@ -23,6 +25,10 @@ ScoreFileResult readScoreFile(const std::string& path, std::span<float> scores) 
       std::fill(scores.begin(), scores.end(), 0.0f);
       return ScoreFileResult::badRecords;
     }
+  }
+  if (!std::all_of(scores.begin(), scores.end(), [](float score) { return scoreWithinLimits(score); })) {
+    std::fill(scores.begin(), scores.end(), 0.0f);
+    return ScoreFileResult::outOfLimits;
   }
   return ScoreFileResult::ok;
 }

@@ -11,7 +11,7 @@ namespace {
 
 // The standard error of a variance in thousandths, as stored in single
 // precision; a negative variance gives 0.
-float standardError(int variance) {
+float standardError(std::int64_t variance) {
   if (variance < 0) return 0.0f;
   return static_cast<float>(std::sqrt(static_cast<double>(variance) / 1000.0));
 }
@@ -20,7 +20,7 @@ float standardError(int variance) {
 
 std::string quantileFileText(std::span<const float> normalDisplayValues,
                              std::span<const int> expectedTotal,
-                             std::span<const int> totalVariance,
+                             std::span<const std::int64_t> totalVariance,
                              std::span<const float> expectedSlope) {
   std::string text =
       "\nTest Characteristic Function or Expected Total Score Function\n\n"
@@ -38,13 +38,13 @@ std::string quantileFileText(std::span<const float> normalDisplayValues,
 
 QuantileFileResult writeQuantileFile(std::span<const float> normalDisplayValues,
                                      std::span<const int> expectedTotal,
-                                     std::span<const int> totalVariance,
+                                     std::span<const std::int64_t> totalVariance,
                                      std::span<const float> expectedSlope,
                                      const std::string& path) {
   const std::string text =
       quantileFileText(normalDisplayValues, expectedTotal, totalVariance, expectedSlope);
   if (!writeTextFile(path, text)) return QuantileFileResult::cannotWrite;
-  const bool negative = std::ranges::any_of(totalVariance, [](int variance) { return variance < 0; });
+  const bool negative = std::ranges::any_of(totalVariance, [](std::int64_t variance) { return variance < 0; });
   return negative ? QuantileFileResult::negativeVariance : QuantileFileResult::written;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -17,13 +18,13 @@ enum class QuantileFileResult {
 // `totalVariance` are in thousandths.
 std::string quantileFileText(std::span<const float> normalDisplayValues,
                              std::span<const int> expectedTotal,
-                             std::span<const int> totalVariance,
+                             std::span<const std::int64_t> totalVariance,
                              std::span<const float> expectedSlope);
 
 // Writes quantileFileText(...) to `path`, replacing an existing file.
 QuantileFileResult writeQuantileFile(std::span<const float> normalDisplayValues,
                                      std::span<const int> expectedTotal,
-                                     std::span<const int> totalVariance,
+                                     std::span<const std::int64_t> totalVariance,
                                      std::span<const float> expectedSlope,
                                      const std::string& path);
 

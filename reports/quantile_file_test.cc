@@ -16,7 +16,7 @@ const char* const kHeading =
 TEST(QuantileFile, LinesHoldIndexQuantileFunctionSlopeAndError) {
   const std::vector<float> grid{-2.5f, 0.0f, 2.5f};
   const std::vector<int> total{12345, 1234567, 0};
-  const std::vector<int> variance{0, 1000, 2};
+  const std::vector<std::int64_t> variance{0, 1000, 2};
   const std::vector<float> slope{0.5f, 1.0f, 0.25f};
   EXPECT_EQ(quantileFileText(grid, total, variance, slope),
             std::string(kHeading) +
@@ -28,7 +28,7 @@ TEST(QuantileFile, LinesHoldIndexQuantileFunctionSlopeAndError) {
 TEST(QuantileFile, IndexColumnRunsToOneHundred) {
   const std::vector<float> grid(101, 0.0f);
   const std::vector<int> zeros(101, 0);
-  const std::string text = quantileFileText(grid, zeros, zeros, grid);
+  const std::string text = quantileFileText(grid, zeros, std::vector<std::int64_t>(101, 0), grid);
   EXPECT_NE(text.find("\n  100         0"), std::string::npos);
 }
 
@@ -37,14 +37,14 @@ TEST(QuantileFile, NegativeVarianceIsWrittenAsZeroAndReported) {
   const std::string path = (dir.path() / "p.out").string();
   const std::vector<float> grid{0.0f, 1.0f};
   const std::vector<int> total{1000, 2000};
-  const std::vector<int> variance{4000, -1};
+  const std::vector<std::int64_t> variance{4000, -1};
   EXPECT_EQ(writeQuantileFile(grid, total, variance, grid, path),
             QuantileFileResult::negativeVariance);
   const std::string text = testing::readFile(path);
   EXPECT_NE(text.find("    0         0         1         0         2\n"), std::string::npos);
   EXPECT_NE(text.find("    1         1         2         1         0\n"), std::string::npos);
 
-  const std::vector<int> positive{4000, 1};
+  const std::vector<std::int64_t> positive{4000, 1};
   EXPECT_EQ(writeQuantileFile(grid, total, positive, grid, path), QuantileFileResult::written);
 }
 
@@ -52,7 +52,7 @@ TEST(QuantileFile, UncreatableFileIsReportedAsSuch) {
   testing::TempDir dir;
   const std::vector<float> grid{0.0f};
   const std::vector<int> one{1};
-  EXPECT_EQ(writeQuantileFile(grid, one, one, grid, (dir.path() / "missing" / "p.out").string()),
+  EXPECT_EQ(writeQuantileFile(grid, one, std::vector<std::int64_t>{1}, grid, (dir.path() / "missing" / "p.out").string()),
             QuantileFileResult::cannotWrite);
 }
 

@@ -11,8 +11,8 @@ ExpectedTotal computeExpectedTotal(const ProjectItems& items, const CurveTable<i
                                    std::span<const float> theta) {
   const int d = static_cast<int>(theta.size());
   assert(d >= 3 && smoothed.displayCount() == d && smoothed.rowCount() == items.optionTotal());
-  ExpectedTotal out{CurveTable<float>(items.size(), d), std::vector<int>(d), std::vector<int>(d),
-                    std::vector<float>(d), std::vector<float>(d)};
+  ExpectedTotal out{CurveTable<float>(items.size(), d), std::vector<int>(d),
+                    std::vector<std::int64_t>(d), std::vector<float>(d), std::vector<float>(d)};
 
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
@@ -29,8 +29,9 @@ ExpectedTotal computeExpectedTotal(const ProjectItems& items, const CurveTable<i
       }
       itemScores[k] = score;
       out.total[k] = static_cast<int>(out.total[k] + 1000.0 * score);
-      out.variance[k] = static_cast<int>(
-          out.variance[k] + 1000.0 * (static_cast<double>(square) - static_cast<double>(score) * score));
+      out.variance[k] = static_cast<std::int64_t>(
+          static_cast<double>(out.variance[k]) +
+          1000.0 * (static_cast<double>(square) - static_cast<double>(score) * score));
     }
   }
 

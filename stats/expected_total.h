@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -12,7 +13,10 @@ namespace marlowen {
 struct ExpectedTotal {
   CurveTable<float> itemScores;  // every item's expected score, one row per item
   std::vector<int> total;        // expected total score, thousandths
-  std::vector<int> variance;     // sum of the item-score variances, thousandths
+  // Sum of the item-score variances, thousandths. 64 bits: within the total
+  // scores a project may allow (project/score_limits.h) a variance can
+  // outgrow 32 bits, though a 32-bit sum holds every ordinary one exactly.
+  std::vector<std::int64_t> variance;
   std::vector<float> slope;      // slope of `total` against theta
   std::vector<float> density;    // density of the expected total score, unit area
   bool monotone = true;          // whether `total` rises (see below)

@@ -28,7 +28,7 @@ TEST(ExpectedTotal, ItemScoresTotalsAndVariancesInSinglePrecision) {
   EXPECT_EQ(f.itemScores.row(0)[0], 0.2f);
   EXPECT_EQ(f.itemScores.row(0)[3], 0.8f);
   EXPECT_EQ(f.total, (std::vector<int>{200, 400, 600, 800}));
-  EXPECT_EQ(f.variance, (std::vector<int>{160, 240, 239, 159}));
+  EXPECT_EQ(f.variance, (std::vector<std::int64_t>{160, 240, 239, 159}));
   for (float slope : f.slope) EXPECT_FLOAT_EQ(slope, 200.0f);
 }
 

@@ -1,7 +1,10 @@
 #include "stats/item_score_errors.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
+
+#include "project/score_limits.h"
 
 namespace marlowen {
 namespace {
@@ -64,6 +67,28 @@ CurveTable<int> computeItemScoreErrors(const ProjectItems& items, const KernelWe
     }
   }
   return errors;
+}
+
+bool itemScoreErrorsFit(const ProjectItems& items, const KernelWeights& kernel) {
+  double largestVariance = 0.0;
+  for (const ItemView& item : items) {
+    largestVariance =
+        std::max(largestVariance, item.multipleChoice() ? 0.25 : itemScoreRange(item).largestVariance());
+  }
+  // The sum over the kernel window that multiplies the variance, as
+  // computeItemScoreErrors forms it, at its largest.
+  double largestSum = 0.0;
+  for (int k = 0; k < kernel.displayCount(); ++k) {
+    double sum = 0.0;
+    for (int m = kernel.first[k]; m <= kernel.last[k]; ++m) {
+      const double count = kernel.expectedCounts[m];
+      if (count == 0.0) continue;
+      const double scaled = kernel.at(k, m) / 32000.0;
+      sum += static_cast<float>(scaled * scaled) / count;
+    }
+    largestSum = std::max(largestSum, sum);
+  }
+  return std::sqrt(largestVariance * largestSum) <= largestScoreValue;
 }
 
 }  // namespace marlowen

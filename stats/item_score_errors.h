@@ -16,4 +16,12 @@ namespace marlowen {
 CurveTable<int> computeItemScoreErrors(const ProjectItems& items, const KernelWeights& kernel,
                                        const CurveTable<int>& smoothed);
 
+// Whether every standard error computeItemScoreErrors can give for `items`
+// with `kernel`, whatever the curves, fits a 32-bit integer in thousandths
+// (within largestScoreValue): a right-or-wrong item's score variance is at
+// most 1/4, any other item's at most what its weights allow. Where display
+// values expect very few examinees the errors grow without bound, so this is
+// known before any curve is made. Requires finite option weights.
+bool itemScoreErrorsFit(const ProjectItems& items, const KernelWeights& kernel);
+
 }  // namespace marlowen

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "app/batch_run.h"
+#include "app/run_options.h"
 #include "project/project_file.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"
@@ -196,6 +198,69 @@ TEST_F(BatchRun, RefusedProjectsEndTheRunUntouched) {
   }
 }
 
+TEST_F(BatchRun, WeightsTheAnalysisCannotHoldAreRefusedBeforeAnyScore) {
+  // Item 7 is a scale item of weights 0, 1, 2, 3; with the other items the
+  // highest total score is 12 more than its largest weight, the lowest 0.
+  const std::string tooFarApart =
+      "The option weights allow total scores more than 2147462 apart, more than the analysis can hold";
+  const std::string notFinite = "Item 7 has an option whose weight is not a finite number";
+  struct Case {
+    const char* name;
+    float weight;
+    std::string message;  // empty: the project is analysed
+  };
+  const Case cases[] = {
+      {"huge", 1e30f, tooFarApart},
+      {"hugeNegative", -1.7e38f, tooFarApart},
+      {"infinite", std::numeric_limits<float>::infinity(), notFinite},
+      {"nan", std::numeric_limits<float>::quiet_NaN(), notFinite},
+      {"justInside", 2147450.0f, ""},
+      {"justOutside", 2147452.0f, tooFarApart},
+      {"negativeJustOutside", -2147452.0f, tooFarApart},
+  };
+  for (const Case& c : cases) {
+    ProjectPlan plan = testing::mixedProject(6, 3, 300, "");
+    plan.items[6].options[3].weight = c.weight;
+    const std::string path = addProject(c.name, plan);
+    const std::string before = file(std::string(c.name) + ".qv");
+    writeList(path + "\n");
+    ui.messages.clear();
+    ui.yesNoAnswers.assign(5, true);
+    if (c.message.empty()) {
+      EXPECT_EQ(run(), RunOutcome::finished) << c.name;
+      EXPECT_TRUE(header(std::string(c.name) + ".qv").resultsPresent) << c.name;
+      continue;
+    }
+    EXPECT_EQ(run(), RunOutcome::failed) << c.name;
+    EXPECT_EQ(ui.boxes().back(), "error Error: " + c.message) << c.name;
+    EXPECT_EQ(file(std::string(c.name) + ".qv"), before) << c.name;
+    EXPECT_FALSE(exists(std::string(c.name) + ".out")) << c.name;
+    EXPECT_FALSE(exists(std::string(c.name) + ".prb")) << c.name;
+  }
+}
+
+TEST_F(BatchRun, StandardErrorsBeyondThirtyTwoBitsAreRefusedBeforeAnyCurve) {
+  // Display values out to 5 expect a ten-thousandth of an examinee each, and
+  // a narrow kernel leaves them alone: a scale item weighted 100,000 could
+  // then have standard errors of about 5e9 thousandths.
+  ProjectPlan plan = testing::mixedProject(6, 3, 300, "");
+  plan.items[6].options[3].weight = 100000.0f;
+  writeList(addProject("a", plan) + "\n");
+  const std::string before = file("a.qv");
+  ui.options.texts = {"101", "0.05", "-5", "5"};
+  EXPECT_EQ(run(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(),
+            "error Error: Standard errors of the expected item scores would be larger than the analysis "
+            "can hold; narrow the limits, raise the smoothing parameter or lower the option weights.");
+  EXPECT_EQ(file("a.qv"), before);
+  EXPECT_FALSE(exists("a.out"));
+
+  // The same project on the default display values is analysed.
+  ui.options.texts = defaultOptionTexts();
+  ui.yesNoAnswers.assign(5, true);
+  EXPECT_EQ(run(), RunOutcome::finished);
+}
+
 TEST_F(BatchRun, TruncatedOptionsAreRefused) {
   const std::string path = addProject("a");
   const std::string bytes = file("a.qv");
@@ -256,6 +321,14 @@ TEST_F(BatchRun, ScoreFileProblems) {
   ui.yesNoAnswers.assign(5, true);
   EXPECT_EQ(run(), RunOutcome::finished);
 
+  // Scores held in thousandths must fit 32 bits, as the weights' totals must.
+  std::vector<float> scores(300, 4.0f);
+  scores[17] = -3e6f;
+  testing::writeFile(dir.file("a.abi"), testing::scoreFileText(scores));
+  EXPECT_EQ(run(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(), "error Error: Score file " + dir.file("a.abi") +
+                                   " holds a score further from 0 than 2147462, more than the analysis can hold");
+
   ProjectPlan one = testing::mixedProject(3, 0, 1, "");
   writeList(addProject("one", one, 1) + "\n");
   testing::writeFile(dir.file("one.abi"), testing::scoreFileText({2.0f}));
@@ -300,11 +373,12 @@ TEST_F(BatchRun, MonotonicityQuestion) {
 }
 
 TEST_F(BatchRun, NegativeVarianceQuestion) {
-  // An option everybody chooses, of weight 4097: 4097 squared rounds down in
-  // single precision, so the item's variance comes out at -1.
+  // An option everybody chooses, of weight 1500.7: its square rounds down by
+  // 0.093 in single precision, so the item's variance comes out at -93
+  // thousandths.
   ProjectPlan plan = testing::mixedProject(6, 0, 300, "");
   testing::ItemPlan constant = testing::scaleItem(2);
-  constant.options[0].weight = 4097.0f;
+  constant.options[0].weight = 1500.7f;
   plan.items.insert(plan.items.begin(), constant);
   writeList(addProject("a", plan) + "\n");
   std::string answers = file("a.exo");
