@@ -373,12 +373,11 @@ TEST_F(BatchRun, MonotonicityQuestion) {
 }
 
 TEST_F(BatchRun, NegativeVarianceQuestion) {
-  // An option everybody chooses, of weight 1500.7: its square rounds down by
-  // 0.093 in single precision, so the item's variance comes out at -93
-  // thousandths.
+  // An option everybody chooses, of weight 4097: 4097 squared rounds down in
+  // single precision, so the item's variance comes out at -1.
   ProjectPlan plan = testing::mixedProject(6, 0, 300, "");
   testing::ItemPlan constant = testing::scaleItem(2);
-  constant.options[0].weight = 1500.7f;
+  constant.options[0].weight = 4097.0f;
   plan.items.insert(plan.items.begin(), constant);
   writeList(addProject("a", plan) + "\n");
   std::string answers = file("a.exo");
