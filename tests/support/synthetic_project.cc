@@ -7,14 +7,20 @@
 namespace marlowen::testing {
 
 std::string simulateAnswers(const std::vector<ItemPlan>& items, int examinees, unsigned seed) {
+  return simulateExaminees(items, examinees, seed).answers;
+}
+
+SimulatedExaminees simulateExaminees(const std::vector<ItemPlan>& items, int examinees, unsigned seed) {
   std::mt19937 random(seed);
   std::normal_distribution<double> ability;
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   const int itemCount = static_cast<int>(items.size());
-  std::string answers;
+  SimulatedExaminees simulated;
+  std::string& answers = simulated.answers;
   answers.reserve(static_cast<std::size_t>(examinees) * itemCount);
   for (int e = 0; e < examinees; ++e) {
     const double theta = ability(random);
+    simulated.abilities.push_back(theta);
     for (int i = 0; i < itemCount; ++i) {
       const ItemPlan& item = items[i];
       const int options = static_cast<int>(item.options.size());
@@ -35,7 +41,7 @@ std::string simulateAnswers(const std::vector<ItemPlan>& items, int examinees, u
       answers.push_back(options > 0 ? item.options[chosen].code : ' ');
     }
   }
-  return answers;
+  return simulated;
 }
 
 ProjectPlan mixedProject(int multipleChoice, int scale, int examinees, const std::string& base) {

@@ -15,6 +15,13 @@ namespace marlowen::testing {
 // seed gives the same bytes.
 std::string simulateAnswers(const std::vector<ItemPlan>& items, int examinees, unsigned seed);
 
+// The same simulation with the ability each examinee was drawn with.
+struct SimulatedExaminees {
+  std::string answers;
+  std::vector<double> abilities;
+};
+SimulatedExaminees simulateExaminees(const std::vector<ItemPlan>& items, int examinees, unsigned seed);
+
 // A small mixed test: `multipleChoice` items of four options and `scale`
 // items of four options, for `examinees` examinees.
 ProjectPlan mixedProject(int multipleChoice, int scale, int examinees, const std::string& base);

@@ -1,0 +1,156 @@
+#include "stats/trait_estimate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "project/project_file.h"
+#include "project/scoring.h"
+#include "stats/answer_counts.h"
+#include "stats/kernel_weights.h"
+#include "stats/option_curves.h"
+#include "stats/probability_floor.h"
+#include "stats/rank_scores.h"
+#include "tests/support/synthetic_project.h"
+
+namespace marlowen {
+namespace {
+
+// Two items on the grid -1, 0, 1, 2: options '1' (weight 1) and '0'; and
+// options 'x' (weight 1), 'y', 'x' (weight 2), two of them sharing a code.
+struct TwoItems {
+  std::vector<float> theta{-1.0f, 0.0f, 1.0f, 2.0f};
+  std::vector<QVItems> items{2};
+  std::vector<QVOptions> options{5};
+  CurveTable<int> curves{5, 4};
+
+  TwoItems() {
+    items[0].optionCount = 2;
+    items[0].keyOption = 0;
+    items[1].itemType = 'S';
+    items[1].optionCount = 3;
+    const char codes[] = {'1', '0', 'x', 'y', 'x'};
+    const float weights[] = {1, 0, 1, 0, 2};
+    const std::vector<int> rows[] = {
+        {200, 500, 400, 100}, {800, 500, 600, 900}, {0, 100, 300, 500}, {1000, 800, 400, 0}, {0, 100, 300, 500}};
+    for (int j = 0; j < 5; ++j) {
+      options[j].code = codes[j];
+      options[j].weight = weights[j];
+      std::copy(rows[j].begin(), rows[j].end(), curves.row(j).begin());
+    }
+  }
+  ProjectItems view() const { return ProjectItems(items, options); }
+  TraitEstimate estimate(const AnswerLogLikelihoods& table, const char* answers) const {
+    std::vector<double> work(4);
+    return estimateTrait(table, reinterpret_cast<const unsigned char*>(answers), theta, work);
+  }
+};
+
+TEST(TraitEstimate, LogLikelihoodsOfEveryAnswer) {
+  const TwoItems t;
+  const AnswerLogLikelihoods table(t.view(), t.curves);
+  EXPECT_EQ(table.row(0, '?'), nullptr);
+  EXPECT_EQ(table.row(1, '1'), nullptr);
+  EXPECT_DOUBLE_EQ(table.row(0, '1')[1], std::log(0.5));
+  // A code two options share has their summed curve; a 0 gets the floor.
+  EXPECT_DOUBLE_EQ(table.row(1, 'x')[0], std::log(probabilityFloor));
+  EXPECT_DOUBLE_EQ(table.row(1, 'x')[2], std::log(0.6));
+  EXPECT_DOUBLE_EQ(table.row(1, 'y')[3], std::log(probabilityFloor));
+}
+
+TEST(TraitEstimate, MaximumRefinedInsideMarkedAtTheEnds) {
+  const TwoItems t;
+  const AnswerLogLikelihoods table(t.view(), t.curves);
+  // log .2, log .5, log .4 around display value 0: the parabola's vertex and
+  // curvature, worked out by hand.
+  const TraitEstimate inside = t.estimate(table, "1?");
+  EXPECT_EQ(inside.maximum, TraitMaximum::inside);
+  EXPECT_NEAR(inside.trait, 0.3041628599, 1e-9);
+  EXPECT_NEAR(inside.standardError, 0.9368182851, 1e-9);
+
+  const TraitEstimate upper = t.estimate(table, "0x");
+  EXPECT_EQ(upper.maximum, TraitMaximum::upper);
+  EXPECT_EQ(upper.trait, 2.0);
+  EXPECT_TRUE(std::isnan(upper.standardError));
+
+  const TraitEstimate lower = t.estimate(table, "?y");
+  EXPECT_EQ(lower.maximum, TraitMaximum::lower);
+  EXPECT_EQ(lower.trait, -1.0);
+
+  const TraitEstimate none = t.estimate(table, "??");
+  EXPECT_EQ(none.maximum, TraitMaximum::none);
+  EXPECT_TRUE(std::isnan(none.trait));
+}
+
+TEST(TraitEstimate, ExpectedScoreAlongTheGrid) {
+  const TwoItems t;
+  const std::vector<double> expected = expectedScoreCurve(t.view(), t.curves);
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_NEAR(expected[0], 0.2, 1e-12);
+  EXPECT_NEAR(expected[1], 0.8, 1e-12);
+  EXPECT_NEAR(expected[2], 1.3, 1e-12);
+  EXPECT_NEAR(expected[3], 1.6, 1e-12);
+  EXPECT_NEAR(interpolateOnGrid(t.theta, expected, 0.5), 1.05, 1e-12);
+  EXPECT_NEAR(interpolateOnGrid(t.theta, expected, -3.0), 0.2, 1e-12);
+  EXPECT_NEAR(interpolateOnGrid(t.theta, expected, 2.0), 1.6, 1e-12);
+}
+
+double correlation(const std::vector<double>& x, const std::vector<double>& y) {
+  const double n = static_cast<double>(x.size());
+  double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sx += x[i];
+    sy += y[i];
+    sxx += x[i] * x[i];
+    syy += y[i] * y[i];
+    sxy += x[i] * y[i];
+  }
+  return (sxy - sx * sy / n) / std::sqrt((sxx - sx * sx / n) * (syy - sy * sy / n));
+}
+
+TEST(TraitEstimate, FollowsTheTraitTheAnswersWereDrawnFrom) {
+  // 40 multiple-choice items, curves estimated as the run does.
+  const int examinees = 2000;
+  const testing::ProjectPlan plan = testing::mixedProject(40, 0, examinees, "");
+  std::istringstream bytes(testing::projectBytes(plan));
+  ProjectRecords records;
+  ASSERT_TRUE(readProject(bytes, records).ok());
+  const ProjectItems items(records.items, records.options);
+  const testing::SimulatedExaminees drawn = testing::simulateExaminees(plan.items, examinees, 3);
+  const ResponseBytes responses(drawn.answers, examinees, items.size());
+  std::vector<float> scores(examinees);
+  ASSERT_EQ(scoreDataFile(responses, items, scores), ScoringResult::varied);
+  std::vector<int> order(examinees);
+  std::vector<float> normalScores(examinees);
+  std::array<float, 5> quantiles{};
+  rankScores(scores, order, normalScores, quantiles);
+  std::vector<float> theta;
+  for (int k = 0; k <= 50; ++k) theta.push_back(static_cast<float>(-2.5 + 0.1 * k));
+  AnswerCounts counts;
+  ASSERT_EQ(countAnswers(responses, items, binExaminees(theta, normalScores), 51, counts), DataStatus::ok);
+  KernelWeights kernel;
+  ASSERT_TRUE(buildKernelWeights(0.5f, theta, examinees, kernel));
+  const OptionCurves curves = buildOptionCurves(items, counts, kernel, false);
+  const AnswerLogLikelihoods table(items, curves.smoothed);
+
+  std::vector<double> work(51), estimated;
+  for (int e = 0; e < examinees; ++e) {
+    const auto* answers = reinterpret_cast<const unsigned char*>(drawn.answers.data()) + e * items.size();
+    const TraitEstimate estimate = estimateTrait(table, answers, theta, work);
+    ASSERT_NE(estimate.maximum, TraitMaximum::none);
+    estimated.push_back(estimate.trait);
+  }
+  EXPECT_GT(correlation(estimated, drawn.abilities), 0.9);
+
+  std::string allRight;
+  for (const testing::ItemPlan& item : plan.items) allRight.push_back(item.options[item.key].code);
+  const TraitEstimate top =
+      estimateTrait(table, reinterpret_cast<const unsigned char*>(allRight.data()), theta, work);
+  EXPECT_EQ(top.maximum, TraitMaximum::upper);
+  EXPECT_EQ(top.trait, theta.back());
+  EXPECT_TRUE(std::isnan(top.standardError));
+}
+
+}  // namespace
+}  // namespace marlowen
