@@ -11,6 +11,14 @@ namespace marlowen {
 // Infinities are written "inf" and "-inf", a NaN "nan".
 std::string realText(double value);
 
+// Fixed notation with `decimals` digits after the point (0.50, -12.125); a
+// value that rounds to zero has no minus sign. Infinities and NaN as above.
+std::string fixedText(double value, int decimals);
+
+// The shortest text that reads back as the same float (12, 0.1, -1.2345679,
+// 1e+20). Infinities and NaN as above.
+std::string shortestText(float value);
+
 // Appends `text` right-aligned in a field of `width` characters; a wider
 // text is appended in full.
 void appendField(std::string& out, const std::string& text, int width);

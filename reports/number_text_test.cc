@@ -31,6 +31,17 @@ TEST(RealText, SixSignificantDigitsWithThreeExponentDigits) {
   for (const auto& c : cases) EXPECT_EQ(realText(c.value), c.text) << c.value;
 }
 
+TEST(FixedAndShortestText, LocaleFreeWithoutANegativeZero) {
+  EXPECT_EQ(fixedText(0.5, 2), "0.50");
+  EXPECT_EQ(fixedText(-12.1254, 3), "-12.125");
+  EXPECT_EQ(fixedText(-0.00004, 4), "0.0000");
+  EXPECT_EQ(fixedText(-0.0, 1), "0.0");
+  EXPECT_EQ(fixedText(std::numeric_limits<double>::quiet_NaN(), 2), "nan");
+  EXPECT_EQ(shortestText(12.0f), "12");
+  EXPECT_EQ(shortestText(0.1f), "0.1");
+  EXPECT_EQ(shortestText(-1.2345679f), "-1.2345679");
+}
+
 TEST(AppendField, RightAlignsAndNeverCuts) {
   std::string out = "|";
   appendField(out, "-2.5", 10);
