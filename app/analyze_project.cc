@@ -24,7 +24,8 @@ std::string monotonicityQuestion(float smoothing) {
 
 }  // namespace
 
-Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+                    AnalysedProject* kept) {
   const AnalysisOptions& options = settings.options;
   const std::vector<float>& grid = settings.normalDisplayValues;
   const int d = settings.displayCount();
@@ -96,6 +97,9 @@ Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& p
   project.records.header.resultsPresent = true;
   if (!writeProjectBack(project.projectPath, project.records)) {
     return failWith(ui, "Unable to write project file " + project.projectPath);
+  }
+  if (kept != nullptr) {
+    *kept = {std::move(scoreOrder), std::move(normalScores), std::move(results.curves.smoothed)};
   }
   ui.setProgress(100);
   return Step::goOn;

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <vector>
+
 #include "app/project_set.h"
 #include "app/run_interface.h"
 #include "app/run_settings.h"
 #include "app/run_step.h"
+#include "stats/curve_table.h"
 
 namespace marlowen {
+
+// The ranking of a project's examinees and its option curves, as the
+// analysis computed and stored them, for steps that follow the analysis.
+struct AnalysedProject {
+  std::vector<int> scoreOrder;      // examinee indices by ascending tie-broken score
+  std::vector<float> normalScores;  // by examinee, in data order
+  CurveTable<int> smoothed;         // every option's smoothed curve, thousandths
+};
 
 // Carries a set-up project through the analysis: ranking, kernel weights,
 // option curves, standard errors and the expected total score (asking the
@@ -13,7 +24,10 @@ namespace marlowen {
 // fits and the test information; then stores the results in the records,
 // writes the result files and writes every record back into the project
 // file. The progress runs from 30 on entry to 100. Until the write-back the
-// project file is untouched.
-Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project);
+// project file is untouched. With `kept`, a completed analysis also hands
+// over its ranking and curves there; an analysis that does not complete
+// hands over nothing.
+Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+                    AnalysedProject* kept = nullptr);
 
 }  // namespace marlowen

@@ -27,28 +27,37 @@ std::optional<std::pair<std::string, int>> chooseListFile(RunInterface& ui) {
   }
 }
 
-// Runs the batch once the options are known: one set-up and analysis per
-// list line.
+// Runs the batch once the options are known: one set-up and the work of
+// `work` per list line.
 RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std::string& listPath,
-                       int lineCount) {
+                       int lineCount, const BatchWork& work) {
   std::ifstream list(listPath);
   for (int line = 0; line < lineCount; ++line) {
     const std::string projectPath = readProjectPath(list);
     ProjectSet project;
-    Step step = setUpProject(ui, settings, projectPath, project);
+    Step step = setUpProject(ui, settings, projectPath, project, work.projectAccess);
     if (step == Step::goOn) {
       ui.setProgress(30);
-      step = analyzeProject(ui, settings, project);
+      step = work.perProject(ui, settings, project);
     }
     if (step != Step::goOn) return outcomeOf(step);
   }
-  ui.showNotice("Analysis of data is finished", "Finished");
+  ui.showNotice(work.finishedText, "Finished");
   return RunOutcome::finished;
 }
 
 }  // namespace
 
-RunOutcome runBatch(RunInterface& ui, RunSettings& settings) {
+BatchWork analysisWork() {
+  return {[](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+            return analyzeProject(ui, settings, project);
+          },
+          "Analysis of data is finished"};
+}
+
+RunOutcome runBatch(RunInterface& ui, RunSettings& settings) { return runBatch(ui, settings, analysisWork()); }
+
+RunOutcome runBatch(RunInterface& ui, RunSettings& settings, const BatchWork& work) {
   // Every way out leaves the progress at 0.
   struct ProgressReset {
     RunInterface& ui;
@@ -68,7 +77,7 @@ RunOutcome runBatch(RunInterface& ui, RunSettings& settings) {
   settings.options = options;
   settings.normalDisplayValues =
       buildDisplayGrid(options.lowerLimit, options.upperLimit, options.requestedDisplayCount);
-  return analyseList(ui, settings, list->first, list->second);
+  return analyseList(ui, settings, list->first, list->second, work);
 }
 
 }  // namespace marlowen

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
+#include "app/project_set.h"
 #include "app/run_interface.h"
 #include "app/run_settings.h"
+#include "app/run_step.h"
+#include "project/project_file.h"
 
 namespace marlowen {
 
@@ -14,5 +20,22 @@ namespace marlowen {
 // grid. Returns how the run ended.
 enum class RunOutcome { finished, cancelled, failed };
 RunOutcome runBatch(RunInterface& ui, RunSettings& settings);
+
+// What a batch run does with the projects of its list.
+struct BatchWork {
+  // Done with each project once it is set up and every examinee has a score
+  // (the progress at 30); anything but Step::goOn ends the run.
+  std::function<Step(RunInterface&, const RunSettings&, ProjectSet&)> perProject;
+  std::string finishedText;  // the text of the "Finished" notice
+  // readOnly when the work never writes the project file back.
+  ProjectAccess projectAccess = ProjectAccess::readWrite;
+};
+
+// The Analyze command's work: analyzeProject on each project, ending with
+// "Analysis of data is finished".
+BatchWork analysisWork();
+
+// The same batch run with `work` in place of the analysis.
+RunOutcome runBatch(RunInterface& ui, RunSettings& settings, const BatchWork& work);
 
 }  // namespace marlowen

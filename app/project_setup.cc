@@ -45,14 +45,14 @@ Step obtainScores(RunInterface& ui, const RunSettings& settings, const ResponseF
 }  // namespace
 
 Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
-                  ProjectSet& project) {
+                  ProjectSet& project, ProjectAccess access) {
   const std::optional<std::string> opened =
       openWithRetry(ui, projectPath, "Input file error", MessageIcon::information);
   if (!opened) return Step::cancelled;
   project.projectPath = *opened;
   ui.showProjectPath(project.projectPath);
 
-  const ProjectRead read = readProject(project.projectPath, ProjectAccess::readWrite, project.records);
+  const ProjectRead read = readProject(project.projectPath, access, project.records);
   if (!read.ok()) return failWith(ui, projectProblemText(read));
   ui.setProgress(10);
 

@@ -13,8 +13,9 @@ namespace marlowen {
 // every examinee has a score: reads and checks the project file, finds the
 // response data (asking again while either cannot be opened), and scores the
 // data or reads the score file, as `settings` say. On any failure the user has
-// been told and the project file is untouched.
+// been told and the project file is untouched. `access` says whether the
+// project file must also open for writing (it will be written back).
 Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
-                  ProjectSet& project);
+                  ProjectSet& project, ProjectAccess access = ProjectAccess::readWrite);
 
 }  // namespace marlowen

@@ -1,0 +1,168 @@
+// Batch runs that do more or less than the analysis: the examinee files
+// beside it, and the smoothing suggestion instead of it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "app/batch_run.h"
+#include "app/examinee_scores.h"
+#include "app/smoothing_suggestion.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/scripted_interface.h"
+#include "tests/support/synthetic_project.h"
+
+namespace marlowen {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BatchWorkRun : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+  testing::ScriptedInterface ui;
+  RunSettings settings;
+  std::ostringstream printed;
+
+  BatchWorkRun() {
+    for (const char* name : {"a", "b"}) {
+      testing::ProjectPlan plan = testing::mixedProject(8, 2, 400, dir.file(name));
+      testing::writeFile(dir.file(std::string(name) + ".qv"), testing::projectBytes(plan));
+      testing::writeFile(dir.file(std::string(name) + ".exo"), testing::simulateAnswers(plan.items, 400, 9));
+    }
+    testing::writeFile(dir.file("list.txt"), dir.file("a.qv") + "\n" + dir.file("b.qv") + "\n");
+    ui.listPath = dir.file("list.txt");
+  }
+
+  RunOutcome analyse() { return runBatch(ui, settings); }
+  RunOutcome analyseWithExamineeScores() {
+    BatchWork work = analysisWork();
+    work.perProject = analyzeAndScoreExaminees;
+    return runBatch(ui, settings, work);
+  }
+  RunOutcome suggest() {
+    return runBatch(ui, settings,
+                    {[this](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+                       return suggestSmoothing(ui, settings, project, printed);
+                     },
+                     "Smoothing suggestion is finished", ProjectAccess::readOnly});
+  }
+
+  // Every file of the folder with its bytes and time of last change.
+  std::map<std::string, std::pair<std::string, fs::file_time_type>> folder() const {
+    std::map<std::string, std::pair<std::string, fs::file_time_type>> files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir.path())) {
+      files[entry.path().filename().string()] = {testing::readFile(entry.path()), entry.last_write_time()};
+    }
+    return files;
+  }
+  std::string file(const std::string& name) const { return testing::readFile(dir.file(name)); }
+};
+
+std::string withoutClockLine(const std::string& text) {
+  std::istringstream lines(text);
+  std::string result;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("Time: ", 0) != 0) result += line + "\n";
+  }
+  return result;
+}
+
+TEST_F(BatchWorkRun, ExamineeScoresLeaveTheAnalysisAsItIs) {
+  const auto original = folder();
+  ASSERT_EQ(analyse(), RunOutcome::finished);
+  const std::vector<std::string> plainMessages = ui.messages;
+  const std::vector<int> plainProgress = ui.progress;
+  std::map<std::string, std::string> plain;
+  for (const char* name : {"a.qv", "a.out", "a.prb", "b.qv", "b.out", "b.prb"}) plain[name] = file(name);
+  for (const auto& [name, contents] : plain) fs::remove(dir.file(name));
+  for (const auto& [name, contents] : original) testing::writeFile(dir.file(name), contents.first);
+
+  ui.messages.clear();
+  ui.progress.clear();
+  ASSERT_EQ(analyseWithExamineeScores(), RunOutcome::finished);
+  EXPECT_EQ(ui.messages, plainMessages);
+  EXPECT_EQ(ui.progress, plainProgress);
+  for (const auto& [name, contents] : plain) {
+    if (name.ends_with(".prb")) {
+      EXPECT_EQ(withoutClockLine(file(name)), withoutClockLine(contents)) << name;
+    } else {
+      EXPECT_TRUE(file(name) == contents) << name;
+    }
+  }
+
+  // One row per examinee in data order, each rank once.
+  std::istringstream rows(file("a-examinees.csv"));
+  std::string line;
+  std::getline(rows, line);
+  EXPECT_EQ(line, "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum");
+  std::vector<bool> ranked(400, false);
+  int count = 0;
+  while (std::getline(rows, line)) {
+    std::istringstream fields(line);
+    std::vector<std::string> field;
+    for (std::string f; std::getline(fields, f, ',');) field.push_back(f);
+    if (line.back() == ',') field.push_back("");
+    ASSERT_EQ(field.size(), 8u) << line;
+    EXPECT_EQ(field[0], std::to_string(++count));
+    const int rank = std::stoi(field[2]);
+    ASSERT_TRUE(rank >= 1 && rank <= 400 && !ranked[rank - 1]) << line;
+    ranked[rank - 1] = true;
+    EXPECT_TRUE(field[7] == "inside" || field[7] == "lower" || field[7] == "upper") << line;
+    EXPECT_EQ(field[5].empty(), field[7] != "inside") << line;
+  }
+  EXPECT_EQ(count, 400);
+  EXPECT_TRUE(fs::exists(dir.file("b-examinees.csv")));
+}
+
+TEST_F(BatchWorkRun, ExamineeFileThatCannotBeWrittenEndsTheRun) {
+  fs::create_directory(dir.file("a-examinees.csv"));
+  EXPECT_EQ(analyseWithExamineeScores(), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-examinees.csv"));
+  EXPECT_TRUE(fs::exists(dir.file("a.prb")));  // the analysis itself was complete
+  EXPECT_FALSE(fs::exists(dir.file("b.prb")));
+  EXPECT_EQ(ui.progress.back(), 0);
+}
+
+TEST_F(BatchWorkRun, SuggestionChangesNoFile) {
+  fs::permissions(dir.file("a.qv"), fs::perms::owner_write, fs::perm_options::remove);
+  const auto before = folder();
+  ASSERT_EQ(suggest(), RunOutcome::finished);
+  EXPECT_EQ(folder(), before);
+  EXPECT_EQ(ui.boxes().back(), "notice Finished: Smoothing suggestion is finished");
+  EXPECT_EQ(ui.progress, (std::vector<int>{0, 10, 30, 40, 70, 100, 10, 30, 40, 70, 100, 0}));
+
+  // Per project: "key: value" lines, a header line, 30 rows, an empty line.
+  std::istringstream lines(printed.str());
+  for (const char* name : {"a.qv", "b.qv"}) {
+    std::map<std::string, std::string> keys;
+    std::string line;
+    while (std::getline(lines, line) && line.find('\t') == std::string::npos) {
+      const std::size_t colon = line.find(": ");
+      ASSERT_NE(colon, std::string::npos) << line;
+      keys[line.substr(0, colon)] = line.substr(colon + 2);
+    }
+    EXPECT_EQ(keys["project"], dir.file(name));
+    EXPECT_EQ(keys["examinees"], "400");
+    EXPECT_EQ(keys["display values"], "51");
+    EXPECT_EQ(keys["answers scored"], "4000");
+    EXPECT_EQ(keys["rule of thumb"], "0.320");
+    EXPECT_EQ(line, "smoothing\tcriterion\tper-answer\tbelow-best");
+    int rows = 0;
+    bool bestRowIsZero = false;
+    while (std::getline(lines, line) && !line.empty()) {
+      ++rows;
+      std::istringstream fields(line);
+      std::string smoothing, criterion, perAnswer, belowBest;
+      fields >> smoothing >> criterion >> perAnswer >> belowBest;
+      EXPECT_GE(std::stod(belowBest), 0.0) << line;
+      if (smoothing == keys["best smoothing"]) bestRowIsZero = belowBest == "0.000";
+    }
+    EXPECT_EQ(rows, 30);
+    EXPECT_TRUE(bestRowIsZero) << keys["best smoothing"];
+  }
+}
+
+}  // namespace
+}  // namespace marlowen
