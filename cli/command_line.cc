@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
+#include "app/examinee_scores.h"
 #include "app/run_options.h"
+#include "app/smoothing_suggestion.h"
 #include "cli/program_style.h"
 
 namespace marlowen {
@@ -12,7 +14,10 @@ ends at the first blank; the rest of the line is a remark). For each project
 it writes the quantile result file (base name + ".out"), the main result file
 (base name + ".prb") and stores the results back into the project file. The
 base name is the one the project file holds; a relative base name is taken
-from the current directory.
+from the current directory. With --examinee-scores it also writes every
+examinee's trait estimate (base name + "-examinees.csv"); with
+--suggest-smoothing it analyses nothing, writes no file and prints, per
+project, how well each smoothing parameter predicts the examinees' answers.
 )";
 
 constexpr const char* footer =
@@ -25,14 +30,47 @@ The option texts are converted and checked as the desktop program's options
 dialog does (display values 3 to 101, smoothing parameter above 0, lower limit
 below upper limit); a text that is not wholly a number is a usage error.
 
+Smoothing suggestion (--suggest-smoothing): the examinees are scored,
+ranked and put into one bin per display value as the analysis would do it
+with the same options (--smoothing and --monotone play no part). Each
+candidate h = 0.05, 0.10, ..., 1.50 is scored by the leave-one-out
+log-likelihood of the examinees' answers:
+  CV(h) = sum over examinees e and items i of log max(0.0005, P(a_ei)),
+  P(a_ei) = the curve of the chosen option at e's display value, smoothed
+            with bandwidth h with e taken out of its bin, rescaled over the
+            item's options (answers that match no option are left out).
+Per project it prints "key: value" lines (among them "best smoothing", the
+h of highest CV, and "rule of thumb", 1.06 n^(-1/5) for n examinees), then
+a tab-separated table with a header line: smoothing, criterion (CV),
+per-answer (CV over the answers scored) and below-best (how far CV falls
+short of the best), then an empty line. Read the table as: the higher the
+criterion, the better the curves predict answers they did not see; a
+below-best of a few units out of thousands is no real difference, and of
+nearly equal values the larger smoothing gives the smoother curves.
+
+Examinee scores (--examinee-scores): after each analysis, one row per
+examinee in data order: examinee (from 1), score, rank (1 = lowest score),
+normal_score, trait, standard_error, expected_score, maximum. The trait is
+where the log-likelihood under the project's smoothed option curves P
+  L(t) = sum over items i of log max(0.0005, P_i(a_i | t))
+is highest (answers that match no option left out): the highest display
+value, refined to the vertex of the parabola through it and its two
+neighbours, whose curvature L'' gives standard_error = 1 / sqrt(-L'').
+expected_score is the expected total score at the trait. maximum is
+"inside", "lower" or "upper" (the highest value lies at an end of the
+display values: the trait may lie beyond it, and no standard error is
+given), or "none" (no answer matched an option: no estimate).
+
 A message box prints its caption and text on standard error. When a file
 cannot be opened the program asks for another path if standard input is a
 terminal (an empty line cancels) and cancels otherwise. Progress goes to
 standard output: a bar with the project path on a terminal, otherwise one
-line per analysed project.
+line per analysed project; with --suggest-smoothing standard output holds
+the tables only.
 
 Exit status:
-  0  every project was analysed ("Analysis of data is finished")
+  0  every project was analysed ("Analysis of data is finished"), or
+     every suggestion printed ("Smoothing suggestion is finished")
   1  an error notice ended the run
   2  the command line was not understood
   3  the run was cancelled, or a question was answered No)";
@@ -67,7 +105,24 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
   CLI::Option* no =
       app->add_flag_callback("--no", [&line] { line.policy = QuestionPolicy::no; }, "answer every question No");
   yes->excludes(no);
+  CLI::Option* suggest = app->add_flag("--suggest-smoothing", line.suggestSmoothing,
+                                       "print a smoothing suggestion per project; analyse nothing");
+  CLI::Option* examinees =
+      app->add_flag("--examinee-scores", line.examineeScores, "also write base name + \"-examinees.csv\"");
+  suggest->excludes(examinees);
   return app;
+}
+
+BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
+  if (line.suggestSmoothing) {
+    return {[&tables](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+              return suggestSmoothing(ui, settings, project, tables);
+            },
+            "Smoothing suggestion is finished", ProjectAccess::readOnly};
+  }
+  BatchWork work = analysisWork();
+  if (line.examineeScores) work.perProject = analyzeAndScoreExaminees;
+  return work;
 }
 
 }  // namespace marlowen

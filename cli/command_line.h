@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "app/batch_run.h"
 #include "cli/terminal_interface.h"
 
 namespace marlowen {
@@ -14,11 +15,18 @@ struct CommandLine {
   std::string listPath;
   OptionsAnswer options;  // the option texts as the options dialog would return them
   QuestionPolicy policy = QuestionPolicy::ask;
+  bool suggestSmoothing = false;  // print the smoothing suggestion instead of analysing
+  bool examineeScores = false;    // also write every project's examinee file
 };
 
 // The parser of marlowen-batch's command line; parsing fills `line`, whose
 // option texts start as the options dialog's defaults. `line` must outlive
 // the parser.
 std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line);
+
+// The run `line` asks for: the analysis, the analysis with the examinee
+// files, or the smoothing suggestion, whose tables go to `tables` (which
+// must outlive the run).
+BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables);
 
 }  // namespace marlowen

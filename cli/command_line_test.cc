@@ -37,11 +37,14 @@ TEST(CommandLine, DefaultsAreTheDialogTexts) {
   EXPECT_FALSE(line.options.monotone);
   EXPECT_FALSE(line.options.cancelled);
   EXPECT_EQ(line.policy, QuestionPolicy::ask);
+  EXPECT_FALSE(line.suggestSmoothing);
+  EXPECT_FALSE(line.examineeScores);
 }
 
 TEST(CommandLine, EveryOption) {
   const Parsed parsed = parse({"--display-values", "41", "--smoothing=0.4", "--lower", "-3", "--upper=3",
-                               "--input-scores", "--monotone", "--yes", "--", "-odd name.txt"});
+                               "--input-scores", "--monotone", "--yes", "--examinee-scores", "--",
+                               "-odd name.txt"});
   ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
   const CommandLine& line = parsed.line;
   EXPECT_EQ(line.options.texts.displayCount, "41");
@@ -52,6 +55,13 @@ TEST(CommandLine, EveryOption) {
   EXPECT_TRUE(line.options.monotone);
   EXPECT_EQ(line.policy, QuestionPolicy::yes);
   EXPECT_EQ(line.listPath, "-odd name.txt");
+  EXPECT_TRUE(line.examineeScores);
+  EXPECT_FALSE(line.suggestSmoothing);
+
+  const Parsed suggestion = parse({"--suggest-smoothing", "--display-values=31", "list.txt"});
+  ASSERT_EQ(suggestion.status, std::nullopt) << suggestion.err;
+  EXPECT_TRUE(suggestion.line.suggestSmoothing);
+  EXPECT_EQ(suggestion.line.options.texts.displayCount, "31");
 }
 
 TEST(CommandLine, NumbersAreTakenWholeOrRefused) {
@@ -79,6 +89,7 @@ TEST(CommandLine, NumbersAreTakenWholeOrRefused) {
 TEST(CommandLine, UsageErrorsAreOneLineAndAPointerToHelp) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"a.txt", "b.txt"}, {"--yes", "--no", "a.txt"}, {"--fast", "a.txt"},
+        {"--suggest-smoothing", "--examinee-scores", "a.txt"},
         {"a.txt", "--smoothing"}, {"--smoothing", "abc", "a.txt"}}) {
     const Parsed parsed = parse(arguments);
     EXPECT_EQ(parsed.status, exitUsage);
@@ -94,6 +105,10 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_EQ(help.status, exitFinished);
   EXPECT_NE(help.out.find("--display-values"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
+  for (const char* explained : {"--suggest-smoothing", "--examinee-scores", "1.06 n^(-1/5)", "CV(h) =",
+                                "standard_error = 1 / sqrt(-L'')", "Read the table as"}) {
+    EXPECT_NE(help.out.find(explained), std::string::npos) << explained;
+  }
 
   const Parsed version = parse({"--version"});
   EXPECT_EQ(version.status, exitFinished);

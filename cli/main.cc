@@ -14,11 +14,12 @@ int main(int argc, char** argv) {
     return *status;
   }
 
+  // The suggestion's tables are all it writes on standard output.
   TerminalInterface ui({line.listPath, line.options, line.policy, ::isatty(STDIN_FILENO) == 1,
-                        ::isatty(STDOUT_FILENO) == 1},
+                        ::isatty(STDOUT_FILENO) == 1, !line.suggestSmoothing},
                        std::cin, std::cout, std::cerr);
   RunSettings settings;
-  switch (runBatch(ui, settings)) {
+  switch (runBatch(ui, settings, batchWorkOf(line, std::cout))) {
     case RunOutcome::finished:
       return exitFinished;
     case RunOutcome::cancelled:

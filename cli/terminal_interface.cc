@@ -22,6 +22,7 @@ std::string TerminalInterface::chooseFileAgain() { return retryPath_; }
 void TerminalInterface::setProgress(int position) {
   const bool finishedProject = position == 100 && progress_ != 100;
   progress_ = position;
+  if (!setup_.showProgress) return;
   if (setup_.outputIsTerminal) {
     if (position == 0) {
       endBar();
@@ -36,7 +37,7 @@ void TerminalInterface::setProgress(int position) {
 
 void TerminalInterface::showProjectPath(const std::string& path) {
   projectPath_ = path;
-  if (setup_.outputIsTerminal) drawBar();
+  if (setup_.showProgress && setup_.outputIsTerminal) drawBar();
 }
 
 bool TerminalInterface::askRetry(const std::string& text, const std::string& caption, MessageIcon) {

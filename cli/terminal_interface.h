@@ -14,8 +14,9 @@ enum class QuestionPolicy { ask, yes, no };
 // boxes print "caption: text" on `err`. Questions are answered by `policy`;
 // with `ask` they are asked on `in` when it is a terminal and answered No
 // otherwise. A retry question asks for another path on a terminal (an empty
-// line cancels) and cancels otherwise. Progress goes to `out`: a bar with the
-// project path on a terminal, one line per finished project otherwise.
+// line cancels) and cancels otherwise. Progress goes to `out`, when shown: a
+// bar with the project path on a terminal, one line per finished project
+// otherwise.
 class TerminalInterface : public RunInterface {
  public:
   struct Setup {
@@ -24,6 +25,7 @@ class TerminalInterface : public RunInterface {
     QuestionPolicy policy = QuestionPolicy::ask;
     bool inputIsTerminal = false;
     bool outputIsTerminal = false;
+    bool showProgress = true;  // false: nothing but what the run itself writes goes to `out`
   };
 
   TerminalInterface(Setup setup, std::istream& in, std::ostream& out, std::ostream& err);

@@ -63,5 +63,18 @@ TEST(TerminalInterface, WithoutATerminalOneLinePerFinishedProject) {
   EXPECT_EQ(t.out.str(), "Analysed a.qv\nAnalysed b.qv\n");
 }
 
+TEST(TerminalInterface, HiddenProgressLeavesTheOutputToTheRun) {
+  for (const bool outputIsTerminal : {false, true}) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    TerminalInterface ui({"list.txt", {}, QuestionPolicy::ask, false, outputIsTerminal, false}, in, out, err);
+    ui.showProjectPath("a.qv");
+    for (int position : {10, 30, 40, 70, 100, 0}) ui.setProgress(position);
+    ui.showError("Unable to read file a.exo");
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "Error: Unable to read file a.exo\n");
+  }
+}
+
 }  // namespace
 }  // namespace marlowen

@@ -1,7 +1,7 @@
 // Runs the golden cases: each case's input copied into a fresh folder that is
-// the current directory for the run, once per option set, every question
-// answered Yes, and compares the result files and the rewritten projects
-// with the expected ones.
+// the current directory for the run, once per option set and once more with
+// --examinee-scores added, every question answered Yes, and compares the
+// result files and the rewritten projects with the expected ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +35,8 @@ std::vector<GoldenRun> goldenRuns() {
       std::getline(fields, run.optionSet, '\t');
       for (std::string word; fields >> word;) run.arguments.push_back(word);
       runs.push_back(run);
+      run.arguments.push_back("--examinee-scores");
+      runs.push_back(run);
     }
   }
   return runs;
@@ -59,7 +61,15 @@ std::string withoutClockLine(const std::string& text) {
   return result;
 }
 
-void PrintTo(const GoldenRun& run, std::ostream* out) { *out << run.caseName << "/" << run.optionSet; }
+bool withExamineeScores(const GoldenRun& run) {
+  return std::find(run.arguments.begin(), run.arguments.end(), "--examinee-scores") != run.arguments.end();
+}
+
+std::string runName(const GoldenRun& run) {
+  return run.caseName + "_" + run.optionSet + (withExamineeScores(run) ? "_examinees" : "");
+}
+
+void PrintTo(const GoldenRun& run, std::ostream* out) { *out << runName(run); }
 
 class Golden : public ::testing::TestWithParam<GoldenRun> {};
 
@@ -84,7 +94,7 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
   RunSettings settings;
   {
     InDirectory inside(dir.path());
-    EXPECT_EQ(runBatch(ui, settings), RunOutcome::finished);
+    EXPECT_EQ(runBatch(ui, settings, batchWorkOf(line, out)), RunOutcome::finished);
   }
 
   const fs::path expected = caseDir / "expected" / run.optionSet;
@@ -106,6 +116,10 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
       const auto [first, ignored] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
       EXPECT_TRUE(got == want) << name << " differs from byte " << (first - got.begin()) << " on ("
                                << got.size() << " bytes, expected " << want.size() << ")";
+      if (entry.path().extension() == ".qv") {
+        const fs::path examinees = dir.path() / (entry.path().stem().string() + "-examinees.csv");
+        EXPECT_EQ(fs::exists(examinees), withExamineeScores(run)) << examinees;
+      }
     }
   }
 }
@@ -118,9 +132,7 @@ TEST(GoldenCases, AreThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Golden, ::testing::ValuesIn(goldenRuns()),
-                         [](const ::testing::TestParamInfo<GoldenRun>& info) {
-                           return info.param.caseName + "_" + info.param.optionSet;
-                         });
+                         [](const ::testing::TestParamInfo<GoldenRun>& info) { return runName(info.param); });
 
 }  // namespace
 }  // namespace marlowen
