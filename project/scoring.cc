@@ -82,7 +82,6 @@ void scoreRecords(const AnswerTable& table, const unsigned char* records, std::s
 ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems& items,
                             std::span<float> scores) {
   assert(responses.subjectCount() == scores.size() && responses.itemCount() == items.size());
-  std::fill(scores.begin(), scores.end(), 0.0f);
   if (scores.empty()) return ScoringResult::noVariation;
 
   const AnswerTable table = buildAnswerTable(items);

@@ -5,7 +5,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 namespace marlowen {
@@ -14,8 +14,7 @@ namespace {
 // The classic index heapsort over `heap[1..n]`, step for step: its course
 // fixes the order of equal keys.
 template <typename Entry, typename Less>
-void heapsortCourse(std::vector<Entry>& heap, int n, Less less) {
-  Entry* h = heap.data();
+void heapsortCourse(Entry* h, int n, Less less) {
   int l = n / 2 + 1;
   int ir = n;
   for (;;) {
@@ -49,36 +48,67 @@ std::uint32_t orderedBits(float key) {
 
 int bitsFor(std::uint64_t count) { return count <= 1 ? 0 : std::bit_width(count - 1); }
 
-// Heap entries packed as (rank << indexBits) | index in an unsigned word;
-// comparing the high parts alone compares the keys.
-template <typename Word>
-void sortPacked(const std::vector<std::uint32_t>& ranks, int indexBits, std::span<int> order) {
-  const int n = static_cast<int>(ranks.size());
+// Heap entries packed as (key << indexBits) | index in an unsigned word,
+// `keyOf(j)` giving the key of entry j; comparing the high parts alone
+// compares the keys. The heap is left uninitialised until filled: at
+// millions of examinees zeroing it first costs as much as a sift pass.
+template <typename Word, typename KeyOf>
+void sortPacked(int n, int indexBits, KeyOf keyOf, std::span<int> order) {
   const Word indexMask = (Word{1} << indexBits) - 1;
   const Word keyMask = ~indexMask;
-  std::vector<Word> heap(n + 1);
-  for (int j = 1; j <= n; ++j) heap[j] = (Word{ranks[j - 1]} << indexBits) | Word(j - 1);
-  heapsortCourse(heap, n, [keyMask](Word a, Word b) { return a < (b & keyMask); });
+  const std::unique_ptr<Word[]> heap(new Word[static_cast<std::size_t>(n) + 1]);
+  for (int j = 1; j <= n; ++j) heap[j] = (Word{keyOf(j - 1)} << indexBits) | Word(j - 1);
+  heapsortCourse(heap.get(), n, [keyMask](Word a, Word b) { return a < (b & keyMask); });
   for (int k = 0; k < n; ++k) order[k] = static_cast<int>(heap[k + 1] & indexMask);
 }
 
-// The dense ranks of the keys' ordered bits when there are at most `limit`
-// distinct values (scores are mostly whole numbers); empty otherwise.
-std::vector<std::uint32_t> denseRanks(const std::vector<std::uint32_t>& bits, std::size_t limit) {
-  std::unordered_map<std::uint32_t, std::uint32_t> rankOf;
-  for (std::uint32_t value : bits) {
-    if (rankOf.try_emplace(value, 0).second && rankOf.size() > limit) return {};
+// The dense ranks of a set of at most `limit` ordered-bits values, in an
+// open-addressed table small enough to stay in the cache. orderedBits never
+// gives 0 for a number, so 0 marks an empty slot.
+class DenseRanks {
+ public:
+  explicit DenseRanks(std::size_t limit)
+      : limit_(limit), shift_(32 - std::bit_width(std::bit_ceil(2 * limit) - 1)),
+        slots_(std::size_t{1} << (32 - shift_)) {}
+
+  // Adds `value`; false once more than `limit` distinct values were added.
+  bool add(std::uint32_t value) {
+    Slot& slot = find(value);
+    if (slot.value == value) return true;
+    slot.value = value;
+    return ++count_ <= limit_;
   }
-  std::vector<std::uint32_t> distinct;
-  distinct.reserve(rankOf.size());
-  for (const auto& entry : rankOf) distinct.push_back(entry.first);
-  std::sort(distinct.begin(), distinct.end());
-  for (std::uint32_t r = 0; r < distinct.size(); ++r) rankOf[distinct[r]] = r;
-  std::vector<std::uint32_t> ranks(bits.size());
-  std::transform(bits.begin(), bits.end(), ranks.begin(),
-                 [&rankOf](std::uint32_t value) { return rankOf[value]; });
-  return ranks;
-}
+
+  // Gives every value added its rank among them, from 0 upwards.
+  void rank() {
+    std::vector<std::uint32_t> distinct;
+    distinct.reserve(count_);
+    for (const Slot& slot : slots_) {
+      if (slot.value != 0) distinct.push_back(slot.value);
+    }
+    std::sort(distinct.begin(), distinct.end());
+    for (std::uint32_t r = 0; r < distinct.size(); ++r) find(distinct[r]).rank = r;
+  }
+
+  std::uint32_t rankOf(std::uint32_t value) { return find(value).rank; }
+
+ private:
+  struct Slot {
+    std::uint32_t value = 0;
+    std::uint32_t rank = 0;
+  };
+  Slot& find(std::uint32_t value) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = (value * 0x9E3779B1u) >> shift_;; at = (at + 1) & mask) {
+      if (slots_[at].value == value || slots_[at].value == 0) return slots_[at];
+    }
+  }
+
+  std::size_t limit_;
+  int shift_;
+  std::vector<Slot> slots_;
+  std::size_t count_ = 0;
+};
 
 struct FloatEntry {
   float key;
@@ -98,21 +128,23 @@ void sortIndex(std::span<const float> keys, std::span<int> order) {
   if (std::any_of(keys.begin(), keys.end(), [](float key) { return std::isnan(key); })) {
     std::vector<FloatEntry> heap(n + 1);
     for (int j = 1; j <= n; ++j) heap[j] = {keys[j - 1], j - 1};
-    heapsortCourse(heap, n, [](const FloatEntry& a, const FloatEntry& b) { return a.key < b.key; });
+    heapsortCourse(heap.data(), n, [](const FloatEntry& a, const FloatEntry& b) { return a.key < b.key; });
     for (int k = 0; k < n; ++k) order[k] = heap[k + 1].index;
     return;
   }
-  std::vector<std::uint32_t> bits(n);
-  std::transform(keys.begin(), keys.end(), bits.begin(), orderedBits);
   const int indexBits = bitsFor(static_cast<std::uint64_t>(n));
-  // Four-byte entries when the ranks and indices fit together: half the memory
+  // Four-byte entries when the ranks and indices fit together (scores are
+  // mostly whole numbers, with few distinct values): half the memory
   // traffic of the sift paths.
   const std::size_t rankLimit = indexBits < 32 ? std::size_t{1} << (32 - indexBits) : 0;
-  if (std::vector<std::uint32_t> ranks = denseRanks(bits, std::min<std::size_t>(rankLimit, 1u << 16));
-      !ranks.empty()) {
-    sortPacked<std::uint32_t>(ranks, indexBits, order);
+  DenseRanks ranks(std::min<std::size_t>(rankLimit, 1u << 16));
+  const bool fewValues = std::all_of(keys.begin(), keys.end(),
+                                     [&ranks](float key) { return ranks.add(orderedBits(key)); });
+  if (fewValues) {
+    ranks.rank();
+    sortPacked<std::uint32_t>(n, indexBits, [&](int j) { return ranks.rankOf(orderedBits(keys[j])); }, order);
   } else {
-    sortPacked<std::uint64_t>(bits, 32, order);
+    sortPacked<std::uint64_t>(n, 32, [&](int j) { return orderedBits(keys[j]); }, order);
   }
 }
 
