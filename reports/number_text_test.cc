@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 
 namespace marlowen {
 namespace {
@@ -40,6 +45,29 @@ TEST(FixedAndShortestText, LocaleFreeWithoutANegativeZero) {
   EXPECT_EQ(shortestText(12.0f), "12");
   EXPECT_EQ(shortestText(0.1f), "0.1");
   EXPECT_EQ(shortestText(-1.2345679f), "-1.2345679");
+}
+
+float readBack(const std::string& text) {
+  float value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_EQ(error, std::errc()) << text;
+  EXPECT_EQ(end, text.data() + text.size()) << text;
+  return value;
+}
+
+TEST(ShortestText, EveryFiniteFloatReadsBackExactly) {
+  std::vector<float> values = {std::numeric_limits<float>::denorm_min(), std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                               1.0f / 3.0f, 16777217.0f, 0.3f};
+  std::mt19937 random(5);
+  while (values.size() < 20000) {
+    const float value = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (const float value : values) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(readBack(shortestText(value))), std::bit_cast<std::uint32_t>(value))
+        << shortestText(value);
+  }
 }
 
 TEST(AppendField, RightAlignsAndNeverCuts) {

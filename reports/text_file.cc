@@ -4,9 +4,10 @@
 #include <fstream>
 
 namespace marlowen {
+namespace {
 
-bool writeTextFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::out | std::ios::trunc);
+bool writeFile(const std::string& path, const std::string& text, std::ios::openmode mode) {
+  std::ofstream file(path, mode | std::ios::out | std::ios::trunc);
   if (!file) return false;
   file.write(text.data(), static_cast<std::streamsize>(text.size()));
   file.close();
@@ -15,6 +16,14 @@ bool writeTextFile(const std::string& path, const std::string& text) {
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool writeTextFile(const std::string& path, const std::string& text) { return writeFile(path, text, {}); }
+
+bool writeBinaryFile(const std::string& path, const std::string& bytes) {
+  return writeFile(path, bytes, std::ios::binary);
 }
 
 }  // namespace marlowen

@@ -10,4 +10,8 @@ namespace marlowen {
 // full is removed.
 bool writeTextFile(const std::string& path, const std::string& text);
 
+// The same for `bytes` written exactly as they are, whatever the platform's
+// line ends.
+bool writeBinaryFile(const std::string& path, const std::string& bytes);
+
 }  // namespace marlowen

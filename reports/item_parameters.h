@@ -1,0 +1,18 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "project/project_file.h"
+
+namespace marlowen {
+
+// The three-parameter logistic a, b, c of every item of an analysed project.
+// The project file does not store them; they follow from what it stores
+// exactly as the analysis computed them: from the right answer's smoothed
+// curve over the standard-normal display values. Nothing for a scale item,
+// which has none. Requires `records` as reading a project file accepts them.
+std::vector<std::optional<std::array<float, 3>>> threeParameterLogistics(const ProjectRecords& records);
+
+}  // namespace marlowen

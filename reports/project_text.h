@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The texts of a project file (titles, labels, answer codes) as the reports
+// show them. The file holds single-byte Windows-1252 text; reports are UTF-8.
+namespace marlowen {
+
+// `bytes` decoded as Windows-1252 (the five bytes it leaves undefined taken as
+// the control characters of the same number) and encoded as UTF-8, with every
+// control character below U+0020 and U+007F replaced by a blank, so that the
+// text is safe in XML, HTML and CSV.
+std::string utf8FromProjectText(std::string_view bytes);
+
+// The same, without leading and trailing blanks: a title or label as shown.
+std::string displayText(std::string_view bytes);
+
+// An answer code as people read it: the character itself for a printable
+// ASCII byte (! to ~), otherwise "0x" and two upper-case hex digits.
+std::string codeText(char code);
+
+// An item as the reports name it: "Item 3" and, when it has one, its label:
+// "Item 3: Q3". `index` counts from 0.
+std::string itemName(std::string_view label, std::size_t index);
+
+// An option as the reports name it: its label, or "Option 2" without one,
+// and its code: "B (2)". `index` counts from 0 among its item's options.
+std::string optionName(std::string_view label, char code, std::size_t index);
+
+}  // namespace marlowen

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+
+#include "project/project_file.h"
+#include "reports/display_scale.h"
+
+namespace marlowen {
+
+// One plot as the report page shows it.
+struct PageFigure {
+  std::string title;
+  std::string svg;                  // the whole SVG document, embedded in the page
+  int width = 0;                    // its size in CSS pixels
+  int height = 0;
+  std::string svgFile;              // the plot's files, relative to the page
+  std::string pngFile;
+  std::optional<std::size_t> item;  // the item it shows (from 0); none for the whole test
+};
+
+// What the report page says besides the project's records.
+struct PageContext {
+  std::string projectName;  // the project file's name
+  DisplayScale scale = DisplayScale::normal;  // the horizontal axis of the item plots
+  std::string generator;    // the program and version that made the report
+  std::span<const PageFigure> figures;
+};
+
+// The report's HTML page (UTF-8), complete in itself: the test's titles, the
+// analysis settings the project stores, a table of the items with their
+// fitted parameters that links to each item's section, the plots of the
+// whole test, then per item its plots and a table of its options. Every
+// plot is embedded as a data URI, and a content security policy forbids
+// loading anything else, so the page shows in full from a lone file without
+// a network. Links to the plots' and tables' own files are plain links.
+// Requires `records` as reading a project file accepts them.
+std::string reportPage(const ProjectRecords& records, const PageContext& context);
+
+}  // namespace marlowen

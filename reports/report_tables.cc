@@ -1,0 +1,134 @@
+#include "reports/report_tables.h"
+
+#include <string_view>
+
+#include "project/project_items.h"
+#include "reports/csv_text.h"
+#include "reports/display_scale.h"
+#include "reports/item_parameters.h"
+#include "reports/number_text.h"
+#include "reports/project_text.h"
+#include "reports/report_layout.h"
+
+namespace marlowen {
+namespace {
+
+using Row = std::vector<std::string>;
+
+std::string text(float value) { return shortestText(value); }
+std::string text(int value) { return std::to_string(value); }
+std::string text(std::size_t value) { return std::to_string(value); }
+
+// The first columns of every table over the display points.
+const Row pointColumns = {"point", "normal", "expected_score", "arc_length"};
+
+Row pointCells(const QVScale& header, std::size_t j) {
+  return {text(j + 1), text(header.normalPoints[j]), text(header.expectedScorePoints[j]),
+          text(header.arcLengthPoints[j])};
+}
+
+Row joined(Row first, const Row& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+std::string scalesTable(const QVScale& header) {
+  std::string out;
+  appendCsvRow(out, {"point", "normal", "normal_density", "expected_score", "expected_score_density",
+                     "arc_length", "arc_length_density"});
+  for (std::size_t j = 0; j < static_cast<std::size_t>(header.displayCount); ++j) {
+    appendCsvRow(out, {text(j + 1), text(header.normalPoints[j]), text(header.normalDensityValues[j]),
+                       text(header.expectedScorePoints[j]), text(header.expectedScoreDensity[j]),
+                       text(header.arcLengthPoints[j]), text(header.arcLengthDensity[j])});
+  }
+  return out;
+}
+
+std::string referencesTable(const QVScale& header) {
+  std::string out;
+  appendCsvRow(out, {"reference", "normal", "expected_score", "arc_length"});
+  for (std::size_t k = 0; k < header.normalReference.size(); ++k) {
+    appendCsvRow(out, {text(k + 1), text(header.normalReference[k]), text(header.expectedScoreReference[k]),
+                       text(header.arcLengthReference[k])});
+  }
+  return out;
+}
+
+std::string informationTable(const QVScale& header) {
+  const auto count = static_cast<std::size_t>(header.displayCount);
+  std::string out;
+  appendCsvRow(out, joined(pointColumns, {"information_normal", "information_expected_score"}));
+  for (std::size_t j = 0; j < count; ++j) {
+    appendCsvRow(out, joined(pointCells(header, j),
+                             {text(header.testInformation[j]), text(header.testInformation[count + j])}));
+  }
+  return out;
+}
+
+std::string itemTable(const QVScale& header, const ItemView& item) {
+  Row columns = joined(pointColumns, {"expected_item_score", "standard_error_milli"});
+  for (int k = 1; k <= item.optionCount(); ++k) {
+    const std::string option = "option_" + std::to_string(k);
+    columns.push_back(option + "_smoothed_milli");
+    columns.push_back(option + "_binned_milli");
+  }
+  std::string out;
+  appendCsvRow(out, columns);
+  for (std::size_t j = 0; j < static_cast<std::size_t>(header.displayCount); ++j) {
+    Row cells = joined(pointCells(header, j),
+                       {text(item.record->expectedItemScore[j]), text(item.record->expectedScoreError[j])});
+    for (const QVOptions& option : item.options) {
+      cells.push_back(text(option.curve[j]));
+      cells.push_back(text(option.binnedCurve[j]));
+    }
+    appendCsvRow(out, cells);
+  }
+  return out;
+}
+
+std::string parametersTable(const ProjectRecords& records, const ProjectItems& items) {
+  const auto logistics = threeParameterLogistics(records);
+  std::string out;
+  appendCsvRow(out, {"item", "item_label", "item_type", "option_count", "key", "biserial", "logistic_a",
+                     "logistic_b", "logistic_c", "option", "option_label", "code", "weight", "normal_a",
+                     "normal_b", "normal_c", "expected_score_a", "expected_score_b", "expected_score_c"});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemView& item = items[i];
+    const QVItems& record = *item.record;
+    Row itemCells = {text(i + 1), utf8FromProjectText(record.label), utf8FromProjectText({&record.itemType, 1}),
+                     text(item.optionCount()), item.multipleChoice() ? text(item.key() + 1) : "",
+                     text(record.biserial)};
+    for (std::size_t k = 0; k < 3; ++k) itemCells.push_back(logistics[i] ? text((*logistics[i])[k]) : "");
+    if (item.options.empty()) {
+      appendCsvRow(out, joined(itemCells, Row(10)));
+      continue;
+    }
+    for (std::size_t o = 0; o < item.options.size(); ++o) {
+      const QVOptions& option = item.options[o];
+      Row cells = joined(itemCells, {text(o + 1), utf8FromProjectText(option.label), codeText(option.code),
+                                     text(option.weight)});
+      for (const float coefficient : option.quadCoefficients) cells.push_back(text(coefficient));
+      appendCsvRow(out, cells);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<ReportFile> reportTables(const ProjectRecords& records) {
+  const QVScale& header = records.header;
+  const ProjectItems items(records.items, records.options);
+  std::vector<ReportFile> tables = {
+      {"scales.csv", scalesTable(header)},
+      {"references.csv", referencesTable(header)},
+      {"test-information.csv", informationTable(header)},
+      {"parameters.csv", parametersTable(records, items)},
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    tables.push_back({itemStem(i, items.size()) + ".csv", itemTable(header, items[i])});
+  }
+  return tables;
+}
+
+}  // namespace marlowen

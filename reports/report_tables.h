@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "project/project_file.h"
+
+namespace marlowen {
+
+// One file of a report: its name inside the report's folder, and its bytes.
+struct ReportFile {
+  std::string name;
+  std::string bytes;
+};
+
+// The CSV tables of an analysed project, each with a header row and, for the
+// tables over the display points, one row per display point (1 to
+// displayCount) that names the point and its value on each of the three
+// scales:
+// - "scales.csv": the three scales and their densities;
+// - "references.csv": the five reference values of each scale;
+// - "test-information.csv": the test information on the standard-normal and
+//   on the expected-score scale;
+// - "item-NNN.csv" per item: its expected score, the standard error of it in
+//   thousandths, and every option's smoothed and binned curve in thousandths;
+// - "parameters.csv": one row per option (one for an item without options)
+//   with its item's type, key, biserial correlation and three-parameter
+//   logistic parameters (empty for a scale item) and the option's code,
+//   weight and logistic-quadratic coefficients on both scales.
+// Every number is the stored value: integers as they are, reals as the
+// shortest text that reads back as the same 32-bit float. Texts are UTF-8.
+// Requires `records` as reading a project file accepts them.
+std::vector<ReportFile> reportTables(const ProjectRecords& records);
+
+}  // namespace marlowen
