@@ -1,0 +1,31 @@
+#include "plots/chart_style.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+
+namespace marlowen {
+namespace {
+
+// Greyscale keeps dashes and markers apart, not colours.
+TEST(OptionStyle, TwentyOptionsDifferInDashAndMarker) {
+  std::set<std::pair<Dash, Marker>> seen;
+  for (int k = 0; k < 20; ++k) {
+    const SeriesStyle style = optionStyle(k, false);
+    EXPECT_TRUE(seen.emplace(style.dash, style.marker).second) << k;
+    EXPECT_NE(style.colour, palette::black) << k;
+  }
+}
+
+TEST(OptionStyle, RightAnswerStandsOut) {
+  for (int k = 0; k < 20; ++k) {
+    const SeriesStyle key = optionStyle(k, true);
+    EXPECT_EQ(key.colour, palette::black);
+    EXPECT_EQ(key.dash, Dash::solid);
+    EXPECT_GT(key.lineWidth, 1.5 * optionStyle(k, false).lineWidth);
+  }
+}
+
+}  // namespace
+}  // namespace marlowen

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "plots/chart.h"
+#include "project/project_file.h"
+#include "reports/display_scale.h"
+
+namespace marlowen {
+
+// One plot of a project's report.
+struct ReportChart {
+  std::string stem;                 // its files' name without extension
+  std::optional<std::size_t> item;  // the item it shows (from 0); none for the whole test
+  Chart chart;
+};
+
+// Every plot of an analysed project, with the display values of `scale` on
+// the horizontal axis and that scale's five reference values marked on it.
+// First the whole test: the expected total score ("expected-total"), the test
+// information on the standard-normal ("information-normal") and on the
+// expected-score scale ("information-expected-score"), and the density of each
+// display scale, each drawn over its own scale ("density-normal",
+// "density-expected-score", "density-arc-length"). Then per item
+// ("item-NNN-..."): its option curves ("-options": smoothed curves as lines,
+// binned proportions as markers, the right answer black and thick), unless
+// it has no options, and its expected score with a band of two standard
+// errors either side ("-score"). Requires `records` as reading a project
+// file accepts them.
+std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale);
+
+}  // namespace marlowen

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "project/project_file.h"
+#include "reports/display_scale.h"
+
+namespace marlowen {
+
+// What a report should show besides the project's records.
+struct ReportRequest {
+  DisplayScale scale = DisplayScale::normal;  // the horizontal axis of the plots
+  bool pdf = false;                           // also write every plot into one PDF
+  std::string projectName;                    // the project file's name, as the page shows it
+  std::string generator;                      // the program and version, as the page shows them
+};
+
+// How writing a report ended.
+struct ReportOutcome {
+  std::filesystem::path failedPath;  // empty when everything was written
+  std::size_t plots = 0;
+  std::size_t tables = 0;
+
+  bool ok() const { return failedPath.empty(); }
+};
+
+// Writes the whole report of the analysed project `records` into `folder`,
+// creating it and its parents where missing: every plot as
+// "plots/<stem>.svg" and ".png" (see projectCharts), every table as
+// "tables/<name>.csv" (see reportTables), then the page "index.html" with
+// every plot embedded, and with `request.pdf` "report.pdf", a page per plot.
+// Files of these names are replaced; nothing else in the folder is touched.
+// Stops at the first folder or file that cannot be written and names it;
+// what was written before stays, and the page is written only after every
+// plot and table. Needs a QGuiApplication (see offscreen_gui.h). Requires
+// `records` as reading a project file accepts them.
+ReportOutcome writeProjectReport(const ProjectRecords& records, const ReportRequest& request,
+                                 const std::filesystem::path& folder);
+
+}  // namespace marlowen
