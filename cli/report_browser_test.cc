@@ -1,0 +1,105 @@
+// The report page opened in a real browser: headless Chromium from the
+// machine's packages (scripts/install-deps installs it). Skipped, with a
+// notice, only where no Chromium is installed.
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <sstream>
+
+#include "cli/program_style.h"
+#include "cli/report_program.h"
+#include "tests/support/analysed_project.h"
+#include "tests/support/headless_chromium.h"
+#include "tests/support/synthetic_project.h"
+
+namespace marlowen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every image once decoded, and every in-page link whose target is missing.
+constexpr const char* inspectPage = R"((async () => {
+  const images = [...document.images];
+  await Promise.all(images.map(image => image.decode().catch(() => null)));
+  return {
+    images: images.map(image => {
+      const box = image.getBoundingClientRect();
+      return {alt: image.alt, complete: image.complete, naturalWidth: image.naturalWidth,
+              naturalHeight: image.naturalHeight, width: box.width, height: box.height};
+    }),
+    brokenLinks: [...document.querySelectorAll('a[href^="#"]')]
+        .map(link => link.getAttribute('href'))
+        .filter(target => !document.getElementById(target.slice(1))),
+  };
+})())";
+
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+class ReportInBrowser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    browser = testing::chromiumPath();
+    if (browser.empty()) {
+      GTEST_SKIP() << "Chromium is not installed (scripts/install-deps installs the package chromium); "
+                      "the report page was not opened in a browser";
+    }
+  }
+  testing::PageVisit visit(const fs::path& page) const {
+    return testing::visitPage(browser, "file://" + page.string(), inspectPage, std::chrono::seconds(90));
+  }
+  std::string browser;
+  testing::TempDir dir;
+};
+
+TEST_F(ReportInBrowser, EveryImageLoadsAndThePageLogsNoError) {
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "browse", testing::mixedProject(4, 3, 400, ""), 400);
+  ReportCommandLine line;
+  line.projectPath = project;
+  std::ostringstream out, err;
+  ASSERT_EQ(runReport(line, out, err), exitFinished) << err.str();
+
+  const testing::PageVisit page = visit(dir.path() / "browse-report" / "index.html");
+  ASSERT_EQ(page.failure, "");
+  EXPECT_EQ(joined(page.errors), "");
+  const QJsonObject result = page.result.toObject();
+  const QJsonArray images = result.value("images").toArray();
+  EXPECT_EQ(images.size(), 6 + 2 * 7);
+  for (const QJsonValue value : images) {
+    const QJsonObject image = value.toObject();
+    const std::string name = image.value("alt").toString().toStdString();
+    EXPECT_TRUE(image.value("complete").toBool()) << name;
+    EXPECT_GT(image.value("naturalWidth").toDouble(), 0) << name;
+    EXPECT_GT(image.value("naturalHeight").toDouble(), 0) << name;
+    EXPECT_GT(image.value("width").toDouble(), 0) << name;
+    EXPECT_GT(image.value("height").toDouble(), 0) << name;
+  }
+  EXPECT_EQ(result.value("brokenLinks").toArray().size(), 0)
+      << QJsonDocument(result.value("brokenLinks").toArray()).toJson().toStdString();
+}
+
+// The check itself sees what it looks for: a broken image, a failed load and
+// an error on the console.
+TEST_F(ReportInBrowser, SeesBrokenImagesAndLoggedErrors) {
+  testing::writeFile(dir.path() / "broken.html",
+                     "<!DOCTYPE html><html><head><link rel=\"icon\" href=\"data:,\"></head><body>"
+                     "<img src=\"missing.png\" alt=\"missing\"><a href=\"#nowhere\">x</a>"
+                     "<script>console.error('drawn wrong')</script></body></html>");
+  const testing::PageVisit page = visit(dir.path() / "broken.html");
+  ASSERT_EQ(page.failure, "");
+  const std::string errors = joined(page.errors);
+  EXPECT_NE(errors.find("console.error: drawn wrong"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("missing.png"), std::string::npos) << errors;
+  const QJsonObject result = page.result.toObject();
+  EXPECT_EQ(result.value("images").toArray().at(0).toObject().value("naturalWidth").toDouble(), 0);
+  EXPECT_EQ(result.value("brokenLinks").toArray().size(), 1);
+}
+
+}  // namespace
+}  // namespace marlowen

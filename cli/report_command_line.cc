@@ -1,0 +1,70 @@
+#include "cli/report_command_line.h"
+
+#include <optional>
+
+#include "cli/program_style.h"
+
+namespace marlowen {
+namespace {
+
+constexpr const char* description =
+    R"(Turns the analysed project file PROJECT into plots, CSV tables and one HTML
+page that shows them all. PROJECT must hold the results of an analysis
+(marlowen-batch or the desktop program store them); it is only read.
+)";
+
+constexpr const char* footer =
+    R"(The folder gets:
+  index.html        the report: titles, analysis settings, a table of the
+                    items and their fitted parameters, every plot; it needs
+                    no other file and no network to show
+  plots/            every plot as SVG and PNG: the expected total score, the
+                    test information on both scales, the density of each
+                    display scale, and per item its option curves
+                    (item-NNN-options) and expected score (item-NNN-score)
+  tables/           CSV tables: scales.csv, references.csv,
+                    test-information.csv, parameters.csv, item-NNN.csv
+  report.pdf        with --pdf: every plot, a page each
+Files of these names are replaced; nothing else in the folder is touched.
+Numbers in the tables are written with a point and read back exactly.
+
+Exit status:
+  0  the report was written
+  1  the project could not be read or holds no results, or a file could not
+     be written
+  2  the command line was not understood)";
+
+// The scale a --scale value names.
+std::optional<DisplayScale> scaleNamed(const std::string& name) {
+  if (name == "normal") return DisplayScale::normal;
+  if (name == "expected") return DisplayScale::expectedScore;
+  if (name == "arc") return DisplayScale::arcLength;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line) {
+  auto app = std::make_unique<CLI::App>(description, "marlowen-report");
+  app->footer(footer);
+  app->get_formatter()->column_width(20);
+  addVersionFlag(*app);
+
+  app->add_option("PROJECT", line.projectPath, "the analysed project file (.qv)")->required()->type_name("");
+  app->add_option("--out", line.outFolder,
+                  "folder to write into (default: beside PROJECT, named after it with \"-report\")")
+      ->type_name("DIR");
+  app->add_option_function<std::string>(
+         "--scale", [&line](const std::string& name) { line.scale = *scaleNamed(name); },
+         "horizontal axis of the plots: normal (the default), expected or arc")
+      ->check(CLI::Validator(
+          [](std::string& name) -> std::string {
+            return scaleNamed(name) ? "" : "\"" + name + "\" is not normal, expected or arc";
+          },
+          ""))
+      ->type_name("SCALE");
+  app->add_flag("--pdf", line.pdf, "also write report.pdf, a page per plot");
+  return app;
+}
+
+}  // namespace marlowen

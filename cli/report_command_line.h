@@ -1,0 +1,24 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <string>
+
+#include "reports/display_scale.h"
+
+namespace marlowen {
+
+// What the command line of marlowen-report asks for.
+struct ReportCommandLine {
+  std::string projectPath;
+  std::string outFolder;  // empty: the default folder beside the project
+  DisplayScale scale = DisplayScale::normal;
+  bool pdf = false;
+};
+
+// The parser of marlowen-report's command line; parsing fills `line`, which
+// must outlive the parser.
+std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line);
+
+}  // namespace marlowen

@@ -1,0 +1,113 @@
+#include "cli/report_program.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "cli/program_style.h"
+#include "tests/support/analysed_project.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/synthetic_project.h"
+
+namespace marlowen {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Ran {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Ran runProgram(const std::vector<std::string>& arguments) {
+  ReportCommandLine line;
+  const auto app = reportCommandLine(line);
+  std::ostringstream out, err;
+  if (const auto status = parseArguments(*app, arguments, out, err)) return {*status, out.str(), err.str()};
+  const int status = runReport(line, out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(ReportCommandLine, UsageErrorsAreOneLine) {
+  for (const auto& arguments : std::vector<std::vector<std::string>>{
+           {}, {"a.qv", "--scale", "logit"}, {"a.qv", "b.qv"}, {"a.qv", "--pages"}}) {
+    const Ran ran = runProgram(arguments);
+    EXPECT_EQ(ran.status, exitUsage);
+    EXPECT_TRUE(ran.err.starts_with("marlowen-report: ")) << ran.err;
+    EXPECT_NE(ran.err.find("\nRun marlowen-report --help for more information.\n"), std::string::npos) << ran.err;
+  }
+  const Ran version = runProgram({"--version"});
+  EXPECT_EQ(version.status, exitFinished);
+  EXPECT_EQ(version.out, "marlowen-report " + std::string(marlowenVersion()) + "\n");
+}
+
+TEST(ReportCommandLine, DefaultFolderBesideTheProject) {
+  EXPECT_EQ(defaultReportFolder("exams/maths.qv"), fs::path("exams/maths-report"));
+  EXPECT_EQ(defaultReportFolder("maths.qv"), fs::path("maths-report"));
+}
+
+// A project that cannot be reported on is refused, and nothing is written.
+TEST(ReportProgram, RefusesWithoutWritingAnything) {
+  const testing::TempDir dir;
+  testing::ProjectPlan notAnalysed = testing::mixedProject(2, 1, 10, "");
+  notAnalysed.resultsPresent = 0;
+  testing::writeFile(dir.file("plain.qv"), testing::projectBytes(notAnalysed));
+  testing::writeFile(dir.file("other.qv"), "Some other file entirely");
+  const struct {
+    std::string name;
+    std::string message;
+  } cases[] = {
+      {"plain.qv", "Project holds no analysis results; analyse it with marlowen-batch first"},
+      {"other.qv", "File is not a .qv file"},
+      {"missing.qv", "Unable to open file in QVScale::fileget"},
+  };
+  for (const auto& c : cases) {
+    const std::string project = dir.file(c.name);
+    for (const bool outOption : {false, true}) {
+      std::vector<std::string> arguments = {project};
+      if (outOption) arguments.insert(arguments.end(), {"--out", dir.file("out"), "--pdf"});
+      const Ran ran = runProgram(arguments);
+      EXPECT_EQ(ran.status, exitError) << c.name;
+      EXPECT_EQ(ran.err, "marlowen-report: " + project + ": " + c.message + "\n");
+      EXPECT_EQ(ran.out, "");
+    }
+  }
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"other.qv", "plain.qv"}));
+}
+
+TEST(ReportProgram, WritesTheReportOfAnAnalysedProject) {
+  const testing::TempDir dir;
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "maths", testing::mixedProject(3, 2, 300, ""), 300);
+
+  const Ran ran = runProgram({project});
+  EXPECT_EQ(ran.status, exitFinished) << ran.err;
+  const fs::path folder = dir.path() / "maths-report";
+  EXPECT_EQ(ran.out, "Report written to " + (folder / "index.html").string() + " (16 plots, 9 tables)\n");
+  EXPECT_TRUE(fs::exists(folder / "plots" / "item-005-score.png"));
+  EXPECT_TRUE(fs::exists(folder / "tables" / "parameters.csv"));
+  EXPECT_FALSE(fs::exists(folder / "report.pdf"));
+
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  const Ran arc = runProgram({project, "--out", elsewhere.string(), "--scale", "arc", "--pdf"});
+  EXPECT_EQ(arc.status, exitFinished) << arc.err;
+  EXPECT_TRUE(fs::exists(elsewhere / "report.pdf"));
+  EXPECT_NE(testing::readFile(elsewhere / "index.html").find("<td>Arc length</td>"), std::string::npos);
+}
+
+TEST(ReportProgram, SaysWhatItCouldNotWrite) {
+  const testing::TempDir dir;
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "maths", testing::mixedProject(1, 1, 200, ""), 200);
+  testing::writeFile(dir.file("blocked"), "a file, not a folder");
+  const Ran ran = runProgram({project, "--out", dir.file("blocked")});
+  EXPECT_EQ(ran.status, exitError);
+  EXPECT_EQ(ran.err, "marlowen-report: Unable to write " + dir.file("blocked") + "\n");
+}
+
+}  // namespace
+}  // namespace marlowen
