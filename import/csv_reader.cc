@@ -1,0 +1,163 @@
+#include "import/csv_reader.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+namespace marlowen {
+
+CsvReader::CsvReader(std::istream& in, std::string fileName, char delimiter, ImportProblems& problems,
+                     std::size_t blockSize)
+    : buffer_(in, blockSize), fileName_(std::move(fileName)), delimiter_(delimiter), problems_(problems) {
+  assert(delimiter == 0 || delimiter == ',' || delimiter == ';' || delimiter == '\t');
+}
+
+void CsvReader::detectDelimiter() {
+  std::array<std::size_t, 3> counts{};
+  constexpr std::array<char, 3> candidates = {',', ';', '\t'};
+  bool inQuotes = false;
+  for (const char* p = buffer_.data(); p < buffer_.data() + buffer_.size(); ++p) {
+    if (*p == '"') inQuotes = !inQuotes;
+    if (inQuotes) continue;
+    if (*p == '\n' || *p == '\r') break;
+    for (std::size_t k = 0; k < candidates.size(); ++k) counts[k] += *p == candidates[k];
+  }
+  const auto most = std::max_element(counts.begin(), counts.end());  // the first of equals
+  delimiter_ = *most > 0 ? candidates[most - counts.begin()] : ',';
+}
+
+bool CsvReader::next() {
+  buffer_.consume(parsed_);
+  parsed_ = 0;
+  if (!started_) {
+    started_ = true;
+    buffer_.readMore();
+    if (delimiter_ == 0) detectDelimiter();
+  }
+  for (;;) {
+    if (problems_.full()) return false;
+    if (buffer_.size() == 0 && !buffer_.readMore()) {
+      if (buffer_.readFailed()) problems_.error(textEnd(), "the file cannot be read to its end");
+      return false;
+    }
+    while (parseRecord() == Parse::needMore) buffer_.readMore();
+    for (ImportProblem& problem : pending_) problems_.error(problem.place, std::move(problem.message));
+    pending_.clear();
+    // An empty or blank line is no record.
+    if (cells_.size() == 1 && !cells_[0].quoted && cells_[0].text.empty()) {
+      buffer_.consume(parsed_);
+      parsed_ = 0;
+      continue;
+    }
+    if (buffer_.readFailed()) {
+      problems_.error(recordEnd(), "the file cannot be read to its end");
+      return false;
+    }
+    return true;
+  }
+}
+
+CsvReader::Parse CsvReader::parseRecord() {
+  cells_.clear();
+  pending_.clear();
+  doubledQuoteCells_.clear();
+  char* const base = buffer_.data();
+  const char* const end = base + buffer_.size();
+  const bool final = buffer_.exhausted();
+  const char delimiter = delimiter_;
+  const bool tabIsBlank = delimiter != '\t';
+  auto isBlank = [tabIsBlank](char c) { return c == ' ' || (c == '\t' && tabIsBlank); };
+  auto isRecordEnd = [delimiter](char c) { return c == delimiter || c == '\n' || c == '\r'; };
+
+  std::int64_t line = line_;
+  const char* lineStart = base;
+  const char* p = base;
+  auto column = [&lineStart](const char* at) { return static_cast<std::int64_t>(at - lineStart) + 1; };
+
+  for (;;) {
+    while (p < end && isBlank(*p)) ++p;
+    CsvCell cell;
+    if (p < end && *p == '"') {
+      const TextPlace quotePlace{fileName_, line, column(p)};
+      ++p;
+      cell = {std::string_view(), line, column(p), true};
+      const char* textStart = p;
+      bool closed = false;
+      bool doubled = false;
+      while (p < end) {
+        if (*p == '"') {
+          if (p + 1 == end && !final) return Parse::needMore;
+          if (p + 1 < end && p[1] == '"') {
+            doubled = true;
+            p += 2;
+            continue;
+          }
+          closed = true;
+          break;
+        }
+        if (*p == '\n' || *p == '\r') {
+          if (*p == '\r' && p + 1 == end && !final) return Parse::needMore;
+          if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+          ++p;
+          ++line;
+          lineStart = p;
+          continue;
+        }
+        ++p;
+      }
+      if (!closed && !final) return Parse::needMore;
+      cell.text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
+      if (doubled) doubledQuoteCells_.push_back(cells_.size());
+      if (!closed) {
+        pending_.push_back({quotePlace, "the quote that opens this cell is never closed", false});
+      } else {
+        ++p;
+        while (p < end && isBlank(*p)) ++p;
+        if (p < end && !isRecordEnd(*p)) {
+          pending_.push_back({{fileName_, line, column(p)}, "text after the closing quote of a cell", false});
+          while (p < end && !isRecordEnd(*p)) ++p;
+        }
+        if (p == end && !final) return Parse::needMore;
+      }
+    } else {
+      const char* textStart = p;
+      while (p < end && !isRecordEnd(*p)) ++p;
+      if (p == end && !final) return Parse::needMore;
+      const char* textEnd = p;
+      while (textEnd > textStart && isBlank(textEnd[-1])) --textEnd;
+      cell = {std::string_view(textStart, static_cast<std::size_t>(textEnd - textStart)), line, column(textStart),
+              false};
+    }
+    cells_.push_back(cell);
+    if (p < end && *p == delimiter) {
+      ++p;
+      continue;
+    }
+    endLine_ = line;
+    endColumn_ = column(p);
+    if (p < end) {  // a line end
+      if (*p == '\r' && p + 1 == end && !final) return Parse::needMore;
+      if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+      ++p;
+      ++line;
+    }
+    break;
+  }
+
+  // Undo the doubled quotes in place, now that the record will not be parsed again.
+  for (std::size_t index : doubledQuoteCells_) {
+    CsvCell& cell = cells_[index];
+    char* const first = base + (cell.text.data() - base);
+    char* out = first;
+    for (const char* in = first; in < first + cell.text.size(); ++in) {
+      *out++ = *in;
+      if (*in == '"') ++in;
+    }
+    cell.text = std::string_view(first, static_cast<std::size_t>(out - first));
+  }
+  line_ = line;
+  parsed_ = static_cast<std::size_t>(p - base);
+  return Parse::complete;
+}
+
+}  // namespace marlowen
