@@ -104,8 +104,9 @@ std::vector<std::string> omitCellsOf(const std::string& text) {
 }
 
 bool isShellSafe(const std::string& text) {
-  return !text.empty() && text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                                 "0123456789_./+-=:,@%") == std::string::npos;
+  return !text.empty() && text.find_first_not_of(
+                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                              "0123456789_./+-=:,@%") == std::string::npos;
 }
 
 std::string shellQuoted(const std::string& text) {

@@ -1,5 +1,6 @@
 #include "import/block_buffer.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
 #include <string_view>
@@ -7,9 +8,7 @@
 namespace marlowen {
 
 BlockBuffer::BlockBuffer(std::istream& in, std::size_t blockSize)
-    : in_(in), blockSize_(blockSize), buffer_(blockSize) {
-  assert(blockSize > 0);
-}
+    : in_(in), blockSize_(std::max<std::size_t>(blockSize, 4)), buffer_(blockSize_) {}
 
 void BlockBuffer::consume(std::size_t count) {
   assert(count <= size());

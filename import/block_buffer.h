@@ -13,7 +13,8 @@ namespace marlowen {
 // A UTF-8 byte-order mark at the start of the stream is skipped.
 class BlockBuffer {
  public:
-  // Reads from `in`, which must outlive the buffer, `blockSize` bytes at a time.
+  // Reads from `in`, which must outlive the buffer, `blockSize` bytes (at
+  // least 4) at a time.
   BlockBuffer(std::istream& in, std::size_t blockSize);
 
   // The unread bytes held: [data(), data() + size()).

@@ -13,14 +13,23 @@ CsvReader::CsvReader(std::istream& in, std::string fileName, char delimiter, Imp
 }
 
 void CsvReader::detectDelimiter() {
-  std::array<std::size_t, 3> counts{};
   constexpr std::array<char, 3> candidates = {',', ';', '\t'};
-  bool inQuotes = false;
-  for (const char* p = buffer_.data(); p < buffer_.data() + buffer_.size(); ++p) {
-    if (*p == '"') inQuotes = !inQuotes;
-    if (inQuotes) continue;
-    if (*p == '\n' || *p == '\r') break;
-    for (std::size_t k = 0; k < candidates.size(); ++k) counts[k] += *p == candidates[k];
+  std::array<std::size_t, 3> counts{};
+  // The whole first record is read first, however many blocks it takes.
+  for (;;) {
+    counts = {};
+    bool inQuotes = false;
+    bool complete = false;
+    for (const char* p = buffer_.data(); p < buffer_.data() + buffer_.size(); ++p) {
+      if (*p == '"') inQuotes = !inQuotes;
+      if (inQuotes) continue;
+      if (*p == '\n' || *p == '\r') {
+        complete = true;
+        break;
+      }
+      for (std::size_t k = 0; k < candidates.size(); ++k) counts[k] += *p == candidates[k];
+    }
+    if (complete || !buffer_.readMore()) break;
   }
   const auto most = std::max_element(counts.begin(), counts.end());  // the first of equals
   delimiter_ = *most > 0 ? candidates[most - counts.begin()] : ',';

@@ -65,9 +65,9 @@ class CsvReader {
   char delimiter_;
   ImportProblems& problems_;
   std::vector<CsvCell> cells_;
-  std::vector<ImportProblem> pending_;  // problems of the record being parsed
+  std::vector<ImportProblem> pending_;          // problems of the record being parsed
   std::vector<std::size_t> doubledQuoteCells_;  // cells whose text holds "" pairs
-  std::int64_t line_ = 1;  // line of the next record
+  std::int64_t line_ = 1;                       // line of the next record
   std::int64_t endLine_ = 1;
   std::int64_t endColumn_ = 1;
   std::size_t parsed_ = 0;  // bytes of the record just parsed

@@ -72,7 +72,8 @@ std::string cannotWrite(const std::string& target) {
 
 std::string baseProblem(const std::string& base) {
   if (base.empty() || base.back() == '/') return "BASE must end with a file name";
-  if (base.find(' ') != std::string::npos) return "BASE must not hold blanks: a list file ends a path at its first blank";
+  if (base.find(' ') != std::string::npos)
+    return "BASE must not hold blanks: a list file ends a path at its first blank";
   if (base.size() > QVScale::titleCapacity) {
     return "BASE has " + std::to_string(base.size()) + " characters; a project stores at most " +
            std::to_string(QVScale::titleCapacity);
@@ -131,14 +132,14 @@ ImportOutcome runImport(const ImportJob& job, ImportProblems& problems) {
   AtomicFile list(listPath, /*startFromTarget=*/false);
   if (!project.ok() || !writeNewProject(project.stream(), records)) return failed(cannotWrite(projectPath));
   list.stream() << projectPath << "\n";
-  for (const auto& [file, path] : {std::pair{&answers, &answersPath}, {scores.get(), &scoresPath},
-                                   {&project, &projectPath}, {&list, &listPath}}) {
+  for (const auto& [file, path] :
+       {std::pair{&answers, &answersPath}, {scores.get(), &scoresPath}, {&project, &projectPath}, {&list, &listPath}}) {
     if (file && !file->ok()) return failed(cannotWrite(*path));
   }
   // The answers first and the list last, so that a project never names
   // files that are not there yet.
-  for (const auto& [file, path] : {std::pair{&answers, &answersPath}, {scores.get(), &scoresPath},
-                                   {&project, &projectPath}, {&list, &listPath}}) {
+  for (const auto& [file, path] :
+       {std::pair{&answers, &answersPath}, {scores.get(), &scoresPath}, {&project, &projectPath}, {&list, &listPath}}) {
     if (!file) continue;
     if (!file->commit()) {
       std::string why = cannotWrite(*path);

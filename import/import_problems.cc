@@ -11,8 +11,8 @@ void ImportProblems::warning(const TextPlace& place, std::string message) {
 }
 
 std::string problemLine(const ImportProblem& problem) {
-  return problem.place.file + ":" + std::to_string(problem.place.line) + ":" +
-         std::to_string(problem.place.column) + ": " + (problem.warning ? "warning: " : "") + problem.message;
+  return problem.place.file + ":" + std::to_string(problem.place.line) + ":" + std::to_string(problem.place.column) +
+         ": " + (problem.warning ? "warning: " : "") + problem.message;
 }
 
 std::string ImportProblems::text() const {

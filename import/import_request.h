@@ -50,9 +50,9 @@ struct ImportRequest {
   RawLayout layout = RawLayout::csv;
 
   // CSV
-  char delimiter = 0;                  // ',', ';' or '\t'; 0: found from the header row
-  std::vector<std::string> idColumns;  // columns that identify examinees, by header text
-  std::string scoreColumn;             // a column of ready-made scores; empty: none
+  char delimiter = 0;                                // ',', ';' or '\t'; 0: found from the header row
+  std::vector<std::string> idColumns;                // columns that identify examinees, by header text
+  std::string scoreColumn;                           // a column of ready-made scores; empty: none
   std::vector<std::string> omitCells = {"NA", "."};  // cells that mean omitted, besides an empty one
 
   // Fixed-width text

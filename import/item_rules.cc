@@ -33,15 +33,14 @@ std::string fitted(const std::string& text, std::size_t capacity, const std::str
 void checkKeyLength(const AnswerKey& key, std::size_t itemCount, ImportProblems& problems) {
   if (key.codes.size() == itemCount) return;
   const TextPlace& place = key.codes.size() < itemCount ? key.end : key.places[itemCount];
-  problems.error(place, "the key has " + std::to_string(key.codes.size()) + " codes for " +
-                            std::to_string(itemCount) + " items");
+  problems.error(place, "the key has " + counted(key.codes.size(), "code") + " for " + counted(itemCount, "item"));
 }
 
 void checkTableLength(const ImportRequest& request, std::size_t itemCount, ImportProblems& problems) {
   const std::vector<ItemOverride>& table = *request.itemTable;
   if (table.size() == itemCount) return;
   const TextPlace& place = table.size() < itemCount ? request.itemTableEnd : table[itemCount].place;
-  problems.error(place, "the item table describes " + std::to_string(table.size()) + " items; the raw data hold " +
+  problems.error(place, "the item table describes " + counted(table.size(), "item") + "; the raw data hold " +
                             std::to_string(itemCount));
 }
 
@@ -59,8 +58,7 @@ std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const Im
   const ItemRule* firstKeyless = nullptr;
   for (std::size_t i = 0; i < itemCount; ++i) {
     ItemRule& rule = rules[i];
-    const ItemOverride* row =
-        request.itemTable && i < request.itemTable->size() ? &(*request.itemTable)[i] : nullptr;
+    const ItemOverride* row = request.itemTable && i < request.itemTable->size() ? &(*request.itemTable)[i] : nullptr;
     rule.place = sources[i].place;
     std::string label = sources[i].label;
     TextPlace labelPlace = sources[i].place;
@@ -102,7 +100,9 @@ std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const Im
   if (firstKeyless) {
     problems.error(firstKeyless->place,
                    itemName(*firstKeyless) + " is multiple-choice and has no key" +
-                       (keyless > 1 ? " (nor have " + std::to_string(keyless - 1) + " more items)" : "") +
+                       (keyless > 1 ? " (nor " + std::string(keyless == 2 ? "has " : "have ") +
+                                          counted(keyless - 1, "more item") + ")"
+                                    : "") +
                        ": give --key, --key-file or a key column in the item table, or --type scale");
   }
   return rules;
@@ -156,14 +156,14 @@ ProjectRecords buildRecords(const std::vector<ItemRule>& rules, const AnswerTall
       }
     }
     if (rule.weights && rule.weights->size() != codes.size()) {
-      problems.error(rule.weightsPlace, "the item table gives " + std::to_string(rule.weights->size()) +
-                                            " weights for the " + std::to_string(codes.size()) + " options " +
-                                            shownCodes(codes) + " of " + itemName(rule));
+      problems.error(rule.weightsPlace, "the item table gives " + counted(rule.weights->size(), "weight") +
+                                            " for the " + counted(codes.size(), "option") + " " + shownCodes(codes) +
+                                            " of " + itemName(rule));
     }
     if (rule.optionLabels && rule.optionLabels->size() != codes.size()) {
-      problems.error(rule.optionLabelsPlace, "the item table gives " + std::to_string(rule.optionLabels->size()) +
-                                                 " option labels for the " + std::to_string(codes.size()) +
-                                                 " options " + shownCodes(codes) + " of " + itemName(rule));
+      problems.error(rule.optionLabelsPlace,
+                     "the item table gives " + counted(rule.optionLabels->size(), "option label") + " for the " +
+                         counted(codes.size(), "option") + " " + shownCodes(codes) + " of " + itemName(rule));
     }
     for (std::size_t k = 0; k < codes.size(); ++k) {
       QVOptions& option = records.options.emplace_back();

@@ -168,8 +168,8 @@ std::vector<ItemOverride> readItemTable(std::istream& in, const std::string& fil
   for (const CsvCell& cell : reader.cells()) {
     const Column column = columnNamed(cell.text);
     if (column == Column::count) {
-      problems.error(reader.place(cell), "unknown column " + shownText(cell.text) + "; the columns are " +
-                                              knownColumns());
+      problems.error(reader.place(cell),
+                     "unknown column " + shownText(cell.text) + "; the columns are " + knownColumns());
     } else if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
       problems.error(reader.place(cell), "the column " + shownText(cell.text) + " comes twice");
     }
@@ -180,9 +180,9 @@ std::vector<ItemOverride> readItemTable(std::istream& in, const std::string& fil
     ItemOverride& row = rows.emplace_back();
     row.place = reader.place(cells.front());
     if (cells.size() != columns.size()) {
-      problems.error(cells.size() < columns.size() ? reader.recordEnd() : reader.place(cells[columns.size()]),
-                     "this row has " + std::to_string(cells.size()) + " cells; the header row has " +
-                         std::to_string(columns.size()));
+      problems.error(
+          cells.size() < columns.size() ? reader.recordEnd() : reader.place(cells[columns.size()]),
+          "this row has " + counted(cells.size(), "cell") + "; the header row has " + std::to_string(columns.size()));
       continue;
     }
     for (std::size_t j = 0; j < cells.size(); ++j) {

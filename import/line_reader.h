@@ -29,9 +29,7 @@ class LineReader {
   std::int64_t lineNumber() const { return lineNumber_; }
 
   // The place of byte `offset` (from 0) of the line last read.
-  TextPlace place(std::size_t offset) const {
-    return {fileName_, lineNumber_, static_cast<std::int64_t>(offset) + 1};
-  }
+  TextPlace place(std::size_t offset) const { return {fileName_, lineNumber_, static_cast<std::int64_t>(offset) + 1}; }
   const std::string& fileName() const { return fileName_; }
 
  private:

@@ -49,8 +49,8 @@ class AnswerWriter {
                                      " in the item table");
       } else if (!rule.codes && tally_.distinctCount(item) == maxOptionsPerItem + 1) {
         problems_.error(place(), itemName(rule) + " has more than " + std::to_string(maxOptionsPerItem) +
-                                     " different answers; the " + std::to_string(maxOptionsPerItem + 1) +
-                                     "st is " + shownCode(code));
+                                     " different answers; the " + std::to_string(maxOptionsPerItem + 1) + "st is " +
+                                     shownCode(code));
       }
     }
     block_.push_back(code);
@@ -124,8 +124,7 @@ bool isScore(std::string_view text) {
 
 void reportTooFewExaminees(std::int64_t examinees, const TextPlace& end, ImportProblems& problems) {
   if (examinees >= 2) return;
-  problems.error(end, "the data hold " + std::to_string(examinees) + (examinees == 1 ? " examinee" : " examinees") +
-                          "; an analysis needs at least 2");
+  problems.error(end, "the data hold " + counted(examinees, "examinee") + "; an analysis needs at least 2");
 }
 
 void reportTooManyExaminees(const TextPlace& place, ImportProblems& problems) {
@@ -141,8 +140,8 @@ ProjectRecords finish(const std::vector<ItemRule>& rules, AnswerWriter& writer, 
 }
 
 // CSV: a header row, then one record per examinee.
-ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::ostream& answers,
-                         std::ostream* scores, ImportProblems& problems) {
+ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::ostream& answers, std::ostream* scores,
+                         ImportProblems& problems) {
   CsvReader reader(raw, request.rawName, request.delimiter, problems);
   if (!reader.next()) {
     if (!problems.hasErrors()) {
@@ -217,7 +216,7 @@ ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::o
     }
     if (cells.size() != header.size()) {
       const TextPlace place = cells.size() < header.size() ? reader.recordEnd() : reader.place(cells[header.size()]);
-      problems.error(place, "this record has " + std::to_string(cells.size()) + " cells; the header row has " +
+      problems.error(place, "this record has " + counted(cells.size(), "cell") + "; the header row has " +
                                 std::to_string(header.size()));
       continue;
     }
@@ -291,9 +290,8 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
     }
     const std::size_t labels = words.size() - 1;
     if (labels != 0 && labels != static_cast<std::size_t>(itemCount)) {
-      problems.error(lines.place(words.front().second), "the first line gives " + std::to_string(labels) +
-                                                             " item labels for " + std::to_string(itemCount) +
-                                                             " items");
+      problems.error(lines.place(words.front().second),
+                     "the first line gives " + counted(labels, "item label") + " for " + counted(itemCount, "item"));
       return {};
     }
     for (std::int32_t i = 0; i < itemCount; ++i) {
@@ -355,16 +353,15 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
     if (static_cast<int>(parts.size()) < linesPerExaminee) {
       problems.error({request.rawName, lastLine + 1, 1},
                      "the file ends inside the record of examinee " + std::to_string(examinees) + ": " +
-                         std::to_string(parts.size()) + " of its " + std::to_string(linesPerExaminee) +
-                         " lines are there");
+                         std::to_string(parts.size()) + " of its " + counted(linesPerExaminee, "line") +
+                         (parts.size() == 1 ? " is there" : " are there"));
       break;
     }
     if (record.size() != recordLength) {
       problems.error(place(std::min(record.size(), recordLength)),
                      "the record of examinee " + std::to_string(examinees) + " has " +
-                         std::to_string(record.size()) + " characters; " + std::to_string(labelChars) +
-                         " label characters and " + std::to_string(sources.size()) + " answers make " +
-                         std::to_string(recordLength));
+                         counted(record.size(), "character") + "; " + counted(labelChars, "label character") + " and " +
+                         counted(sources.size(), "answer") + " make " + std::to_string(recordLength));
       continue;
     }
     for (std::size_t i = 0; i < sources.size(); ++i) {

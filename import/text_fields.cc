@@ -36,4 +36,8 @@ std::string shownText(std::string_view text) {
 
 std::string shownCode(char code) { return isControl(code) ? escaped(code) : "'" + std::string(1, code) + "'"; }
 
+std::string counted(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 }  // namespace marlowen

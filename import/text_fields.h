@@ -21,4 +21,7 @@ std::string shownText(std::string_view text);
 // One answer byte for a message: 'A', or \xNN for a control character.
 std::string shownCode(char code);
 
+// "1 cell", "2 cells": `count` and `noun`, with an s unless the count is 1.
+std::string counted(std::size_t count, std::string_view noun);
+
 }  // namespace marlowen
