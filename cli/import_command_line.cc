@@ -28,12 +28,14 @@ labelled with its name. A cell holds one answer character (recode answers of
 10 and above to single characters); an empty cell, or one that --omit names,
 is an omitted answer. Cells may be quoted; the delimiter is found from the
 header row unless given; a byte-order mark and empty lines are skipped.
+--delimiter, --id-columns and --score-column are for CSV only.
 
-Fixed-width text: each examinee's record is --lines-per-examinee lines read
-as one text: --label-chars label characters, then one answer character per
-item. The first line holds the number of items followed by the item labels
-(--counts-in-first-line), or --items gives the number. A blank, or any
-character of --omit, is an omitted answer; empty lines are skipped.
+Fixed-width text (--fixed-width): each examinee's record is
+--lines-per-examinee lines read as one text: --label-chars label characters,
+then one answer character per item. The first line holds the number of items
+followed by the item labels (--counts-in-first-line), or --items gives the
+number; one of the two is needed. A blank, or any character of --omit, is an
+omitted answer; empty lines are skipped.
 
 Items: an item's options are the distinct answers found for it, in code
 order. Multiple-choice items need a key of one code per item (--key or
@@ -63,6 +65,13 @@ Example, in the folder of the Marlowen sources once they are built:
   build/bin/marlowen-batch try/mathexam.txt
 The results are try/mathexam.out and try/mathexam.prb.)";
 
+char delimiterOf(const std::string& text) {
+  if (text == "comma" || text == ",") return ',';
+  if (text == "semicolon" || text == ";") return ';';
+  if (text == "tab" || text == "\t") return '\t';
+  return 0;
+}
+
 // A whole number within `low`..`high`.
 CLI::Validator wholeNumberWithin(std::int64_t low, std::int64_t high) {
   return CLI::Validator(
@@ -79,15 +88,26 @@ CLI::Validator wholeNumberWithin(std::int64_t low, std::int64_t high) {
       "");
 }
 
-CLI::Validator baseName() {
-  return CLI::Validator([](std::string& text) { return baseProblem(text); }, "");
+// Shows each option with its value's name only; how the options go together
+// is told in the footer.
+class PlainFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_name().empty() ? "" : " " + option->get_type_name();
+  }
+};
+
+CLI::Validator delimiterName() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (delimiterOf(text) != 0) return {};
+        return "\"" + text + "\" is none of comma, semicolon and tab";
+      },
+      "");
 }
 
-char delimiterOf(const std::string& text) {
-  if (text == "comma" || text == ",") return ',';
-  if (text == "semicolon" || text == ";") return ';';
-  if (text == "tab" || text == "\t") return '\t';
-  return 0;
+CLI::Validator baseName() {
+  return CLI::Validator([](std::string& text) { return baseProblem(text); }, "");
 }
 
 // The cells named by `text`: texts separated by commas.
@@ -121,6 +141,7 @@ std::string shellQuoted(const std::string& text) {
 std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
   auto app = std::make_unique<CLI::App>(description, "marlowen-import");
   app->footer(footer);
+  app->formatter(std::make_shared<PlainFormatter>());
   app->get_formatter()->column_width(30);
   addVersionFlag(*app);
   constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
@@ -135,7 +156,7 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
 
   CLI::Option* fixed = app->add_flag("--fixed-width", line.fixedWidth, "RAWFILE is fixed-width text, not CSV");
   app->add_option("--delimiter", line.delimiter, "CSV delimiter: comma, semicolon or tab (default: found)")
-      ->check(CLI::IsMember({"comma", "semicolon", "tab", ",", ";", "\t"}))
+      ->check(delimiterName())
       ->excludes(fixed)
       ->type_name("D");
   app->add_option("--id-columns", request.idColumns, "CSV columns that identify examinees, not items")
@@ -163,12 +184,15 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
       ->type_name("N");
   app->add_option_function<std::string>(
          "--omit", [&line](const std::string& text) { line.omit = text; },
-         "CSV: cells meaning omitted, separated by commas (default NA,.); fixed width: characters meaning "
-         "omitted (a blank always does)")
+         "what means omitted: CSV cells, separated by commas (default NA,.), or fixed-width characters")
       ->type_name("TEXT");
 
   app->add_option("--type", line.type, "default item type: mc (multiple choice, the default) or scale")
-      ->check(CLI::IsMember({"mc", "scale"}))
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return text == "mc" || text == "scale" ? "" : "\"" + text + "\" is neither mc nor scale";
+          },
+          ""))
       ->type_name("mc|scale");
   CLI::Option* key = app->add_option_function<std::string>(
                             "--key", [&line](const std::string& text) { line.key = text; },

@@ -71,16 +71,17 @@ std::string cannotWrite(const std::string& target) {
 }  // namespace
 
 std::string baseProblem(const std::string& base) {
-  if (base.empty() || base.back() == '/') return "BASE must end with a file name";
-  if (base.find(' ') != std::string::npos)
-    return "BASE must not hold blanks: a list file ends a path at its first blank";
+  if (base.empty() || base.back() == '/') return "must end with a file name";
+  if (base.find(' ') != std::string::npos) {
+    return "must not hold blanks, since a list file ends a path at its first blank";
+  }
   if (base.size() > QVScale::titleCapacity) {
-    return "BASE has " + std::to_string(base.size()) + " characters; a project stores at most " +
+    return "has " + std::to_string(base.size()) + " characters; a project stores at most " +
            std::to_string(QVScale::titleCapacity);
   }
   for (const char* extension : {".qv", ".exo", ".txt", ".abi"}) {
     if (base.ends_with(extension)) {
-      return "BASE is a name without extension: the import adds .qv, .exo and .txt (give " +
+      return "must be a name without extension, since the import adds .qv, .exo and .txt (give " +
              base.substr(0, base.size() - std::string_view(extension).size()) + ", not " + base + ")";
     }
   }

@@ -36,7 +36,8 @@ struct ImportOutcome {
   std::int32_t options = 0;
 };
 
-// Why `base` cannot name a new project's files, or an empty text: it must
+// Why `base` cannot name a new project's files (a text that follows "BASE"
+// in a message), or an empty text: it must
 // be a path of at most 80 bytes (what a project can store), without blanks
 // (a list file ends a path at its first blank), and without one of the
 // extensions the import adds.
