@@ -11,11 +11,14 @@ namespace marlowen {
 // item, whatever the number of examinees.
 class AnswerTally {
  public:
-  explicit AnswerTally(std::size_t itemCount) : seen_(itemCount), distinct_(itemCount, 0) {}
+  explicit AnswerTally(std::size_t itemCount) : words_(4 * itemCount, 0), distinct_(itemCount, 0) {}
+
+  // Whether answer `code` of item `item` has been noted.
+  bool has(std::size_t item, unsigned char code) const { return words_[4 * item + (code >> 6)] >> (code & 63) & 1; }
 
   // Notes answer `code` of item `item`. Returns whether it is new for the item.
   bool add(std::size_t item, unsigned char code) {
-    std::uint64_t& word = seen_[item][code >> 6];
+    std::uint64_t& word = words_[4 * item + (code >> 6)];
     const std::uint64_t bit = std::uint64_t{1} << (code & 63);
     if (word & bit) return false;
     word |= bit;
@@ -23,13 +26,14 @@ class AnswerTally {
     return true;
   }
 
+  std::size_t itemCount() const { return distinct_.size(); }
   int distinctCount(std::size_t item) const { return distinct_[item]; }
 
   // The codes found for `item`, in code order (by byte value, unsigned).
   std::string codes(std::size_t item) const;
 
  private:
-  std::vector<std::array<std::uint64_t, 4>> seen_;
+  std::vector<std::uint64_t> words_;
   std::vector<int> distinct_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 
 namespace marlowen {
 
@@ -10,6 +11,16 @@ CsvReader::CsvReader(std::istream& in, std::string fileName, char delimiter, Imp
                      std::size_t blockSize)
     : buffer_(in, blockSize), fileName_(std::move(fileName)), delimiter_(delimiter), problems_(problems) {
   assert(delimiter == 0 || delimiter == ',' || delimiter == ';' || delimiter == '\t');
+}
+
+void CsvReader::classifyBytes() {
+  kind_.fill(plain);
+  kind_[static_cast<unsigned char>(delimiter_)] = delimiterByte;
+  kind_['\n'] = lineEnd;
+  kind_['\r'] = lineEnd;
+  kind_['"'] = other;
+  kind_[' '] = other;
+  if (delimiter_ != '\t') kind_['\t'] = other;
 }
 
 void CsvReader::detectDelimiter() {
@@ -42,6 +53,7 @@ bool CsvReader::next() {
     started_ = true;
     buffer_.readMore();
     if (delimiter_ == 0) detectDelimiter();
+    classifyBytes();
   }
   for (;;) {
     if (problems_.full()) return false;
@@ -49,14 +61,45 @@ bool CsvReader::next() {
       if (buffer_.readFailed()) problems_.error(textEnd(), "the file cannot be read to its end");
       return false;
     }
-    while (parseRecord() == Parse::needMore) buffer_.readMore();
-    for (ImportProblem& problem : pending_) problems_.error(problem.place, std::move(problem.message));
-    pending_.clear();
-    // An empty or blank line is no record.
-    if (cells_.size() == 1 && !cells_[0].quoted && cells_[0].text.empty()) {
-      buffer_.consume(parsed_);
-      parsed_ = 0;
+    recordLine_ = line_;
+    // A whole line without quotes and carriage returns is taken as it is;
+    // its cells are split from it only when asked for.
+    const char* data = buffer_.data();
+    const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', buffer_.size()));
+    if (lineEnd == nullptr && !buffer_.exhausted()) {
+      buffer_.readMore();
       continue;
+    }
+    const std::size_t length = lineEnd ? static_cast<std::size_t>(lineEnd - data) : buffer_.size();
+    const std::string_view line(data, length);
+    if (!std::memchr(data, '"', length) && !std::memchr(data, '\r', length)) {
+      parsed_ = length + (lineEnd ? 1 : 0);
+      line_ = recordLine_ + (lineEnd ? 1 : 0);
+      endLine_ = recordLine_;
+      endColumn_ = static_cast<std::int64_t>(length) + 1;
+      plain_ = line;
+      if (!lineEnd) {
+        lastLine_.assign(line);
+        lastLine_ += '\n';
+        plain_ = std::string_view(lastLine_.data(), length);
+      }
+      cellsSplit_ = false;
+      if (line.empty() || (kind_[static_cast<unsigned char>(line[0])] == other && isBlankLine())) {
+        buffer_.consume(parsed_);
+        parsed_ = 0;
+        continue;
+      }
+    } else {
+      plain_ = {};
+      while (parseRecord() == Parse::needMore) buffer_.readMore();
+      cellsSplit_ = true;
+      for (ImportProblem& problem : pending_) problems_.error(problem.place, std::move(problem.message));
+      pending_.clear();
+      if (isBlankLine()) {
+        buffer_.consume(parsed_);
+        parsed_ = 0;
+        continue;
+      }
     }
     if (buffer_.readFailed()) {
       problems_.error(recordEnd(), "the file cannot be read to its end");
@@ -64,6 +107,22 @@ bool CsvReader::next() {
     }
     return true;
   }
+}
+
+const std::vector<CsvCell>& CsvReader::cells() {
+  if (!cellsSplit_) {
+    // The line is whole in the buffer, so this never needs more.
+    [[maybe_unused]] const Parse parse = parseRecord();
+    assert(parse == Parse::complete);
+    cellsSplit_ = true;
+  }
+  return cells_;
+}
+
+// An empty or blank line is no record.
+bool CsvReader::isBlankLine() {
+  const std::vector<CsvCell>& split = cells();
+  return split.size() == 1 && !split[0].quoted && split[0].text.empty();
 }
 
 CsvReader::Parse CsvReader::parseRecord() {
@@ -78,16 +137,38 @@ CsvReader::Parse CsvReader::parseRecord() {
   auto isBlank = [tabIsBlank](char c) { return c == ' ' || (c == '\t' && tabIsBlank); };
   auto isRecordEnd = [delimiter](char c) { return c == delimiter || c == '\n' || c == '\r'; };
 
-  std::int64_t line = line_;
+  std::int64_t line = recordLine_;
   const char* lineStart = base;
   const char* p = base;
   auto column = [&lineStart](const char* at) { return static_cast<std::int64_t>(at - lineStart) + 1; };
 
   for (;;) {
+    // Most cells hold plain text with nothing around it: take them at a
+    // glance, and leave blanks, quotes and the end of a block to the rest.
+    const char* const plainStart = p;
+    while (p < end && kind_[static_cast<unsigned char>(*p)] == plain) ++p;
+    if (p < end && kind_[static_cast<unsigned char>(*p)] <= lineEnd) {
+      cells_.push_back(
+          {std::string_view(plainStart, static_cast<std::size_t>(p - plainStart)), line, column(plainStart), false});
+      if (*p == delimiter) {
+        ++p;
+        continue;
+      }
+      endLine_ = line;
+      endColumn_ = column(p);
+      if (*p == '\r' && p + 1 == end && !final) return Parse::needMore;
+      if (*p == '\r' && p + 1 < end && p[1] == '\n') ++p;
+      ++p;
+      ++line;
+      break;
+    }
+    p = plainStart;
+
     while (p < end && isBlank(*p)) ++p;
     CsvCell cell;
     if (p < end && *p == '"') {
-      const TextPlace quotePlace{fileName_, line, column(p)};
+      const std::int64_t quoteLine = line;
+      const std::int64_t quoteColumn = column(p);
       ++p;
       cell = {std::string_view(), line, column(p), true};
       const char* textStart = p;
@@ -118,7 +199,8 @@ CsvReader::Parse CsvReader::parseRecord() {
       cell.text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
       if (doubled) doubledQuoteCells_.push_back(cells_.size());
       if (!closed) {
-        pending_.push_back({quotePlace, "the quote that opens this cell is never closed", false});
+        pending_.push_back(
+            {{fileName_, quoteLine, quoteColumn}, "the quote that opens this cell is never closed", false});
       } else {
         ++p;
         while (p < end && isBlank(*p)) ++p;

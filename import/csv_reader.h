@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -42,8 +43,17 @@ class CsvReader {
   // reported; the cell keeps what it read.
   bool next();
 
+  // The record last read as one line of text, when it is one line without
+  // quotes or carriage returns; empty otherwise. Its cells are then the line
+  // cut at every delimiter, blanks around them dropped. A line feed follows
+  // it in memory (for the last line too), so a scan may stop there. Valid
+  // until the next call of next().
+  std::string_view plainRecord() const { return plain_; }
+  // The line number of the record last read.
+  std::int64_t recordLine() const { return recordLine_; }
+
   // The cells of the record last read; valid until the next call of next().
-  const std::vector<CsvCell>& cells() const { return cells_; }
+  const std::vector<CsvCell>& cells();
 
   // Where the record last read ends (its line end, or the end of the text).
   TextPlace recordEnd() const { return {fileName_, endLine_, endColumn_}; }
@@ -58,7 +68,13 @@ class CsvReader {
  private:
   enum class Parse { complete, needMore };
   Parse parseRecord();
+  bool isBlankLine();
   void detectDelimiter();
+  void classifyBytes();
+
+  // What a byte is to the parser.
+  enum ByteKind : unsigned char { delimiterByte, lineEnd, plain, other };
+  std::array<ByteKind, 256> kind_{};
 
   BlockBuffer buffer_;
   std::string fileName_;
@@ -68,6 +84,10 @@ class CsvReader {
   std::vector<ImportProblem> pending_;          // problems of the record being parsed
   std::vector<std::size_t> doubledQuoteCells_;  // cells whose text holds "" pairs
   std::int64_t line_ = 1;                       // line of the next record
+  std::int64_t recordLine_ = 1;                 // line of the record last read
+  std::string_view plain_;                      // the record last read, when plain
+  std::string lastLine_;                        // a last line without line feed, and one
+  bool cellsSplit_ = false;                     // whether cells_ holds its cells
   std::int64_t endLine_ = 1;
   std::int64_t endColumn_ = 1;
   std::size_t parsed_ = 0;  // bytes of the record just parsed

@@ -5,7 +5,9 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,32 +33,46 @@ std::string itemName(const ItemRule& rule) { return "item " + shownText(rule.lab
 class AnswerWriter {
  public:
   AnswerWriter(const std::vector<ItemRule>& rules, std::ostream& out, ImportProblems& problems)
-      : rules_(rules), out_(out), problems_(problems), tally_(rules.size()), cellReported_(rules.size(), false) {
-    block_.reserve(outputBlockSize);
-  }
+      : rules_(rules),
+        out_(out),
+        problems_(problems),
+        tally_(rules.size()),
+        cellReported_(rules.size(), false),
+        capacity_(outputBlockSize + rules.size()),
+        block_(new char[capacity_]) {}
 
   // Stores answer `code` of item `item`; `place()` says where it stands, for problems.
   template <typename Place>
   void answer(std::size_t item, char code, const Place& place) {
-    const auto byte = static_cast<unsigned char>(code);
-    const ItemRule& rule = rules_[item];
-    if (tally_.add(item, byte)) {
-      if (isControl(byte)) {
-        problems_.error(place(), itemName(rule) + ": the answer " + shownCode(code) + " is a control character");
-      } else if (rule.codes && !rule.allowed.has(byte)) {
-        problems_.error(place(), itemName(rule) + ": the answer " + shownCode(code) +
-                                     " is not one of the item's codes " + shownText(*rule.codes) +
-                                     " in the item table");
-      } else if (!rule.codes && tally_.distinctCount(item) == maxOptionsPerItem + 1) {
-        problems_.error(place(), itemName(rule) + " has more than " + std::to_string(maxOptionsPerItem) +
-                                     " different answers; the " + std::to_string(maxOptionsPerItem + 1) + "st is " +
-                                     shownCode(code));
-      }
-    }
-    block_.push_back(code);
+    if (!tally_.has(item, static_cast<unsigned char>(code))) noteNewCode(item, code, place());
+    block_[used_++] = code;
   }
 
-  void omitted() { block_.push_back(omittedAnswer); }
+  void omitted() { block_[used_++] = omittedAnswer; }
+
+  // Notes a code not found for its item before, reporting it when it cannot
+  // be one of the item's options.
+  [[gnu::noinline]] void noteNewCode(std::size_t item, char code, const TextPlace& place) {
+    const auto byte = static_cast<unsigned char>(code);
+    if (!tally_.add(item, byte)) return;
+    const ItemRule& rule = rules_[item];
+    if (isControl(byte)) {
+      problems_.error(place, itemName(rule) + ": the answer " + shownCode(code) + " is a control character");
+    } else if (rule.codes && !rule.allowed.has(byte)) {
+      problems_.error(place, itemName(rule) + ": the answer " + shownCode(code) + " is not one of the item's codes " +
+                                 shownText(*rule.codes) + " in the item table");
+    } else if (!rule.codes && tally_.distinctCount(item) == maxOptionsPerItem + 1) {
+      problems_.error(place, itemName(rule) + " has more than " + std::to_string(maxOptionsPerItem) +
+                                 " different answers; the " + std::to_string(maxOptionsPerItem + 1) + "st is " +
+                                 shownCode(code));
+    }
+  }
+
+  // Room for one record's answers, one byte per item, to be written in
+  // place and then handed back with stored(). Writing through a pointer of
+  // one's own lets a loop keep everything else in registers.
+  char* room() { return block_.get() + used_; }
+  void stored(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
 
   // A cell that holds more than one character; reported once per item.
   void overlongCell(std::size_t item, std::string_view text, const TextPlace& place) {
@@ -66,16 +82,17 @@ class AnswerWriter {
                                  ", more than one character; an answer is one character, so codes of 10 and "
                                  "above must be recoded to one character each");
     }
-    block_.push_back(omittedAnswer);
+    omitted();
   }
 
-  // Passes the answers stored so far on once they fill a block.
+  // Passes the answers stored so far on once they fill a block; there is
+  // always room for one more record.
   void endRecord() {
-    if (block_.size() >= outputBlockSize) flush();
+    if (used_ >= outputBlockSize) flush();
   }
   void flush() {
-    out_.write(block_.data(), static_cast<std::streamsize>(block_.size()));
-    block_.clear();
+    out_.write(block_.get(), static_cast<std::streamsize>(used_));
+    used_ = 0;
   }
 
   const AnswerTally& tally() const { return tally_; }
@@ -86,7 +103,9 @@ class AnswerWriter {
   ImportProblems& problems_;
   AnswerTally tally_;
   std::vector<bool> cellReported_;
-  std::string block_;
+  std::size_t capacity_;
+  std::unique_ptr<char[]> block_;
+  std::size_t used_ = 0;
 };
 
 // Whether `text` is wholly a decimal number: optional sign, digits with an
@@ -139,6 +158,274 @@ ProjectRecords finish(const std::vector<ItemRule>& rules, AnswerWriter& writer, 
   return buildRecords(rules, writer.tally(), static_cast<std::int32_t>(examinees), request, problems);
 }
 
+// Where a scan of a run of item cells in a plain line stands: at the cell
+// of item `item` of the run (counted from 0), with its answers written up
+// to `out`.
+struct ItemRunScan {
+  const char* p;
+  char* out;
+  std::size_t item;
+};
+enum class ScanEnd {
+  runDone,     // `p` stands behind the run's last cell
+  newCode,     // the cell at `p` holds a code not known for its item yet
+  needsCells,  // the line must be cut into cells the general way
+};
+
+// Whether any byte of `word` is 0.
+constexpr bool hasZeroByte(std::uint64_t word) {
+  return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
+// The inner loop of the quick way: scans the cells of `count` items from
+// where `scan` stands, up to the line feed at `lineEnd`. A cell is empty or
+// one byte, ended by `delimiter` or the line feed; `storeAs` (256 bytes per
+// item, from the run's first item) gives the byte stored for each code
+// known for its item, 0 for a code not known yet. Four cells of one byte
+// each are taken at a time where the line allows. Kept apart so that it
+// runs in registers.
+[[gnu::noinline]] ScanEnd scanItemRun(ItemRunScan& scan, std::size_t count, const char* storeAs, const char* lineEnd,
+                                      char delimiter, bool lastCellEndsLine) {
+  constexpr std::uint64_t everyByte = 0x0101010101010101ull;
+  constexpr std::uint64_t oddBytes = 0xFF00FF00FF00FF00ull;
+  const std::uint64_t delimiters = everyByte * static_cast<unsigned char>(delimiter);
+  const std::uint64_t lineFeeds = everyByte * static_cast<unsigned char>('\n');
+  const char* p = scan.p;
+  char* out = scan.out;
+  std::size_t k = scan.item;
+  ScanEnd how = ScanEnd::runDone;
+  while (k < count) {
+    // Four cells "a,b,c,d," at once: delimiters in the odd bytes, and
+    // neither a delimiter nor a line feed in the even ones.
+    if (k + 4 <= count && lineEnd - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t againstDelimiters = word ^ delimiters;
+      if ((againstDelimiters & oddBytes) == 0 && !hasZeroByte(againstDelimiters | oddBytes) &&
+          !hasZeroByte((word ^ lineFeeds) | oddBytes)) {
+        const char* table = storeAs + 256 * k;
+        const char a = table[static_cast<unsigned char>(p[0])];
+        const char b = table[256 + static_cast<unsigned char>(p[2])];
+        const char c = table[512 + static_cast<unsigned char>(p[4])];
+        const char d = table[768 + static_cast<unsigned char>(p[6])];
+        if (a != 0 && b != 0 && c != 0 && d != 0) {
+          out[0] = a;
+          out[1] = b;
+          out[2] = c;
+          out[3] = d;
+          out += 4;
+          p += 8;
+          k += 4;
+          continue;
+        }
+      }
+    }
+    // One cell.
+    const auto code = static_cast<unsigned char>(*p);
+    const char* cellEnd = p;
+    if (code == static_cast<unsigned char>(delimiter) || code == '\n') {
+      *out++ = omittedAnswer;
+    } else {
+      if (p[1] != delimiter && p[1] != '\n') {
+        how = ScanEnd::needsCells;
+        break;
+      }
+      const char stored = storeAs[256 * k + code];
+      if (stored == 0) {
+        how = ScanEnd::newCode;
+        break;
+      }
+      *out++ = stored;
+      cellEnd = p + 1;
+    }
+    if (*cellEnd == '\n' && (k + 1 < count || !lastCellEndsLine)) {
+      how = ScanEnd::needsCells;
+      break;
+    }
+    p = cellEnd + 1;
+    ++k;
+  }
+  scan = {p, out, k};
+  return how;
+}
+
+// The records of a CSV file after its header row: one per examinee.
+class CsvRecords {
+ public:
+  static constexpr std::int32_t idColumn = -1;
+  static constexpr std::int32_t scoreColumn = -2;
+
+  // `roles` says what each column is: an item (its index), an examinee's
+  // identification, or the score.
+  CsvRecords(CsvReader& reader, const ImportRequest& request, std::vector<std::int32_t> roles, AnswerWriter& writer,
+             std::ostream* scores, ImportProblems& problems)
+      : reader_(reader),
+        request_(request),
+        roles_(std::move(roles)),
+        writer_(writer),
+        scores_(scores),
+        problems_(problems),
+        delimiter_(reader.delimiter()),
+        storeAs_(256 * writer.tally().itemCount(), 0) {
+    for (const std::string& text : request.omitCells) {
+      if (text.size() == 1) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        omitByte_[byte] = true;
+        for (std::size_t item = 0; item < writer.tally().itemCount(); ++item) {
+          storeAs_[256 * item + byte] = omittedAnswer;
+        }
+      } else if (!text.empty()) {
+        omitTexts_.push_back(text);
+      }
+    }
+    // Runs of neighbouring columns that are all items, or one other column.
+    for (std::size_t j = 0; j < roles_.size(); ++j) {
+      if (roles_[j] >= 0 && !runs_.empty() && runs_.back().firstItem >= 0 &&
+          runs_.back().firstItem + static_cast<std::int32_t>(runs_.back().count) == roles_[j]) {
+        ++runs_.back().count;
+      } else {
+        runs_.push_back({roles_[j], 1});
+      }
+    }
+  }
+
+  // Stores the answers (and score) of the record last read, examinee `examinee`.
+  void take(std::int64_t examinee) {
+    const std::string_view plain = reader_.plainRecord();
+    if (plain.empty() || !takePlainLine(plain, examinee)) takeCells(examinee);
+    writer_.endRecord();
+  }
+
+ private:
+  // Neighbouring columns of items firstItem, firstItem + 1, ...; or one
+  // column of another role.
+  struct Run {
+    std::int32_t firstItem;  // or the role
+    std::size_t count;
+  };
+
+  bool isBlank(char c) const { return c == ' ' || (c == '\t' && delimiter_ != '\t'); }
+
+  // The quick way for a plain line whose item cells are empty or hold one
+  // character: the line is cut here, without the cells. Returns false,
+  // having stored nothing, for a line that needs its cells.
+  bool takePlainLine(std::string_view line, std::int64_t examinee) {
+    // Everything the loop reads is held in locals, which the answers it
+    // writes cannot touch; the line feed behind the line stops every scan.
+    const char* p = line.data();
+    const char delimiter = delimiter_;
+    const char* const lineEnd = line.data() + line.size();
+    char* out = writer_.room();
+    std::string_view score;
+    const char* scoreAt = nullptr;
+    const Run* const lastRun = runs_.data() + runs_.size() - 1;
+    for (const Run* run = runs_.data(); run <= lastRun; ++run) {
+      if (run->firstItem >= 0) {
+        const auto firstItem = static_cast<std::size_t>(run->firstItem);
+        const std::size_t count = run->count;
+        const bool lastCellEndsLine = run == lastRun;
+        std::size_t k = 0;
+        for (;;) {
+          ItemRunScan scan{p, out, k};
+          const ScanEnd how =
+              scanItemRun(scan, count, storeAs_.data() + 256 * firstItem, lineEnd, delimiter, lastCellEndsLine);
+          p = scan.p;
+          out = scan.out;
+          k = scan.item;
+          if (how == ScanEnd::runDone) break;
+          if (how == ScanEnd::needsCells) return false;
+          if (!learn(firstItem + k, *p, placeIn(line, p))) return false;
+        }
+      } else {
+        const char* cellEnd = p;
+        while (*cellEnd != delimiter && *cellEnd != '\n') ++cellEnd;
+        if (run->firstItem == scoreColumn && !scoreAt) {
+          score = std::string_view(p, static_cast<std::size_t>(cellEnd - p));
+          scoreAt = p;
+          if (!score.empty() && (isBlank(score.front()) || isBlank(score.back()))) return false;
+        }
+        if (*cellEnd == '\n' && run < lastRun) return false;
+        p = cellEnd + 1;
+      }
+    }
+    // The last cell must end the line.
+    if (p != lineEnd + 1) return false;
+    writer_.stored(out);
+    if (scoreAt) takeScore(score, placeIn(line, scoreAt), examinee);
+    return true;
+  }
+
+  // Learns an answer code not seen for its item yet; false for one that
+  // needs the general way (a blank is dropped around a cell's text, and a
+  // control character is reported there).
+  bool learn(std::size_t item, char code, const TextPlace& place) {
+    const auto byte = static_cast<unsigned char>(code);
+    if (isBlank(code) || isControl(byte)) return false;
+    writer_.noteNewCode(item, code, place);
+    storeAs_[256 * item + byte] = code;
+    return true;
+  }
+
+  // The general way, through the record's cells.
+  void takeCells(std::int64_t examinee) {
+    const std::vector<CsvCell>& cells = reader_.cells();
+    if (cells.size() != roles_.size()) {
+      const TextPlace place = cells.size() < roles_.size() ? reader_.recordEnd() : reader_.place(cells[roles_.size()]);
+      problems_.error(place, "this record has " + counted(cells.size(), "cell") + "; the header row has " +
+                                 std::to_string(roles_.size()));
+      return;
+    }
+    bool scoreTaken = false;
+    for (std::size_t j = 0; j < cells.size(); ++j) {
+      const CsvCell& cell = cells[j];
+      const std::int32_t role = roles_[j];
+      const std::string_view text = cell.text;
+      if (role >= 0) {
+        const auto item = static_cast<std::size_t>(role);
+        if (text.size() == 1 && omitByte_[static_cast<unsigned char>(text[0])]) {
+          writer_.omitted();
+        } else if (text.size() == 1) {
+          writer_.answer(item, text[0], [&] { return reader_.place(cell); });
+        } else if (text.empty() || std::find(omitTexts_.begin(), omitTexts_.end(), text) != omitTexts_.end()) {
+          writer_.omitted();
+        } else {
+          writer_.overlongCell(item, text, reader_.place(cell));
+        }
+      } else if (role == scoreColumn && !scoreTaken) {
+        scoreTaken = true;
+        takeScore(text, reader_.place(cell), examinee);
+      }
+    }
+  }
+
+  void takeScore(std::string_view text, const TextPlace& place, std::int64_t examinee) {
+    if (!isScore(text)) {
+      problems_.error(place,
+                      "the score " + shownText(text) + " of examinee " + std::to_string(examinee) + " is not a number");
+      return;
+    }
+    *scores_ << examinee << " 0 " << text << " 0\n";
+  }
+
+  TextPlace placeIn(std::string_view line, const char* at) const {
+    return {request_.rawName, reader_.recordLine(), static_cast<std::int64_t>(at - line.data()) + 1};
+  }
+
+  CsvReader& reader_;
+  const ImportRequest& request_;
+  const std::vector<std::int32_t> roles_;
+  AnswerWriter& writer_;
+  std::ostream* scores_;
+  ImportProblems& problems_;
+  const char delimiter_;
+  std::array<bool, 256> omitByte_{};
+  std::vector<std::string_view> omitTexts_;
+  // For the quick way: per item, the byte stored for each code met so far
+  // and each single-character omitted cell; 0 for any other byte.
+  std::vector<char> storeAs_;
+  std::vector<Run> runs_;
+};
+
 // CSV: a header row, then one record per examinee.
 ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::ostream& answers, std::ostream* scores,
                          ImportProblems& problems) {
@@ -150,20 +437,17 @@ ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::o
     return {};
   }
 
-  // What each column is: an item (its index), an examinee's identification, or the score.
-  constexpr std::int32_t idColumn = -1;
-  constexpr std::int32_t scoreColumn = -2;
   const std::vector<CsvCell> header = reader.cells();
   std::vector<std::int32_t> roles(header.size());
   std::vector<ItemSource> sources;
-  std::size_t scoreIndex = header.size();
+  bool scoresFound = false;
   for (std::size_t j = 0; j < header.size(); ++j) {
     const std::string name(header[j].text);
     if (!request.scoreColumn.empty() && name == request.scoreColumn) {
-      roles[j] = scoreColumn;
-      if (scoreIndex == header.size()) scoreIndex = j;
+      roles[j] = CsvRecords::scoreColumn;
+      scoresFound = true;
     } else if (std::find(request.idColumns.begin(), request.idColumns.end(), name) != request.idColumns.end()) {
-      roles[j] = idColumn;
+      roles[j] = CsvRecords::idColumn;
     } else {
       roles[j] = static_cast<std::int32_t>(sources.size());
       sources.push_back({name, reader.place(header[j])});
@@ -175,7 +459,7 @@ ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::o
       problems.error(headerPlace, "the header row has no column " + shownText(name) + " (named by --id-columns)");
     }
   }
-  if (!request.scoreColumn.empty() && scoreIndex == header.size()) {
+  if (!request.scoreColumn.empty() && !scoresFound) {
     problems.error(headerPlace,
                    "the header row has no column " + shownText(request.scoreColumn) + " (named by --score-column)");
   }
@@ -186,66 +470,20 @@ ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::o
   const std::vector<ItemRule> rules = planItems(sources, request, problems);
   if (problems.full()) return {};
 
-  std::array<bool, 256> omitByte{};
-  std::vector<std::string_view> omitTexts;
-  for (const std::string& text : request.omitCells) {
-    if (text.size() == 1) {
-      omitByte[static_cast<unsigned char>(text[0])] = true;
-    } else if (!text.empty()) {
-      omitTexts.push_back(text);
-    }
-  }
-  auto isOmitted = [&omitTexts](std::string_view text) {
-    return text.empty() || std::find(omitTexts.begin(), omitTexts.end(), text) != omitTexts.end();
-  };
-
-  assert(scoreIndex == header.size() || scores != nullptr);
-  const bool withScores = scoreIndex != header.size();
-  if (withScores) {
+  assert(!scoresFound || scores != nullptr);
+  if (scoresFound) {
     *scores << "Scores of " << request.rawName << ", column " << request.scoreColumn << "\n"
             << "examinee, not used, score, not used\n";
   }
-
   AnswerWriter writer(rules, answers, problems);
+  CsvRecords records(reader, request, roles, writer, scores, problems);
   std::int64_t examinees = 0;
   while (reader.next()) {
-    const std::vector<CsvCell>& cells = reader.cells();
     if (++examinees > mostExaminees) {
-      reportTooManyExaminees(reader.place(cells.front()), problems);
+      reportTooManyExaminees({request.rawName, reader.recordLine(), 1}, problems);
       break;
     }
-    if (cells.size() != header.size()) {
-      const TextPlace place = cells.size() < header.size() ? reader.recordEnd() : reader.place(cells[header.size()]);
-      problems.error(place, "this record has " + counted(cells.size(), "cell") + "; the header row has " +
-                                std::to_string(header.size()));
-      continue;
-    }
-    for (std::size_t j = 0; j < cells.size(); ++j) {
-      const CsvCell& cell = cells[j];
-      const std::int32_t role = roles[j];
-      if (role >= 0) {
-        const std::string_view text = cell.text;
-        if (text.size() == 1) {
-          if (omitByte[static_cast<unsigned char>(text[0])]) {
-            writer.omitted();
-          } else {
-            writer.answer(static_cast<std::size_t>(role), text[0], [&] { return reader.place(cell); });
-          }
-        } else if (isOmitted(text)) {
-          writer.omitted();
-        } else {
-          writer.overlongCell(static_cast<std::size_t>(role), text, reader.place(cell));
-        }
-      } else if (j == scoreIndex) {
-        if (!isScore(cell.text)) {
-          problems.error(reader.place(cell), "the score " + shownText(cell.text) + " of examinee " +
-                                                 std::to_string(examinees) + " is not a number");
-        } else {
-          *scores << examinees << " 0 " << cell.text << " 0\n";
-        }
-      }
-    }
-    writer.endRecord();
+    records.take(examinees);
   }
   return finish(rules, writer, examinees, reader.textEnd(), request, problems);
 }
