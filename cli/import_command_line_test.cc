@@ -42,10 +42,28 @@ TEST(ImportCommandLine, CsvDefaults) {
 }
 
 TEST(ImportCommandLine, EveryCsvOption) {
-  const Parsed parsed =
-      parse({"--delimiter", "tab", "--id-columns", "id,name", "--id-columns=class", "--score-column", "sum",
-             "--omit", "-,99,", "--type", "scale", "--key", "AB CD", "--item-table", "t.csv", "--title", "T",
-             "--subtitle", "S", "--force", "raw.csv", "base"});
+  const Parsed parsed = parse({"--delimiter",
+                               "tab",
+                               "--id-columns",
+                               "id,name",
+                               "--id-columns=class",
+                               "--score-column",
+                               "sum",
+                               "--omit",
+                               "-,99,",
+                               "--type",
+                               "scale",
+                               "--key",
+                               "AB CD",
+                               "--item-table",
+                               "t.csv",
+                               "--title",
+                               "T",
+                               "--subtitle",
+                               "S",
+                               "--force",
+                               "raw.csv",
+                               "base"});
   ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
   const ImportJob job = importJobOf(parsed.line);
   const ImportRequest& request = job.request;
@@ -120,8 +138,9 @@ TEST(ImportCommandLine, HelpEndsWithTheWholeRoadAndVersion) {
   EXPECT_EQ(help.status, exitFinished);
   EXPECT_NE(help.out.find("the folder the analysis runs in"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
-  const std::string ending = "build/bin/marlowen-batch try/mathexam.txt\n"
-                             "The results are try/mathexam.out and try/mathexam.prb.\n";
+  const std::string ending =
+      "build/bin/marlowen-batch try/mathexam.txt\n"
+      "The results are try/mathexam.out and try/mathexam.prb.\n";
   EXPECT_TRUE(help.out.ends_with(ending)) << help.out;
 
   const Parsed version = parse({"--version"});

@@ -97,8 +97,8 @@ TEST_F(ImportThenAnalyse, GivesTheQuantileFileOfTheShippedProject) {
 // With the item table that orders the options as the shipped project does
 // and names them, and its titles, every result is the same.
 TEST_F(ImportThenAnalyse, WithTheItemTableGivesEveryResultOfTheShippedProject) {
-  importAndAnalyse((examples / "mathexam-items.csv").string(),
-                   "psychotools MathExam14W: 13 exam tasks solved or not", "first 389 students");
+  importAndAnalyse((examples / "mathexam-items.csv").string(), "psychotools MathExam14W: 13 exam tasks solved or not",
+                   "first 389 students");
   EXPECT_TRUE(importedFile("mathexam.out") == shippedFile("mathexam.out"));
   EXPECT_EQ(withoutClockLine(importedFile("mathexam.prb")), withoutClockLine(shippedFile("mathexam.prb")));
 }
@@ -128,8 +128,9 @@ TEST(ImportProgram, PrintsACommandThatAnalysesTheProject) {
                              (examples / "mathexam.csv").string() + "' try/mathexam";
   Ran ran = run(dir.path(), import);
   ASSERT_EQ(ran.status, 0) << ran.err;
-  EXPECT_EQ(ran.err, (examples / "mathexam.csv").string() +
-                         ":1:20: warning: item label \"elasticity\" is longer than 8 characters; cut to \"elastici\"\n");
+  EXPECT_EQ(ran.err,
+            (examples / "mathexam.csv").string() +
+                ":1:20: warning: item label \"elasticity\" is longer than 8 characters; cut to \"elastici\"\n");
   const std::string prompt = "Analyse the project with:\n  ";
   const std::size_t at = ran.out.find(prompt);
   ASSERT_NE(at, std::string::npos) << ran.out;
