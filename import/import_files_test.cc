@@ -225,7 +225,13 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
          fixed(1)(job, dir);
          job.request.countsInFirstLine = true;
        },
-       "raw.txt:1:1: no items: the number of items is 0"},
+       "raw.txt:1:1: no items"},
+      {"more items than an import takes", "100001\nAB\n",
+       [&](ImportJob& job, Dir dir) {
+         fixed(1)(job, dir);
+         job.request.countsInFirstLine = true;
+       },
+       "raw.txt:1:1: 100001 items; an import takes at most 100000"},
       {"an empty file", "", scale, "raw.csv:1:1: the file is empty; it must begin with a header row of item labels"},
       {"an unreadable file", "q1\nA\nB\n", [](ImportJob& job, Dir) { job.rawPath += ".missing"; },
        "raw.csv.missing:1:1: the file cannot be opened: No such file or directory"},
@@ -254,6 +260,12 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
          job.request.scoreColumn = "sum";
        },
        "raw.csv:3:5: the score \"one\" of examinee 2 is not a number"},
+      {"a record far too long", "ABCD\nEFGH\nIJKL\n",
+       [&](ImportJob& job, Dir dir) {
+         fixed(2)(job, dir);
+         job.request.linesPerExaminee = 1'000'000'000;
+       },
+       "raw.txt:4:1: the file ends inside the record of examinee 1: 3 of its 1000000000 lines are there"},
       {"a record cut short by the end of the file", "AB\nCD\nAB\n",
        [&](ImportJob& job, Dir dir) {
          fixed(4)(job, dir);

@@ -23,6 +23,9 @@ namespace {
 
 constexpr std::size_t outputBlockSize = std::size_t{1} << 20;
 constexpr std::int64_t mostExaminees = std::numeric_limits<std::int32_t>::max();
+// Far beyond any test, and a guard against an item count that would size
+// the tables per item beyond memory.
+constexpr std::size_t mostItems = 100'000;
 
 bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
@@ -144,6 +147,19 @@ bool isScore(std::string_view text) {
 void reportTooFewExaminees(std::int64_t examinees, const TextPlace& end, ImportProblems& problems) {
   if (examinees >= 2) return;
   problems.error(end, "the data hold " + counted(examinees, "examinee") + "; an analysis needs at least 2");
+}
+
+// Whether `items` items can be imported; reports at `place` when not.
+bool itemsFit(std::size_t items, const TextPlace& place, ImportProblems& problems) {
+  if (items == 0) {
+    problems.error(place, "no items");
+    return false;
+  }
+  if (items > mostItems) {
+    problems.error(place, counted(items, "item") + "; an import takes at most " + std::to_string(mostItems));
+    return false;
+  }
+  return true;
 }
 
 void reportTooManyExaminees(const TextPlace& place, ImportProblems& problems) {
@@ -467,6 +483,7 @@ ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::o
     problems.error(headerPlace, "no items: every column of the header row identifies examinees or holds scores");
     return {};
   }
+  if (!itemsFit(sources.size(), headerPlace, problems)) return {};
   const std::vector<ItemRule> rules = planItems(sources, request, problems);
   if (problems.full()) return {};
 
@@ -526,6 +543,7 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
                      "--counts-in-first-line)");
       return {};
     }
+    if (!itemsFit(static_cast<std::size_t>(itemCount), lines.place(words.front().second), problems)) return {};
     const std::size_t labels = words.size() - 1;
     if (labels != 0 && labels != static_cast<std::size_t>(itemCount)) {
       problems.error(lines.place(words.front().second),
@@ -540,11 +558,9 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
       }
     }
   } else {
-    sources.assign(static_cast<std::size_t>(std::max(request.itemCount, 0)), ItemSource{"", {request.rawName, 1, 1}});
-  }
-  if (sources.empty()) {
-    problems.error({request.rawName, 1, 1}, "no items: the number of items is 0");
-    return {};
+    const auto itemCount = static_cast<std::size_t>(std::max(request.itemCount, 0));
+    if (!itemsFit(itemCount, {"--items", 1, 1}, problems)) return {};
+    sources.assign(itemCount, ItemSource{"", {request.rawName, 1, 1}});
   }
   const std::vector<ItemRule> rules = planItems(sources, request, problems);
   if (problems.full()) return {};
@@ -561,9 +577,10 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
     std::int64_t line;
     std::size_t start;  // offset of the line's first byte in the record
   };
+  // Of a record longer than it should be only the part up to its first
+  // extra byte is kept, so that a wrong line count cannot fill memory.
   std::vector<LinePart> parts;
   std::string record;
-  record.reserve(recordLength);
   // Where byte `offset` of the record stands in the file.
   auto place = [&](std::size_t offset) {
     std::size_t k = parts.size() - 1;
@@ -577,28 +594,35 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
   for (;;) {
     parts.clear();
     record.clear();
-    while (static_cast<int>(parts.size()) < linesPerExaminee && lines.next()) {
-      if (lines.line().empty()) continue;  // empty lines are skipped
-      parts.push_back({lines.lineNumber(), record.size()});
-      record += lines.line();
+    std::size_t recordSize = 0;  // the whole record's length
+    int linesRead = 0;
+    while (linesRead < linesPerExaminee && lines.next()) {
+      const std::string_view line = lines.line();
+      if (line.empty()) continue;  // empty lines are skipped
+      ++linesRead;
       lastLine = lines.lineNumber();
+      if (recordSize <= recordLength) {
+        parts.push_back({lines.lineNumber(), recordSize});
+        record += line.substr(0, recordLength + 1 - recordSize);
+      }
+      recordSize += line.size();
     }
-    if (parts.empty() || problems.full()) break;
+    if (linesRead == 0 || problems.full()) break;
     if (++examinees > mostExaminees) {
       reportTooManyExaminees(place(0), problems);
       break;
     }
-    if (static_cast<int>(parts.size()) < linesPerExaminee) {
+    if (linesRead < linesPerExaminee) {
       problems.error({request.rawName, lastLine + 1, 1},
                      "the file ends inside the record of examinee " + std::to_string(examinees) + ": " +
-                         std::to_string(parts.size()) + " of its " + counted(linesPerExaminee, "line") +
-                         (parts.size() == 1 ? " is there" : " are there"));
+                         std::to_string(linesRead) + " of its " + counted(linesPerExaminee, "line") +
+                         (linesRead == 1 ? " is there" : " are there"));
       break;
     }
-    if (record.size() != recordLength) {
-      problems.error(place(std::min(record.size(), recordLength)),
+    if (recordSize != recordLength) {
+      problems.error(place(std::min(recordSize, recordLength)),
                      "the record of examinee " + std::to_string(examinees) + " has " +
-                         counted(record.size(), "character") + "; " + counted(labelChars, "label character") + " and " +
+                         counted(recordSize, "character") + "; " + counted(labelChars, "label character") + " and " +
                          counted(sources.size(), "answer") + " make " + std::to_string(recordLength));
       continue;
     }
