@@ -283,7 +283,11 @@ class CsvRecords {
         problems_(problems),
         delimiter_(reader.delimiter()),
         storeAs_(256 * writer.tally().itemCount(), 0) {
-    for (const std::string& text : request.omitCells) {
+    // A cell of one blank, quoted or not, is omitted: the blank is the byte
+    // that stands for an omitted answer and is never a code.
+    std::vector<std::string> omitCells = request.omitCells;
+    omitCells.emplace_back(1, omittedAnswer);
+    for (const std::string& text : omitCells) {
       if (text.size() == 1) {
         const auto byte = static_cast<unsigned char>(text[0]);
         omitByte_[byte] = true;

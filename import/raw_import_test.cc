@@ -108,13 +108,14 @@ TEST(RawImport, LinesTheQuickWayCannotTakeAreTakenCellByCell) {
   const Imported imported = importText(
       "a,b,c,d,e\n"
       "A,B,C,D,E\n"
-      " A ,B,C,D,E\n"    // blanks around a cell
-      "A,B,\"C\",D,E\n"  // a quoted cell
-      "A,B,C,D,E,F\n"    // a cell too many
-      "A,B,C,D\n"        // a cell too few
-      "A,B,C,D,EE\n"     // two characters
-      "A,B,C,\x01,E\n"   // a control character
-      "A,B,C,D,\n",      // an empty last cell
+      " A ,B,C,D,E\n"     // blanks around a cell
+      "A,B,\"C\",D,E\n"   // a quoted cell
+      "A,B,C,D,E,F\n"     // a cell too many
+      "A,B,C,D\n"         // a cell too few
+      "A,B,C,D,EE\n"      // two characters
+      "A,B,C,\x01,E\n"    // a control character
+      "A,B,C,D,\n"        // an empty last cell
+      "A,\" \",C,D,E\n",  // a quoted blank
       request);
   EXPECT_EQ(imported.problems,
             "raw.csv:5:11: this record has 6 cells; the header row has 5\n"
@@ -125,7 +126,8 @@ TEST(RawImport, LinesTheQuickWayCannotTakeAreTakenCellByCell) {
   EXPECT_EQ(imported.answers.substr(0, 15), "ABCDEABCDEABCDE");
   EXPECT_EQ(imported.answers.substr(15),
             "ABCD ABC\x01"
-            "EABCD ");
+            "EABCD A CDE");
+  for (const QVOptions& option : imported.records.options) EXPECT_NE(option.code, omittedAnswer);
 }
 
 }  // namespace
