@@ -27,12 +27,16 @@ bool writeProjectBack(const std::string& projectPath, const ProjectRecords& reco
   return writeRecords(file.stream(), records) && file.commit();
 }
 
+bool writeNewProject(std::ostream& out, const ProjectRecords& records) {
+  out.write(magicLine.data(), magicLength);
+  out.put('\0');
+  return writeRecords(out, records);
+}
+
 bool writeNewProject(const std::string& projectPath, const ProjectRecords& records) {
   AtomicFile file(projectPath, /*startFromTarget=*/false);
   if (!file.ok()) return false;
-  file.stream().write(magicLine.data(), magicLength);
-  file.stream().put('\0');
-  return writeRecords(file.stream(), records) && file.commit();
+  return writeNewProject(file.stream(), records) && file.commit();
 }
 
 }  // namespace marlowen

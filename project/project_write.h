@@ -19,6 +19,11 @@ bool writeRecords(std::ostream& out, const ProjectRecords& records);
 // the new file cannot be written in full.
 bool writeProjectBack(const std::string& projectPath, const ProjectRecords& records);
 
+// Writes the bytes of a whole new project file at the position of `out`: the
+// identification text, its NUL byte and the records. Returns whether `out`
+// took them all.
+bool writeNewProject(std::ostream& out, const ProjectRecords& records);
+
 // Writes a whole new project file at `projectPath`: the identification text,
 // its NUL byte and the records. An existing file is replaced in one step.
 // Returns false, any existing file untouched, when it cannot be written.

@@ -1,0 +1,139 @@
+// The import of a large CSV (1,000,000 examinees x 50 items, an
+// identification column and some omitted answers) beside the least work any
+// import needs: reading the same file once in blocks. The import is run
+// whole, to the committed files on disk, and as the reading and checking
+// alone, with the answers going nowhere. Reports the peak heap and the
+// process's largest resident size.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "bench/allocation_meter.h"
+#include "import/answer_key.h"
+#include "import/import_files.h"
+#include "import/raw_import.h"
+
+namespace marlowen {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int itemCount = 50;
+
+const fs::path& benchDir() {
+  static const fs::path dir = [] {
+    fs::path path = fs::temp_directory_path() / "marlowen-import-bench";
+    fs::create_directories(path);
+    return path;
+  }();
+  return dir;
+}
+
+// A CSV of `examinees` rows: an id, then answers A to D to every item, about
+// one in forty omitted; written once per size and kept for the run.
+const fs::path& syntheticCsv(std::int64_t examinees) {
+  static std::map<std::int64_t, fs::path> made;
+  fs::path& path = made[examinees];
+  if (!path.empty()) return path;
+  path = benchDir() / ("answers-" + std::to_string(examinees) + "x" + std::to_string(itemCount) + ".csv");
+  std::ofstream out(path, std::ios::binary);
+  std::string line = "id";
+  for (int i = 0; i < itemCount; ++i) line += ",item" + std::to_string(i + 1);
+  out << line << "\n";
+  std::uint64_t state = 88172645463325252ull;
+  for (std::int64_t e = 0; e < examinees; ++e) {
+    line = std::to_string(e + 1);
+    for (int i = 0; i < itemCount; ++i) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      const std::uint64_t draw = state % 160;
+      line += ',';
+      if (draw >= 4) line += static_cast<char>('A' + draw % 4);
+    }
+    out << line << "\n";
+  }
+  return path;
+}
+
+ImportRequest benchRequest() {
+  ImportRequest request;
+  request.rawName = "answers.csv";
+  request.idColumns = {"id"};
+  request.key = keyFromText(std::string(itemCount, 'A'), "--key");
+  request.dataFileBase = "bench";
+  return request;
+}
+
+void report(benchmark::State& state, const fs::path& csv) {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_heap_MB"] = static_cast<double>(bench::peakBytes()) / 1e6;
+  state.counters["max_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
+  state.counters["csv_MB"] = static_cast<double>(fs::file_size(csv)) / 1e6;
+}
+
+// The reference: the file read once, in blocks of 1 MB.
+void PlainRead(benchmark::State& state) {
+  const fs::path& csv = syntheticCsv(state.range(0));
+  for (auto _ : state) {
+    bench::resetPeak();
+    std::ifstream in(csv, std::ios::binary);
+    std::vector<char> block(std::size_t{1} << 20);
+    std::size_t bytes = 0;
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+      bytes += static_cast<std::size_t>(in.gcount());
+      benchmark::DoNotOptimize(block.data());
+    }
+    benchmark::DoNotOptimize(bytes);
+  }
+  report(state, csv);
+}
+
+// Reading and checking the raw file, the answers passed to a stream that
+// drops them.
+void ImportReading(benchmark::State& state) {
+  const fs::path& csv = syntheticCsv(state.range(0));
+  const ImportRequest request = benchRequest();
+  for (auto _ : state) {
+    bench::resetPeak();
+    std::ifstream in(csv, std::ios::binary);
+    std::ostream nowhere(nullptr);
+    ImportProblems problems;
+    const ProjectRecords records = importRawAnswers(in, request, nowhere, nullptr, problems);
+    if (problems.hasErrors() || records.header.subjectCount != state.range(0)) state.SkipWithError("import failed");
+  }
+  report(state, csv);
+}
+
+// The whole import: the answers written beside their target as they are
+// read, the project and list files, everything flushed to disk and put in
+// place.
+void ImportToFiles(benchmark::State& state) {
+  const fs::path& csv = syntheticCsv(state.range(0));
+  ImportJob job;
+  job.rawPath = csv.string();
+  job.base = (benchDir() / "bench").string();
+  job.force = true;
+  job.request = benchRequest();
+  for (auto _ : state) {
+    bench::resetPeak();
+    ImportProblems problems;
+    const ImportOutcome outcome = runImport(job, problems);
+    if (!outcome.written) state.SkipWithError("import failed");
+  }
+  report(state, csv);
+}
+
+BENCHMARK(PlainRead)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportReading)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportToFiles)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace marlowen
+
+BENCHMARK_MAIN();

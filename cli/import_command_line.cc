@@ -1,0 +1,247 @@
+#include "cli/import_command_line.h"
+
+#include <filesystem>
+#include <limits>
+
+#include "cli/program_style.h"
+#include "import/answer_key.h"
+
+namespace marlowen {
+namespace {
+
+constexpr const char* description =
+    R"(Creates a new project from raw answers. Reads RAWFILE, a CSV file (the
+default) or fixed-width text, and writes the project file BASE.qv, the
+response data BASE.exo, the list file BASE.txt that names the project and,
+with --score-column, the score file BASE.abi; then prints the command that
+analyses the project.
+
+The project stores BASE as it is written here. A relative BASE is found from
+the folder the analysis runs in: run marlowen-batch from the folder you run
+marlowen-import in (as the printed command does), or give an absolute BASE.
+)";
+
+constexpr const char* footer =
+    R"(CSV: the first row names the columns. The columns named by --id-columns
+identify examinees; every other column (but the score column) is an item,
+labelled with its name. A cell holds one answer character (recode answers of
+10 and above to single characters); an empty cell, or one that --omit names,
+is an omitted answer. Cells may be quoted; the delimiter is found from the
+header row unless given; a byte-order mark and empty lines are skipped.
+--delimiter, --id-columns and --score-column are for CSV only.
+
+Fixed-width text (--fixed-width): each examinee's record is
+--lines-per-examinee lines read as one text: --label-chars label characters,
+then one answer character per item. The first line holds the number of items
+followed by the item labels (--counts-in-first-line), or --items gives the
+number; one of the two is needed. A blank, or any character of --omit, is an
+omitted answer; empty lines are skipped.
+
+Items: an item's options are the distinct answers found for it, in code
+order. Multiple-choice items need a key of one code per item (--key or
+--key-file; white space in a key is ignored, and a scale item's place in it
+takes any character). Weights are 1 for the key and 0 otherwise on
+multiple-choice items, and 0, 1, 2, ... in code order on scale items.
+An item table (--item-table: CSV, one row per item in item order) may give
+any of the columns label, type (mc or scale), key, codes (the option codes in
+option order, such as 54321), weights (numbers separated by blanks) and
+option labels (separated by |); an empty cell changes nothing. Option labels
+are the codes unless the table gives them. Labels longer than 8 characters
+and titles longer than 80 are cut, with a warning. An omitted answer is
+stored as a blank, which no option code can be.
+
+Problems are reported as FILE:LINE:COLUMN: message on standard error, and
+then nothing is written. Existing files are replaced only with --force.
+
+Exit status:
+  0  the project was written
+  1  a problem in the input, or a file could not be written: nothing was written
+  2  the command line was not understood
+
+Example, in the folder of the Marlowen sources once they are built:
+  mkdir -p try
+  build/bin/marlowen-import --id-columns student --key 1111111111111 \
+      examples/mathexam.csv try/mathexam
+  build/bin/marlowen-batch try/mathexam.txt
+The results are try/mathexam.out and try/mathexam.prb.)";
+
+char delimiterOf(const std::string& text) {
+  if (text == "comma" || text == ",") return ',';
+  if (text == "semicolon" || text == ";") return ';';
+  if (text == "tab" || text == "\t") return '\t';
+  return 0;
+}
+
+// A whole number within `low`..`high`.
+CLI::Validator wholeNumberWithin(std::int64_t low, std::int64_t high) {
+  return CLI::Validator(
+      [low, high](std::string& text) -> std::string {
+        std::string problem = wholeInteger()(text);
+        if (!problem.empty()) return problem;
+        if (text.size() > 12) return "\"" + text + "\" is too large";
+        const std::int64_t value = std::stoll(text);
+        if (value < low || value > high) {
+          return "\"" + text + "\" is not within " + std::to_string(low) + " to " + std::to_string(high);
+        }
+        return {};
+      },
+      "");
+}
+
+// Shows each option with its value's name only; how the options go together
+// is told in the footer.
+class PlainFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_name().empty() ? "" : " " + option->get_type_name();
+  }
+};
+
+CLI::Validator delimiterName() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (delimiterOf(text) != 0) return {};
+        return "\"" + text + "\" is none of comma, semicolon and tab";
+      },
+      "");
+}
+
+CLI::Validator baseName() {
+  return CLI::Validator([](std::string& text) { return baseProblem(text); }, "");
+}
+
+// The cells named by `text`: texts separated by commas.
+std::vector<std::string> omitCellsOf(const std::string& text) {
+  std::vector<std::string> cells;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k <= text.size(); ++k) {
+    if (k == text.size() || text[k] == ',') {
+      if (k > start) cells.push_back(text.substr(start, k - start));
+      start = k + 1;
+    }
+  }
+  return cells;
+}
+
+bool isShellSafe(const std::string& text) {
+  return !text.empty() && text.find_first_not_of(
+                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                              "0123456789_./+-=:,@%") == std::string::npos;
+}
+
+std::string shellQuoted(const std::string& text) {
+  if (isShellSafe(text)) return text;
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+}  // namespace
+
+std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
+  auto app = std::make_unique<CLI::App>(description, "marlowen-import");
+  app->footer(footer);
+  app->formatter(std::make_shared<PlainFormatter>());
+  app->get_formatter()->column_width(30);
+  addVersionFlag(*app);
+  constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+  ImportJob& job = line.job;
+  ImportRequest& request = job.request;
+
+  app->add_option("RAWFILE", job.rawPath, "the raw answers")->required()->type_name("");
+  app->add_option("BASE", job.base, "path and base name of the new project's files")
+      ->required()
+      ->check(baseName())
+      ->type_name("");
+
+  CLI::Option* fixed = app->add_flag("--fixed-width", line.fixedWidth, "RAWFILE is fixed-width text, not CSV");
+  app->add_option("--delimiter", line.delimiter, "CSV delimiter: comma, semicolon or tab (default: found)")
+      ->check(delimiterName())
+      ->excludes(fixed)
+      ->type_name("D");
+  app->add_option("--id-columns", request.idColumns, "CSV columns that identify examinees, not items")
+      ->delimiter(',')
+      ->excludes(fixed)
+      ->type_name("NAMES");
+  app->add_option("--score-column", request.scoreColumn, "CSV column of scores, written to BASE.abi")
+      ->excludes(fixed)
+      ->type_name("NAME");
+  app->add_option("--label-chars", line.labelChars, "examinee label characters (default 0)")
+      ->check(wholeNumberWithin(0, most))
+      ->needs(fixed)
+      ->type_name("N");
+  app->add_option("--lines-per-examinee", line.linesPerExaminee, "lines of one examinee's record (default 1)")
+      ->check(wholeNumberWithin(1, most))
+      ->needs(fixed)
+      ->type_name("N");
+  CLI::Option* counts = app->add_flag("--counts-in-first-line", request.countsInFirstLine,
+                                      "the first line holds the number of items and their labels")
+                            ->needs(fixed);
+  app->add_option("--items", line.itemCount, "number of items")
+      ->check(wholeNumberWithin(1, most))
+      ->needs(fixed)
+      ->excludes(counts)
+      ->type_name("N");
+  app->add_option_function<std::string>(
+         "--omit", [&line](const std::string& text) { line.omit = text; },
+         "what means omitted: CSV cells, separated by commas (default NA,.), or fixed-width characters")
+      ->type_name("TEXT");
+
+  app->add_option("--type", line.type, "default item type: mc (multiple choice, the default) or scale")
+      ->check(CLI::Validator(
+          [](std::string& text) -> std::string {
+            return text == "mc" || text == "scale" ? "" : "\"" + text + "\" is neither mc nor scale";
+          },
+          ""))
+      ->type_name("mc|scale");
+  CLI::Option* key = app->add_option_function<std::string>(
+                            "--key", [&line](const std::string& text) { line.key = text; },
+                            "the right answer's code of each item, in item order")
+                         ->type_name("CODES");
+  app->add_option("--key-file", job.keyFilePath, "a file holding the key")->excludes(key)->type_name("FILE");
+  app->add_option("--item-table", job.itemTablePath, "a CSV table that describes the items")->type_name("FILE");
+
+  app->add_option_function<std::string>(
+         "--title", [&line](const std::string& text) { line.title = text; },
+         "first title line (default: the raw file's name)")
+      ->type_name("TEXT");
+  app->add_option("--subtitle", request.subtitle, "second title line")->type_name("TEXT");
+  app->add_flag("--force", job.force, "replace existing files");
+
+  app->callback([&line] {
+    if (line.fixedWidth && !line.job.request.countsInFirstLine && line.itemCount == 0) {
+      throw CLI::ValidationError("--fixed-width needs --counts-in-first-line or --items N");
+    }
+  });
+  return app;
+}
+
+ImportJob importJobOf(const ImportCommandLine& line) {
+  ImportJob job = line.job;
+  ImportRequest& request = job.request;
+  request.layout = line.fixedWidth ? RawLayout::fixedWidth : RawLayout::csv;
+  request.delimiter = delimiterOf(line.delimiter);
+  request.labelChars = static_cast<std::int32_t>(line.labelChars);
+  request.linesPerExaminee = static_cast<std::int32_t>(line.linesPerExaminee);
+  request.itemCount = static_cast<std::int32_t>(line.itemCount);
+  request.defaultType = line.type == "scale" ? 'S' : 'M';
+  if (line.key) request.key = keyFromText(*line.key, "--key");
+  if (line.omit) {
+    if (line.fixedWidth) {
+      request.omitChars = *line.omit;
+    } else {
+      request.omitCells = omitCellsOf(*line.omit);
+    }
+  }
+  request.title = line.title ? *line.title : std::filesystem::path(job.rawPath).filename().string();
+  return job;
+}
+
+std::string analysisCommand(const std::string& programPath, const std::string& listPath) {
+  const std::size_t slash = programPath.rfind('/');
+  const std::string program =
+      slash == std::string::npos ? "marlowen-batch" : programPath.substr(0, slash + 1) + "marlowen-batch";
+  return shellQuoted(program) + " " + shellQuoted(listPath);
+}
+
+}  // namespace marlowen

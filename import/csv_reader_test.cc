@@ -1,0 +1,87 @@
+#include "import/csv_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace marlowen {
+namespace {
+
+struct Read {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> places;  // "line:column" of every cell
+  std::string problems;
+  char delimiter = 0;
+};
+
+Read readAll(const std::string& text, std::size_t blockSize, char delimiter = 0) {
+  std::istringstream in(text);
+  ImportProblems problems;
+  CsvReader reader(in, "t.csv", delimiter, problems, blockSize);
+  Read read;
+  while (reader.next()) {
+    std::vector<std::string> record;
+    for (const CsvCell& cell : reader.cells()) {
+      record.emplace_back(cell.text);
+      read.places.push_back(std::to_string(cell.line) + ":" + std::to_string(cell.column));
+    }
+    read.records.push_back(record);
+  }
+  read.problems = problems.text();
+  read.delimiter = reader.delimiter();
+  return read;
+}
+
+using Records = std::vector<std::vector<std::string>>;
+
+// Every case is read in blocks of every size from 1 to past its length, so
+// records, quotes, doubled quotes and CRLF pairs are cut at every place.
+TEST(CsvReader, RecordsAreTheSameWhereverTheBlocksEnd) {
+  struct Case {
+    std::string text;
+    Records records;
+    char delimiter;
+  };
+  const std::vector<Case> cases = {
+      {"a,b\n1,2\n", {{"a", "b"}, {"1", "2"}}, ','},
+      {"\xEF\xBB\xBFx;y\r\n1;2\r\n", {{"x", "y"}, {"1", "2"}}, ';'},
+      {"x\ty\ty\n 1 \t2\t\n", {{"x", "y", "y"}, {"1", "2", ""}}, '\t'},
+      {"a,b\r3,4", {{"a", "b"}, {"3", "4"}}, ','},
+      {"a,\"b,c\"\n\"x\"\"y\", \"line\nbreak\" \n", {{"a", "b,c"}, {"x\"y", "line\nbreak"}}, ','},
+      {"h1;h2;x,y\n\n   \n1;\"\";2\n\n", {{"h1", "h2", "x,y"}, {"1", "", "2"}}, ';'},
+      {"a;b,c\n", {{"a;b", "c"}}, ','},  // a tie goes to the comma
+      {"a,b;c;d\n", {{"a,b", "c", "d"}}, ';'},
+      {"solo\nA\n", {{"solo"}, {"A"}}, ','},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t block = 1; block <= c.text.size() + 1; ++block) {
+      const Read read = readAll(c.text, block);
+      EXPECT_EQ(read.records, c.records) << c.text << " in blocks of " << block;
+      EXPECT_EQ(read.delimiter, c.delimiter) << c.text;
+      EXPECT_EQ(read.problems, "") << c.text;
+    }
+  }
+}
+
+TEST(CsvReader, CellsKnowWhereTheyStand) {
+  const Read read = readAll("id, q1 ,\"q\n2\"\r\n7,A,\"B\"\n", 4);
+  EXPECT_EQ(read.places, (std::vector<std::string>{"1:1", "1:5", "1:10", "3:1", "3:3", "3:6"}));
+}
+
+TEST(CsvReader, BrokenQuotesAreReportedWhereTheyAre) {
+  Read read = readAll("a,b\n\"x\"y,2\n", 3);
+  EXPECT_EQ(read.records, (Records{{"a", "b"}, {"x", "2"}}));
+  EXPECT_EQ(read.problems, "t.csv:2:4: text after the closing quote of a cell\n");
+
+  read = readAll("a,b\n1,\"open\n2,3\n", 5);
+  EXPECT_EQ(read.records, (Records{{"a", "b"}, {"1", "open\n2,3\n"}}));
+  EXPECT_EQ(read.problems, "t.csv:2:3: the quote that opens this cell is never closed\n");
+}
+
+TEST(CsvReader, GivenDelimiterWins) {
+  const Read read = readAll("a;b,c\n", 64, ',');
+  EXPECT_EQ(read.records, (Records{{"a;b", "c"}}));
+}
+
+}  // namespace
+}  // namespace marlowen

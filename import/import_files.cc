@@ -1,0 +1,161 @@
+#include "import/import_files.h"
+
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "import/answer_key.h"
+#include "import/item_table.h"
+#include "import/raw_import.h"
+#include "project/atomic_file.h"
+#include "project/project_write.h"
+
+namespace marlowen {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Opens the input file `path` for reading; reports at its first line why
+// it cannot be.
+std::optional<std::ifstream> openInput(const std::string& path, ImportProblems& problems) {
+  std::error_code error;
+  if (fs::is_directory(path, error)) {
+    problems.error({path, 1, 1}, "this is a folder, not a file");
+    return std::nullopt;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) {
+    problems.error({path, 1, 1}, std::string("the file cannot be opened: ") + std::strerror(errno));
+    return std::nullopt;
+  }
+  return in;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error) && !error;
+}
+
+// Why the targets may not be written, or nothing.
+std::string targetFailure(const ImportJob& job, const std::vector<std::string>& targets) {
+  std::string existing;
+  for (const std::string& target : targets) {
+    for (const std::string* input : {&job.rawPath, &job.keyFilePath, &job.itemTablePath}) {
+      if (!input->empty() && sameFile(target, *input)) {
+        return target + " is the input file " + *input + "; choose another BASE";
+      }
+    }
+    std::error_code error;
+    const fs::file_status status = fs::status(target, error);
+    if (!fs::exists(status)) continue;
+    if (!fs::is_regular_file(status)) return target + " exists and is not a file";
+    existing += (existing.empty() ? "" : ", ") + target;
+  }
+  if (!existing.empty() && !job.force) return existing + " already exist; give --force to replace them";
+  return {};
+}
+
+std::string cannotWrite(const std::string& target) {
+  const fs::path folder = fs::path(target).parent_path();
+  std::error_code error;
+  if (!folder.empty() && !fs::is_directory(folder, error)) {
+    return "cannot write " + target + ": the folder " + folder.string() + " does not exist";
+  }
+  return "cannot write " + target;
+}
+
+}  // namespace
+
+std::string baseProblem(const std::string& base) {
+  if (base.empty() || base.back() == '/') return "must end with a file name";
+  if (base.find(' ') != std::string::npos) {
+    return "must not hold blanks, since a list file ends a path at its first blank";
+  }
+  if (base.size() > QVScale::titleCapacity) {
+    return "has " + std::to_string(base.size()) + " characters; a project stores at most " +
+           std::to_string(QVScale::titleCapacity);
+  }
+  for (const char* extension : {".qv", ".exo", ".txt", ".abi"}) {
+    if (base.ends_with(extension)) {
+      return "must be a name without extension, since the import adds .qv, .exo and .txt (give " +
+             base.substr(0, base.size() - std::string_view(extension).size()) + ", not " + base + ")";
+    }
+  }
+  return {};
+}
+
+ImportOutcome runImport(const ImportJob& job, ImportProblems& problems) {
+  assert(baseProblem(job.base).empty());
+  ImportOutcome outcome;
+  auto failed = [&outcome](std::string why) {
+    outcome.failure = std::move(why);
+    return outcome;
+  };
+  ImportRequest request = job.request;
+  request.rawName = job.rawPath;
+  request.dataFileBase = job.base;
+  const bool withScores = !request.scoreColumn.empty();
+  const std::string projectPath = job.base + ".qv";
+  const std::string answersPath = job.base + ".exo";
+  const std::string listPath = job.base + ".txt";
+  const std::string scoresPath = job.base + ".abi";
+  std::vector<std::string> targets = {projectPath, answersPath, listPath};
+  if (withScores) targets.push_back(scoresPath);
+
+  if (!job.keyFilePath.empty()) {
+    if (auto in = openInput(job.keyFilePath, problems)) request.key = readKeyFile(*in, job.keyFilePath, problems);
+  }
+  if (!job.itemTablePath.empty()) {
+    if (auto in = openInput(job.itemTablePath, problems)) {
+      request.itemTable = readItemTable(*in, job.itemTablePath, problems, request.itemTableEnd);
+    }
+  }
+  std::optional<std::ifstream> raw = openInput(job.rawPath, problems);
+  if (problems.hasErrors()) return outcome;
+  if (std::string why = targetFailure(job, targets); !why.empty()) return failed(why);
+
+  // Every file is written beside its target and takes its place only at the end.
+  AtomicFile answers(answersPath, /*startFromTarget=*/false);
+  std::unique_ptr<AtomicFile> scores =
+      withScores ? std::make_unique<AtomicFile>(scoresPath, /*startFromTarget=*/false) : nullptr;
+  if (!answers.ok()) return failed(cannotWrite(answersPath));
+  if (scores && !scores->ok()) return failed(cannotWrite(scoresPath));
+
+  const ProjectRecords records =
+      importRawAnswers(*raw, request, answers.stream(), scores ? &scores->stream() : nullptr, problems);
+  if (problems.hasErrors()) return outcome;
+
+  AtomicFile project(projectPath, /*startFromTarget=*/false);
+  AtomicFile list(listPath, /*startFromTarget=*/false);
+  if (!project.ok() || !writeNewProject(project.stream(), records)) return failed(cannotWrite(projectPath));
+  list.stream() << projectPath << "\n";
+  for (const auto& [file, path] :
+       {std::pair{&answers, &answersPath}, {scores.get(), &scoresPath}, {&project, &projectPath}, {&list, &listPath}}) {
+    if (file && !file->ok()) return failed(cannotWrite(*path));
+  }
+  // The answers first and the list last, so that a project never names
+  // files that are not there yet.
+  for (const auto& [file, path] :
+       {std::pair{&answers, &answersPath}, {scores.get(), &scoresPath}, {&project, &projectPath}, {&list, &listPath}}) {
+    if (!file) continue;
+    if (!file->commit()) {
+      std::string why = cannotWrite(*path);
+      for (std::size_t k = 0; k < outcome.files.size(); ++k) {
+        why += (k == 0 ? "; already in place: " : ", ") + outcome.files[k];
+      }
+      return failed(why);
+    }
+    outcome.files.push_back(*path);
+  }
+  outcome.written = true;
+  outcome.examinees = records.header.subjectCount;
+  outcome.items = records.header.itemCount;
+  outcome.options = records.header.optionTotal;
+  return outcome;
+}
+
+}  // namespace marlowen

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "import/import_problems.h"
+
+// What an import is asked to do: how the raw answers are laid out, how the
+// items are scored, and the header of the new project. Holds no file names
+// besides the ones used in problems; reading the files is the caller's.
+namespace marlowen {
+
+enum class RawLayout {
+  csv,         // a header row of labels, then one record of cells per examinee
+  fixedWidth,  // label characters, then one answer character per item
+};
+
+// A right answer code per item, with where each code was written.
+struct AnswerKey {
+  std::string codes;
+  std::vector<TextPlace> places;  // one per code
+  TextPlace end;                  // just behind the last code
+};
+
+// One row of an item table: what it says about one item. An empty field
+// says nothing and leaves the item as the data and options make it.
+struct ItemOverride {
+  TextPlace place;  // the row
+  std::optional<std::string> label;
+  TextPlace labelPlace;
+  std::optional<char> type;  // 'M' or 'S'
+  std::optional<char> key;
+  TextPlace keyPlace;
+  std::optional<std::string> codes;  // the item's option codes, in option order
+  TextPlace codesPlace;
+  std::optional<std::vector<float>> weights;  // one per option
+  TextPlace weightsPlace;
+  std::optional<std::vector<std::string>> optionLabels;  // one per option
+  TextPlace optionLabelsPlace;
+};
+
+// The byte stored for an omitted answer: no option code can be a blank, so
+// it matches no option of any item.
+inline constexpr char omittedAnswer = ' ';
+
+struct ImportRequest {
+  std::string rawName;  // the raw file as named in problems
+  RawLayout layout = RawLayout::csv;
+
+  // CSV
+  char delimiter = 0;                                // ',', ';' or '\t'; 0: found from the header row
+  std::vector<std::string> idColumns;                // columns that identify examinees, by header text
+  std::string scoreColumn;                           // a column of ready-made scores; empty: none
+  std::vector<std::string> omitCells = {"NA", "."};  // cells that mean omitted, besides an empty one
+
+  // Fixed-width text
+  std::int32_t labelChars = 0;  // examinee label characters at the start of each record
+  std::int32_t linesPerExaminee = 1;
+  bool countsInFirstLine = false;  // the first line holds the item count and the labels
+  std::int32_t itemCount = 0;      // when the first line does not give it
+  std::string omitChars = " ";     // characters that mean omitted; a blank always does
+
+  // Items
+  char defaultType = 'M';  // 'M': multiple choice; 'S': scale
+  std::optional<AnswerKey> key;
+  std::optional<std::vector<ItemOverride>> itemTable;  // one row per item, in item order
+  TextPlace itemTableEnd;                              // just behind the table's last row
+
+  // The header of the new project
+  std::string title;
+  std::string subtitle;
+  std::string dataFileBase;
+};
+
+}  // namespace marlowen

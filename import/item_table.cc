@@ -1,0 +1,196 @@
+#include "import/item_table.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "import/answer_tally.h"
+#include "import/csv_reader.h"
+#include "import/text_fields.h"
+#include "project/project_format.h"
+
+namespace marlowen {
+namespace {
+
+enum class Column { label, type, key, codes, weights, optionLabels, count };
+
+constexpr std::array<const char*, static_cast<std::size_t>(Column::count)> columnNames = {
+    "label", "type", "key", "codes", "weights", "option labels"};
+
+// The column a header text names, or Column::count for none.
+Column columnNamed(std::string_view text) {
+  std::string name;
+  for (char c : text) {
+    name += c == '-' || c == '_' ? ' ' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  }
+  const auto found = std::find(columnNames.begin(), columnNames.end(), name);
+  return static_cast<Column>(found - columnNames.begin());
+}
+
+std::string knownColumns() {
+  std::string known;
+  for (const char* name : columnNames) known += (known.empty() ? "" : ", ") + std::string(name);
+  return known;
+}
+
+std::string lowered(std::string_view text) {
+  std::string result;
+  for (char c : text) result += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return result;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  for (std::size_t k = 0; k <= text.size(); ++k) {
+    if (k == text.size() || text[k] == separator) {
+      std::string_view part = text.substr(start, k - start);
+      while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+      while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+      parts.push_back(part);
+      start = k + 1;
+    }
+  }
+  return parts;
+}
+
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> result;
+  for (std::string_view part : split(text, ' ')) {
+    if (!part.empty()) result.push_back(part);
+  }
+  return result;
+}
+
+// Reads one field of `row` from a cell whose text is not empty.
+void readField(Column column, std::string_view text, const TextPlace& place, ItemOverride& row,
+               ImportProblems& problems) {
+  switch (column) {
+    case Column::label:
+      if (holdsControlCharacter(text)) {
+        problems.error(place, "the label " + shownText(text) + " holds a control character");
+      }
+      row.label = std::string(text);
+      row.labelPlace = place;
+      return;
+    case Column::type: {
+      const std::string type = lowered(text);
+      if (type == "mc" || type == "m") {
+        row.type = 'M';
+      } else if (type == "scale" || type == "s") {
+        row.type = 'S';
+      } else {
+        problems.error(place, "the type " + shownText(text) + " is neither mc nor scale");
+      }
+      return;
+    }
+    case Column::key:
+      if (text.size() != 1 || holdsControlCharacter(text)) {
+        problems.error(place, "the key " + shownText(text) + " is not one character");
+        return;
+      }
+      row.key = text[0];
+      row.keyPlace = place;
+      return;
+    case Column::codes: {
+      std::string codes;
+      ByteSet seen;
+      for (char code : text) {
+        if (code == ' ') continue;
+        const auto byte = static_cast<unsigned char>(code);
+        if (holdsControlCharacter(std::string_view(&code, 1))) {
+          problems.error(place, "the codes " + shownText(text) + " hold the control character " + shownCode(code));
+          return;
+        }
+        if (seen.has(byte)) {
+          problems.error(place, "the codes " + shownText(text) + " hold " + shownCode(code) + " twice");
+          return;
+        }
+        seen.add(byte);
+        codes.push_back(code);
+      }
+      if (codes.size() > static_cast<std::size_t>(maxOptionsPerItem)) {
+        problems.error(place, "the codes " + shownText(text) + " make " + std::to_string(codes.size()) +
+                                  " options; an item has at most " + std::to_string(maxOptionsPerItem));
+        return;
+      }
+      row.codes = codes;
+      row.codesPlace = place;
+      return;
+    }
+    case Column::weights: {
+      std::vector<float> weights;
+      for (std::string_view word : words(text)) {
+        const std::string_view digits = word.front() == '+' ? word.substr(1) : word;
+        float weight = 0.0f;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), weight);
+        if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(weight)) {
+          problems.error(place, "the weight " + shownText(word) + " is not a number");
+          return;
+        }
+        weights.push_back(weight);
+      }
+      row.weights = weights;
+      row.weightsPlace = place;
+      return;
+    }
+    case Column::optionLabels: {
+      std::vector<std::string> labels;
+      for (std::string_view label : split(text, '|')) {
+        if (holdsControlCharacter(label)) {
+          problems.error(place, "the option label " + shownText(label) + " holds a control character");
+        }
+        labels.emplace_back(label);
+      }
+      row.optionLabels = labels;
+      row.optionLabelsPlace = place;
+      return;
+    }
+    case Column::count:
+      return;
+  }
+}
+
+}  // namespace
+
+std::vector<ItemOverride> readItemTable(std::istream& in, const std::string& fileName, ImportProblems& problems,
+                                        TextPlace& end) {
+  CsvReader reader(in, fileName, 0, problems, std::size_t{1} << 16);
+  std::vector<ItemOverride> rows;
+  if (!reader.next()) {
+    if (!problems.hasErrors()) problems.error(reader.textEnd(), "the item table is empty; it needs a header row");
+    end = reader.textEnd();
+    return rows;
+  }
+  std::vector<Column> columns;
+  for (const CsvCell& cell : reader.cells()) {
+    const Column column = columnNamed(cell.text);
+    if (column == Column::count) {
+      problems.error(reader.place(cell),
+                     "unknown column " + shownText(cell.text) + "; the columns are " + knownColumns());
+    } else if (std::find(columns.begin(), columns.end(), column) != columns.end()) {
+      problems.error(reader.place(cell), "the column " + shownText(cell.text) + " comes twice");
+    }
+    columns.push_back(column);
+  }
+  while (reader.next()) {
+    const std::vector<CsvCell>& cells = reader.cells();
+    ItemOverride& row = rows.emplace_back();
+    row.place = reader.place(cells.front());
+    if (cells.size() != columns.size()) {
+      problems.error(
+          cells.size() < columns.size() ? reader.recordEnd() : reader.place(cells[columns.size()]),
+          "this row has " + counted(cells.size(), "cell") + "; the header row has " + std::to_string(columns.size()));
+      continue;
+    }
+    for (std::size_t j = 0; j < cells.size(); ++j) {
+      if (!cells[j].text.empty()) readField(columns[j], cells[j].text, reader.place(cells[j]), row, problems);
+    }
+  }
+  end = reader.textEnd();
+  return rows;
+}
+
+}  // namespace marlowen

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "import/import_problems.h"
+#include "import/import_request.h"
+
+// The item table: a CSV file (delimiter found as in the raw data) whose
+// header row names its columns, every one optional, in any order:
+//   label          the item's label
+//   type           mc (or M) for multiple choice, scale (or S) for a scale item
+//   key            the code of the right answer (multiple-choice items)
+//   codes          the item's option codes in option order, one character
+//                  each, written together ("ABCD"; blanks are ignored)
+//   weights        one number per option, separated by blanks
+//   option labels  one label per option, separated by |
+// Column names ignore case, and "-" or "_" may stand for the blank. Then one
+// row per item, in item order; an empty cell leaves that field to the data
+// and the options.
+namespace marlowen {
+
+// Reads the table in `in`, named `fileName` in problems. Reports unknown or
+// repeated columns, rows of the wrong length and fields that are not what
+// their column needs. Returns one override per row; `end` gets the place
+// just behind the last row.
+std::vector<ItemOverride> readItemTable(std::istream& in, const std::string& fileName, ImportProblems& problems,
+                                        TextPlace& end);
+
+}  // namespace marlowen

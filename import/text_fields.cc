@@ -1,0 +1,43 @@
+#include "import/text_fields.h"
+
+#include <algorithm>
+
+namespace marlowen {
+namespace {
+
+bool isControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+std::string escaped(char c) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return std::string("\\x") + digits[byte >> 4] + digits[byte & 0xF];
+}
+
+}  // namespace
+
+std::string_view fittedText(std::string_view text, std::size_t capacity) {
+  if (text.size() <= capacity) return text;
+  std::size_t length = capacity;
+  // Step back over continuation bytes (10xxxxxx) to the start of the character cut.
+  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+  return text.substr(0, length);
+}
+
+bool holdsControlCharacter(std::string_view text) { return std::any_of(text.begin(), text.end(), isControl); }
+
+std::string shownText(std::string_view text) {
+  std::string shown = "\"";
+  for (char c : text) shown += isControl(c) ? escaped(c) : std::string(1, c);
+  return shown + "\"";
+}
+
+std::string shownCode(char code) { return isControl(code) ? escaped(code) : "'" + std::string(1, code) + "'"; }
+
+std::string counted(std::size_t count, std::string_view noun) {
+  return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
+}  // namespace marlowen

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// Small helpers for the texts an import puts into records and messages.
+namespace marlowen {
+
+// The longest start of `text` that has at most `capacity` bytes and does not
+// end inside a UTF-8 character.
+std::string_view fittedText(std::string_view text, std::size_t capacity);
+
+// Whether `text` holds a control character (bytes 0 to 31 and 127), which
+// no text of a project file may hold.
+bool holdsControlCharacter(std::string_view text);
+
+// `text` in double quotes for a message, control characters as \xNN.
+std::string shownText(std::string_view text);
+
+// One answer byte for a message: 'A', or \xNN for a control character.
+std::string shownCode(char code);
+
+// "1 cell", "2 cells": `count` and `noun`, with an s unless the count is 1.
+std::string counted(std::size_t count, std::string_view noun);
+
+}  // namespace marlowen
