@@ -13,34 +13,12 @@
 #include "stats/probability_floor.h"
 #include "stats/rank_scores.h"
 #include "tests/support/synthetic_project.h"
+#include "tests/support/two_item_curves.h"
 
 namespace marlowen {
 namespace {
 
-// Two items on the grid -1, 0, 1, 2: options '1' (weight 1) and '0'; and
-// options 'x' (weight 1), 'y', 'x' (weight 2), two of them sharing a code.
-struct TwoItems {
-  std::vector<float> theta{-1.0f, 0.0f, 1.0f, 2.0f};
-  std::vector<QVItems> items{2};
-  std::vector<QVOptions> options{5};
-  CurveTable<int> curves{5, 4};
-
-  TwoItems() {
-    items[0].optionCount = 2;
-    items[0].keyOption = 0;
-    items[1].itemType = 'S';
-    items[1].optionCount = 3;
-    const char codes[] = {'1', '0', 'x', 'y', 'x'};
-    const float weights[] = {1, 0, 1, 0, 2};
-    const std::vector<int> rows[] = {
-        {200, 500, 400, 100}, {800, 500, 600, 900}, {0, 100, 300, 500}, {1000, 800, 400, 0}, {0, 100, 300, 500}};
-    for (int j = 0; j < 5; ++j) {
-      options[j].code = codes[j];
-      options[j].weight = weights[j];
-      std::copy(rows[j].begin(), rows[j].end(), curves.row(j).begin());
-    }
-  }
-  ProjectItems view() const { return ProjectItems(items, options); }
+struct TwoItems : testing::TwoItemCurves {
   TraitEstimate estimate(const AnswerLogLikelihoods& table, const char* answers) const {
     std::vector<double> work(4);
     return estimateTrait(table, reinterpret_cast<const unsigned char*>(answers), theta, work);
