@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks that the installation
+# stands on its own: every program with its manual page, the desktop entry
+# with its icons, the licence; no installed file names the source or the
+# build tree; the installed marlowen-batch, run from the example's folder,
+# writes what the build tree's program writes; the installed desktop program
+# starts.
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR SCRATCH
+set -euo pipefail
+cmake=$1
+build=$2
+source=$3
+scratch=$4
+rm -rf "$scratch"
+mkdir -p "$scratch"
+prefix=$scratch/prefix
+"$cmake" --install "$build" --prefix "$prefix" --strip > /dev/null
+
+status=0
+expect() {  # expect <file>...: each must exist in the prefix
+  for file in "$@"; do
+    [ -f "$prefix/$file" ] || { echo "Not installed: $file"; status=1; }
+  done
+}
+while read -r program; do
+  expect "bin/$program" "share/man/man1/$program.1.gz"
+done < "$build/installed_programs.txt"
+expect share/doc/marlowen/copyright share/doc/marlowen/examples/mathexam/list.txt
+
+desktop=false
+if grep -qx marlowen "$build/installed_programs.txt"; then
+  desktop=true
+  entry=share/applications/marlowen.desktop
+  expect "$entry" share/icons/hicolor/scalable/apps/marlowen.svg \
+    share/icons/hicolor/48x48/apps/marlowen.png share/icons/hicolor/128x128/apps/marlowen.png
+  grep -qx 'Exec=marlowen' "$prefix/$entry" || { echo "$entry does not start marlowen"; status=1; }
+  grep -qx 'Icon=marlowen' "$prefix/$entry" || { echo "$entry does not show the marlowen icon"; status=1; }
+fi
+
+if grep -rlF -e "$source" -e "$build" "$prefix"; then
+  echo "These installed files name the source or the build tree."
+  status=1
+fi
+
+"$(dirname "$0")/compare_runs.sh" "$prefix/bin/marlowen-batch" "$build/bin/marlowen-batch" \
+  "$source/examples/mathexam" "$scratch" || status=1
+
+# The desktop program ends at once with 255 when it cannot build its main
+# window; one that starts keeps running until the timeout ends it.
+if $desktop; then
+  started=0
+  (cd "$scratch" && QT_QPA_PLATFORM=offscreen timeout 3 "$prefix/bin/marlowen") || started=$?
+  if [ "$started" -ne 124 ]; then
+    echo "The installed marlowen ended with status $started instead of showing its window"
+    status=1
+  fi
+fi
+exit $status
