@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Builds the Debian package with CPack, checks its name, its control fields
+# (library dependencies worked out from the binaries) and its programs, then
+# unpacks it into a scratch folder and checks that the unpacked
+# marlowen-batch writes what the build tree's program writes.
+# Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR SCRATCH VERSION
+# Exits with 77 (skipped) where the Debian package tools are missing.
+set -euo pipefail
+cpack=$1
+build=$2
+source=$3
+scratch=$4
+version=$5
+for tool in dpkg-deb dpkg-shlibdeps; do
+  command -v "$tool" > /dev/null || { echo "$tool is not installed (Debian dpkg-dev): skipped"; exit 77; }
+done
+rm -rf "$scratch"
+mkdir -p "$scratch"
+if ! "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/cpack" > "$scratch/cpack.log" 2>&1; then
+  cat "$scratch/cpack.log"
+  exit 1
+fi
+package=$scratch/cpack/marlowen_${version}_$(dpkg --print-architecture).deb
+[ -f "$package" ] || { echo "No $(basename "$package") among:"; ls "$scratch/cpack"; exit 1; }
+
+status=0
+field() { dpkg-deb --field "$package" "$1"; }
+check_field() {  # check_field <field> <extended regular expression>
+  if ! field "$1" | grep -qE "$2"; then
+    echo "The control field $1 does not match $2: $(field "$1")"
+    status=1
+  fi
+}
+check_field Package '^marlowen$'
+check_field Version "^${version//./\\.}\$"
+check_field Section '^science$'
+check_field Maintainer '<.+@.+>'
+check_field Depends '(^|, )libc6 '
+check_field Depends '(^|, )libstdc\+\+6 '
+if grep -qx marlowen "$build/installed_programs.txt"; then
+  check_field Depends '(^|, )libqt6widgets6 '
+  check_field Depends '(^|, )qt6-qpa-plugins'
+fi
+# A summary line and a long description.
+[ "$(field Description | wc -l)" -ge 3 ] || { echo "No long description"; status=1; }
+
+# The programs in usr/bin are exactly the installed ones: no test, no
+# benchmark, no developer tool.
+if ! diff <(dpkg-deb --contents "$package" | awk '{print $NF}' | sed -n 's|^\./usr/bin/||p' | grep . | sort) \
+          <(sort "$build/installed_programs.txt"); then
+  echo "The package's programs (<) differ from the installed programs (>)"
+  status=1
+fi
+dpkg-deb --contents "$package" | grep -q ' ./usr/share/doc/marlowen/copyright$' \
+  || { echo "No usr/share/doc/marlowen/copyright"; status=1; }
+
+root=$scratch/root
+dpkg-deb --extract "$package" "$root"
+"$(dirname "$0")/compare_runs.sh" "$root/usr/bin/marlowen-batch" "$build/bin/marlowen-batch" \
+  "$source/examples/mathexam" "$scratch" || status=1
+exit $status
