@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Shows a manual page as man(1) does and checks it: nothing on standard error
 # (groff's warnings included), a NAME line that whatis(1) can read and that
-# names the program, and, when the program itself is given, every long option
-# that its --help lists.
+# names the program, no option name broken across lines, and, when the
+# program itself is given, every long option that its --help lists.
 # Usage: check_manual_page.sh PAGE NAME [PROGRAM]
 set -euo pipefail
 page=$1
@@ -25,6 +25,12 @@ status=0
 whatis_line=$(lexgrog "$page" || true)
 if ! grep -qF ": \"$name - " <<<"$whatis_line"; then
   echo "The NAME section does not name $name: $whatis_line"
+  status=1
+fi
+
+# groff marks a word it breaks at a line end with U+2010.
+if grep -nE -- '--[a-z][a-z-]*‐$' <<<"$text"; then
+  echo "The page breaks these option names across lines (.nh keeps them whole)"
   status=1
 fi
 

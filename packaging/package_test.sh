@@ -26,8 +26,10 @@ package=$scratch/cpack/marlowen_${version}_$(dpkg --print-architecture).deb
 status=0
 field() { dpkg-deb --field "$package" "$1"; }
 check_field() {  # check_field <field> <extended regular expression>
-  if ! field "$1" | grep -qE "$2"; then
-    echo "The control field $1 does not match $2: $(field "$1")"
+  local value
+  value=$(field "$1")
+  if ! grep -qE "$2" <<<"$value"; then
+    echo "The control field $1 does not match $2: $value"
     status=1
   fi
 }
@@ -46,12 +48,13 @@ fi
 
 # The programs in usr/bin are exactly the installed ones: no test, no
 # benchmark, no developer tool.
-if ! diff <(dpkg-deb --contents "$package" | awk '{print $NF}' | sed -n 's|^\./usr/bin/||p' | grep . | sort) \
+contents=$(dpkg-deb --contents "$package" | awk '{print $NF}')
+if ! diff <(sed -n 's|^\./usr/bin/||p' <<<"$contents" | grep . | sort) \
           <(sort "$build/installed_programs.txt"); then
   echo "The package's programs (<) differ from the installed programs (>)"
   status=1
 fi
-dpkg-deb --contents "$package" | grep -q ' ./usr/share/doc/marlowen/copyright$' \
+grep -qx './usr/share/doc/marlowen/copyright' <<<"$contents" \
   || { echo "No usr/share/doc/marlowen/copyright"; status=1; }
 
 root=$scratch/root
