@@ -25,7 +25,7 @@ expect() {  # expect <file>...: each must exist in the prefix
 while read -r program; do
   expect "bin/$program" "share/man/man1/$program.1.gz"
 done < "$build/installed_programs.txt"
-expect share/doc/marlowen/copyright share/doc/marlowen/examples/mathexam/list.txt
+expect share/doc/marlowen/copyright share/doc/marlowen/changelog.gz share/doc/marlowen/examples/mathexam/list.txt
 
 desktop=false
 if grep -qx marlowen "$build/installed_programs.txt"; then

@@ -54,8 +54,10 @@ if ! diff <(sed -n 's|^\./usr/bin/||p' <<<"$contents" | grep . | sort) \
   echo "The package's programs (<) differ from the installed programs (>)"
   status=1
 fi
-grep -qx './usr/share/doc/marlowen/copyright' <<<"$contents" \
-  || { echo "No usr/share/doc/marlowen/copyright"; status=1; }
+for file in copyright changelog.gz; do
+  grep -qx "./usr/share/doc/marlowen/$file" <<<"$contents" \
+    || { echo "No usr/share/doc/marlowen/$file"; status=1; }
+done
 
 root=$scratch/root
 dpkg-deb --extract "$package" "$root"
