@@ -33,10 +33,8 @@ set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries the programs link are worked out from the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(MARLOWEN_DESKTOP)
-  # Qt loads its window-system plugins at run time; Debian only recommends
-  # them with the Qt libraries. The window's fonts are matched best by
-  # Liberation Sans and DejaVu Sans Mono.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+  # The window's fonts are matched best by Liberation Sans and DejaVu Sans
+  # Mono. (Qt's window-system plugins come with its Gui library.)
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, fonts-dejavu-core")
 endif()
 

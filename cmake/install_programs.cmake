@@ -19,7 +19,8 @@ set(MARLOWEN_PROGRAM_LIST "${CMAKE_BINARY_DIR}/installed_programs.txt")
 # with its manual page in section 1, and adds a test that renders the page.
 #   MANPAGE: the page is made by help2man from the program's --help and
 #     --version; the sections of <target>.h2m beside the program's sources
-#     (NAME, DESCRIPTION, EXAMPLES, ...) are merged in when that file exists.
+#     (NAME, DESCRIPTION, EXAMPLES, ...) are merged in when that file exists
+#     (looked for when CMake configures: run it again after adding one).
 #   MANPAGE_TEMPLATE <file>: a page written by hand, in which @PROJECT_VERSION@
 #     and @SEE_ALSO@ are filled in.
 # Every page gets a SEE ALSO section naming the pages of the other programs.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Shows a manual page as man(1) does and checks it: nothing on standard error
-# (groff's warnings included), a NAME line that whatis(1) can read and that
-# names the program, no option name broken across lines, and, when the
-# program itself is given, every long option that its --help lists.
+# (groff's warnings included), a NAME line that whatis(1) can read, that
+# names the program and says what it does, no option name broken across
+# lines, and, when the program itself is given, every long option that its
+# --help lists.
 # Usage: check_manual_page.sh PAGE NAME [PROGRAM]
 set -euo pipefail
 page=$1
@@ -25,6 +26,10 @@ status=0
 whatis_line=$(lexgrog "$page" || true)
 if ! grep -qF ": \"$name - " <<<"$whatis_line"; then
   echo "The NAME section does not name $name: $whatis_line"
+  status=1
+fi
+if grep -qF " - manual page for " <<<"$whatis_line"; then
+  echo "The NAME section is help2man's stand-in; give it in the program's .h2m file"
   status=1
 fi
 

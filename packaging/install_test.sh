@@ -2,15 +2,17 @@
 # Installs the build into a scratch prefix and checks that the installation
 # stands on its own: every program with its manual page, the desktop entry
 # with its icons, the licence; no installed file names the source or the
-# build tree; the installed marlowen-batch, run from the example's folder,
-# writes what the build tree's program writes; the installed desktop program
-# starts.
-# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR SCRATCH
+# build tree; every installed command-line program gives its name and version;
+# the installed marlowen-batch and marlowen-report, run from the example's
+# folder, write what the build tree's programs write; the installed desktop
+# program starts.
+# Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR SCRATCH VERSION
 set -euo pipefail
 cmake=$1
 build=$2
 source=$3
 scratch=$4
+version=$5
 rm -rf "$scratch"
 mkdir -p "$scratch"
 prefix=$scratch/prefix
@@ -42,8 +44,21 @@ if grep -rlF -e "$source" -e "$build" "$prefix"; then
   status=1
 fi
 
+while read -r program; do
+  [ "$program" = marlowen ] && continue  # the desktop program, which has no command line
+  said=$(cd "$scratch" && "$prefix/bin/$program" --version) || true
+  [ "$said" = "$program $version" ] || { echo "$program --version says \"$said\""; status=1; }
+done < "$build/installed_programs.txt"
+
 "$(dirname "$0")/compare_runs.sh" "$prefix/bin/marlowen-batch" "$build/bin/marlowen-batch" \
   "$source/examples/mathexam" "$scratch" || status=1
+
+# compare_runs.sh has left the project analysed in both folders.
+if grep -qx marlowen-report "$build/installed_programs.txt"; then
+  (cd "$scratch/run" && "$prefix/bin/marlowen-report" mathexam.qv > /dev/null)
+  (cd "$scratch/reference-run" && "$build/bin/marlowen-report" mathexam.qv > /dev/null)
+  diff -r "$scratch/run/mathexam-report" "$scratch/reference-run/mathexam-report" || status=1
+fi
 
 # The desktop program ends at once with 255 when it cannot build its main
 # window; one that starts keeps running until the timeout ends it.

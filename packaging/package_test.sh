@@ -41,7 +41,6 @@ check_field Depends '(^|, )libc6 '
 check_field Depends '(^|, )libstdc\+\+6 '
 if grep -qx marlowen "$build/installed_programs.txt"; then
   check_field Depends '(^|, )libqt6widgets6 '
-  check_field Depends '(^|, )qt6-qpa-plugins'
 fi
 # A summary line and a long description.
 [ "$(field Description | wc -l)" -ge 3 ] || { echo "No long description"; status=1; }
