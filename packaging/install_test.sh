@@ -3,9 +3,9 @@
 # stands on its own: every program with its manual page, the desktop entry
 # with its icons, the licence; no installed file names the source or the
 # build tree; every installed command-line program gives its name and version;
-# the installed marlowen-batch and marlowen-report, run from the example's
-# folder, write what the build tree's programs write; the installed desktop
-# program starts.
+# the installed marlowen-batch, marlowen-report and marlowen-import, run
+# outside the build tree, write what the build tree's programs write; the
+# installed desktop program starts.
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR SCRATCH VERSION
 set -euo pipefail
 cmake=$1
@@ -58,6 +58,17 @@ if grep -qx marlowen-report "$build/installed_programs.txt"; then
   (cd "$scratch/run" && "$prefix/bin/marlowen-report" mathexam.qv > /dev/null)
   (cd "$scratch/reference-run" && "$build/bin/marlowen-report" mathexam.qv > /dev/null)
   diff -r "$scratch/run/mathexam-report" "$scratch/reference-run/mathexam-report" || status=1
+fi
+
+# The installed marlowen-import, on the installed example answers, writes
+# what the build tree's writes from the source tree's.
+if grep -qx marlowen-import "$build/installed_programs.txt"; then
+  mkdir -p "$scratch/import" "$scratch/reference-import"
+  (cd "$scratch/import" && "$prefix/bin/marlowen-import" --id-columns student --key 1111111111111 \
+     "$prefix/share/doc/marlowen/examples/mathexam.csv" mathexam > /dev/null 2>&1)
+  (cd "$scratch/reference-import" && "$build/bin/marlowen-import" --id-columns student --key 1111111111111 \
+     "$source/examples/mathexam.csv" mathexam > /dev/null 2>&1)
+  diff -r "$scratch/import" "$scratch/reference-import" || status=1
 fi
 
 # The desktop program ends at once with 255 when it cannot build its main
