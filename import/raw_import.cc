@@ -439,7 +439,7 @@ class CsvRecords {
   ImportProblems& problems_;
   const char delimiter_;
   std::array<bool, 256> omitByte_{};
-  std::vector<std::string_view> omitTexts_;
+  std::vector<std::string> omitTexts_;  // copies: the list they come from ends with the constructor
   // For the quick way: per item, the byte stored for each code met so far
   // and each single-character omitted cell; 0 for any other byte.
   std::vector<char> storeAs_;
