@@ -58,11 +58,15 @@ Exit status:
   1  a problem in the input, or a file could not be written: nothing was written
   2  the command line was not understood
 
-Example, in the folder of the Marlowen sources once they are built:
+Example, in the folder of the Marlowen sources once they are built (each
+command on a line of its own):
+
   mkdir -p try
-  build/bin/marlowen-import --id-columns student --key 1111111111111 \
-      examples/mathexam.csv try/mathexam
+
+  build/bin/marlowen-import --id-columns student --key 1111111111111 examples/mathexam.csv try/mathexam
+
   build/bin/marlowen-batch try/mathexam.txt
+
 The results are try/mathexam.out and try/mathexam.prb.)";
 
 char delimiterOf(const std::string& text) {
