@@ -6,11 +6,15 @@
 namespace marlowen {
 
 // A file that takes the place of `target` in one step, or not at all. It is
-// written beside the target under a hidden name; commit() flushes it to disk,
-// gives it the target's permissions and owner (when the target exists) and
-// renames it over the target, then flushes the folder. A crash, a kill or a
-// full disk therefore leaves either the old target or the complete new file.
-// Without a commit the new file is removed when the object goes.
+// written beside the target under the hidden name ".<name>.new", which it
+// holds locked while it exists; commit() flushes it to disk, gives it the
+// target's permissions and owner (when the target exists) and renames it over
+// the target, then flushes the folder. A crash, a kill or a full disk
+// therefore leaves either the old target or the complete new file. Without a
+// commit the new file is removed when the object goes. A hidden file that a
+// killed writer left behind is not locked: the next AtomicFile of the same
+// target takes it over, so at most one is ever left beside a target. While
+// another writer holds it, a second AtomicFile of the same target is not ok().
 class AtomicFile {
  public:
   // Creates the new file beside `target`, which may be a link (the file it
@@ -32,9 +36,13 @@ class AtomicFile {
   bool commit();
 
  private:
+  // Removes the hidden file and lets go of it.
+  void discard();
+
   std::filesystem::path target_;
   std::filesystem::path temporary_;
   std::fstream stream_;
+  int lock_ = -1;  // the hidden file, open and locked while this object owns it
   bool ready_ = false;
   bool committed_ = false;
 };
