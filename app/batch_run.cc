@@ -1,6 +1,8 @@
 #include "app/batch_run.h"
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "app/analyze_project.h"
 #include "app/list_file.h"
@@ -27,11 +29,21 @@ std::optional<std::pair<std::string, int>> chooseListFile(RunInterface& ui) {
   }
 }
 
+// The end notice `text`, followed by the result files the run went on
+// without, if any.
+std::string endNoticeText(std::string text, const std::vector<std::string>& unwrittenFiles) {
+  for (std::size_t i = 0; i < unwrittenFiles.size(); ++i) {
+    text += (i == 0 ? ", but these result files could not be written: " : ", ") + unwrittenFiles[i];
+  }
+  return text;
+}
+
 // Runs the batch once the options are known: one set-up and the work of
 // `work` per list line.
 RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std::string& listPath,
                        int lineCount, const BatchWork& work) {
   std::ifstream list(listPath);
+  std::vector<std::string> unwrittenFiles;
   for (int line = 0; line < lineCount; ++line) {
     const std::string projectPath = readProjectPath(list);
     ProjectSet project;
@@ -41,9 +53,10 @@ RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std:
       step = work.perProject(ui, settings, project);
     }
     if (step != Step::goOn) return outcomeOf(step);
+    unwrittenFiles.insert(unwrittenFiles.end(), project.unwrittenFiles.begin(), project.unwrittenFiles.end());
   }
-  ui.showNotice(work.finishedText, "Finished");
-  return RunOutcome::finished;
+  ui.showNotice(endNoticeText(work.finishedText, unwrittenFiles), "Finished");
+  return unwrittenFiles.empty() ? RunOutcome::finished : RunOutcome::finishedWithMissingFiles;
 }
 
 }  // namespace

@@ -18,7 +18,12 @@ namespace marlowen {
 // progress stands at 0 and every file of the current project is closed.
 // Once the options are checked, `settings` holds them and the run's display
 // grid. Returns how the run ended.
-enum class RunOutcome { finished, cancelled, failed };
+enum class RunOutcome {
+  finished,
+  finishedWithMissingFiles,  // the user went on without result files that could not be written
+  cancelled,
+  failed,
+};
 RunOutcome runBatch(RunInterface& ui, RunSettings& settings);
 
 // What a batch run does with the projects of its list.

@@ -14,6 +14,7 @@ struct ProjectSet {
   ProjectRecords records;
   std::string dataPath;       // the response data, possibly chosen again
   std::vector<float> scores;  // by examinee, in data order
+  std::vector<std::string> unwrittenFiles;  // result files the user chose to go on without
 
   std::string companionPath(const char* extension) const {
     return records.header.dataFileBase + extension;

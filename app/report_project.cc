@@ -7,16 +7,19 @@ namespace marlowen {
 namespace {
 
 // Asks whether to go on without the result file `path`, which could not be
-// written.
-bool goOnWithoutFile(RunInterface& ui, const std::string& path) {
-  return ui.askYesNo("Unable to write file " + path + ", do you want to continue?",
-                     "Result File Check");
+// written, and notes the file when the answer is Yes.
+bool goOnWithoutFile(RunInterface& ui, const std::string& path, ProjectSet& project) {
+  if (!ui.askYesNo("Unable to write file " + path + ", do you want to continue?", "Result File Check")) {
+    return false;
+  }
+  project.unwrittenFiles.push_back(path);
+  return true;
 }
 
 }  // namespace
 
 Step reportProject(RunInterface& ui, std::span<const float> grid, const ExpectedTotal& total,
-                   const ProjectSet& project) {
+                   ProjectSet& project) {
   const std::string quantilePath = project.companionPath(".out");
   switch (writeQuantileFile(grid, total.total, total.variance, total.slope, quantilePath)) {
     case QuantileFileResult::written:
@@ -28,12 +31,12 @@ Step reportProject(RunInterface& ui, std::span<const float> grid, const Expected
       }
       break;
     case QuantileFileResult::cannotWrite:
-      if (!goOnWithoutFile(ui, quantilePath)) return Step::cancelled;
+      if (!goOnWithoutFile(ui, quantilePath, project)) return Step::cancelled;
       break;
   }
 
   const std::string resultPath = project.companionPath(".prb");
-  if (!writeResultFile(project.records, resultPath) && !goOnWithoutFile(ui, resultPath)) {
+  if (!writeResultFile(project.records, resultPath) && !goOnWithoutFile(ui, resultPath, project)) {
     return Step::cancelled;
   }
   return Step::goOn;

@@ -13,8 +13,8 @@ namespace marlowen {
 // every result, and from the expected total score `total` over `grid`: the
 // quantile file (base name + ".out"), then the main result file (".prb").
 // Asks whether to go on when a variance is negative or a result file cannot
-// be written; No ends the run.
+// be written; No ends the run, Yes adds the file to `project.unwrittenFiles`.
 Step reportProject(RunInterface& ui, std::span<const float> grid, const ExpectedTotal& total,
-                   const ProjectSet& project);
+                   ProjectSet& project);
 
 }  // namespace marlowen

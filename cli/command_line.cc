@@ -73,7 +73,10 @@ Exit status:
      every suggestion printed ("Smoothing suggestion is finished")
   1  an error notice ended the run
   2  the command line was not understood
-  3  the run was cancelled, or a question was answered No)";
+  3  the run was cancelled, or a question was answered No
+  4  every project was analysed, but result files that could not be written
+     are missing (a "Result File Check" answered Yes); the last message
+     names them)";
 
 }  // namespace
 

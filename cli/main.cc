@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <csignal>
+
 #include <iostream>
 
 #include "app/batch_run.h"
@@ -8,6 +10,9 @@
 
 int main(int argc, char** argv) {
   using namespace marlowen;
+  // A file-size limit then fails a write the way a full disk does, and the
+  // run reports it, instead of the program being killed in mid-write.
+  std::signal(SIGXFSZ, SIG_IGN);
   CommandLine line;
   const auto app = batchCommandLine(line);
   if (const auto status = parseArguments(*app, argumentsOf(argc, argv), std::cout, std::cerr)) {
@@ -22,6 +27,8 @@ int main(int argc, char** argv) {
   switch (runBatch(ui, settings, batchWorkOf(line, std::cout))) {
     case RunOutcome::finished:
       return exitFinished;
+    case RunOutcome::finishedWithMissingFiles:
+      return exitIncomplete;
     case RunOutcome::cancelled:
       return exitCancelled;
     case RunOutcome::failed:

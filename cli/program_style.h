@@ -17,6 +17,7 @@ enum ExitStatus {
   exitError = 1,     // an error ended it
   exitUsage = 2,     // the command line was not understood
   exitCancelled = 3,  // a retry was cancelled or a question answered No
+  exitIncomplete = 4,  // it went on, as asked, without output it could not write
 };
 
 // The version of the Marlowen programs.

@@ -408,10 +408,17 @@ TEST_F(BatchRun, ResultFileThatCannotBeWritten) {
                                    ", do you want to continue?");
   EXPECT_EQ(file("a.qv"), before);
 
-  ui.yesNoAnswers = {true};
-  EXPECT_EQ(run(), RunOutcome::finished);
+  // Going on, the run finishes, and its last word names what is missing.
+  const std::string b = addProject("b");
+  fs::create_directory(dir.file("b.prb"));
+  writeList(dir.file("a.qv") + "\n" + b + "\n");
+  ui.yesNoAnswers = {true, true};
+  EXPECT_EQ(run(), RunOutcome::finishedWithMissingFiles);
   EXPECT_TRUE(exists("a.prb"));
   EXPECT_TRUE(header("a.qv").resultsPresent);
+  EXPECT_TRUE(header("b.qv").resultsPresent);
+  EXPECT_EQ(ui.boxes().back(), "notice Finished: Analysis of data is finished, but these result files could "
+                               "not be written: " + dir.file("a.out") + ", " + dir.file("b.prb"));
 }
 
 TEST_F(BatchRun, RunIsReproducible) {
