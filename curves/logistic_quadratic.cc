@@ -82,6 +82,8 @@ std::optional<std::vector<QuadCoefficients>> fitLogisticQuadratic(const ItemView
   // A spread of zero (no spread in the expected scores) leaves u undefined.
   if (!(spread > 0.0f) || !std::isfinite(spread)) return std::nullopt;
   const int m = item.optionCount();
+  // An item without options has no curve to fit.
+  if (m == 0) return std::vector<QuadCoefficients>{};
   const int n = 3 * m;
   const int d = static_cast<int>(scale.values.size());
   assert(smoothed.displayCount() == d);
