@@ -57,7 +57,8 @@ DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& ite
       [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
         for (std::size_t r = 0; r < recordCount; ++r) {
           const unsigned char* answers = records + r * itemCount;
-          std::uint32_t* row = &result.counts_[bins[firstRecord + r] * binRow];
+          // Without items a row is empty and the table holds nothing.
+          std::uint32_t* row = result.counts_.data() + bins[firstRecord + r] * binRow;
           const std::uint32_t* slot = slotOfAnswer.data();
           for (std::size_t item = 0; item < itemCount; ++item, slot += 256) {
             ++row[slot[answers[item]]];
