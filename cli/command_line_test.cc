@@ -90,7 +90,8 @@ TEST(CommandLine, UsageErrorsAreOneLineAndAPointerToHelp) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"a.txt", "b.txt"}, {"--yes", "--no", "a.txt"}, {"--fast", "a.txt"},
         {"--suggest-smoothing", "--examinee-scores", "a.txt"},
-        {"a.txt", "--smoothing"}, {"--smoothing", "abc", "a.txt"}}) {
+        {"a.txt", "--smoothing"}, {"--smoothing", "abc", "a.txt"}, {"--lower", "1\n2", "a.txt"},
+        {"a.txt", "b\r\n.txt"}}) {
     const Parsed parsed = parse(arguments);
     EXPECT_EQ(parsed.status, exitUsage);
     EXPECT_EQ(parsed.out, "");

@@ -14,6 +14,26 @@ CLI::Validator matching(const std::regex& pattern, const std::string& kind) {
       "");
 }
 
+// `text` with every control character written as an escape (\n, \t, \x1b),
+// so that a message quoting an argument stays on one line.
+std::string oneLine(std::string_view text) {
+  std::string result;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n') {
+      result += "\\n";
+    } else if (c == '\t') {
+      result += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      constexpr char hex[] = "0123456789abcdef";
+      result += {'\\', 'x', hex[byte >> 4], hex[byte & 15]};
+    } else {
+      result += c;
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 std::string_view marlowenVersion() { return MARLOWEN_VERSION; }
@@ -36,7 +56,7 @@ std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>&
     out << version.what() << "\n";
     return exitFinished;
   } catch (const CLI::ParseError& error) {
-    err << app.get_name() << ": " << error.what() << "\n"
+    err << app.get_name() << ": " << oneLine(error.what()) << "\n"
         << "Run " << app.get_name() << " --help for more information.\n";
     return exitUsage;
   }
