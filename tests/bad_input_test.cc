@@ -172,6 +172,8 @@ TEST_P(BadInput, IsReportedAndChangesNoFile) {
   EXPECT_EQ(snapshot(dir.path()), before);
 }
 
+void PrintTo(const Row& row, std::ostream* out) { *out << row.name; }
+
 std::string rowName(const ::testing::TestParamInfo<Row>& info) {
   std::string name = info.param.name;
   for (char& c : name) {

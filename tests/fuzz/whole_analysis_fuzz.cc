@@ -2,12 +2,16 @@
 // first bytes choose the counts, the items with their options, codes and
 // weights, the header's display count and the option texts; the rest are the
 // answers. The project is written with the record layer, the run answers
-// every question Yes. It must end without a fault, and a run that did not
-// finish must leave the project file as it was.
+// every question Yes, and its work is the analysis, the analysis with the
+// examinee file, or the smoothing suggestion. It must end without a fault; a
+// run that did not finish, and any suggestion, must leave the project file as
+// it was.
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "app/batch_run.h"
+#include "cli/command_line.h"
 #include "project/project_file.h"
 #include "project/project_write.h"
 #include "tests/fuzz/fuzz_bytes.h"
@@ -50,15 +54,19 @@ ProjectRecords projectFrom(FuzzBytes& bytes, const std::string& dataFileBase) {
   return records;
 }
 
-OptionsAnswer optionsFrom(FuzzBytes& bytes) {
-  OptionsAnswer answer;
+CommandLine commandLineFrom(FuzzBytes& bytes) {
+  CommandLine line;
+  OptionsAnswer& answer = line.options;
   answer.texts.displayCount = numberText(bytes, {"51", "3", "101", "11", "2"});
   answer.texts.smoothing = numberText(bytes, {"0.50", "0.05", "3", "1e-5", "1e30", "0.01"});
   answer.texts.lowerLimit = numberText(bytes, {"-2.5", "-5", "0", "-40", "1e-7", "-1e30"});
   answer.texts.upperLimit = numberText(bytes, {"2.5", "5", "1e-7", "40", "-2.5", "1e30"});
   answer.inputScores = bytes.flag();
   answer.monotone = bytes.flag();
-  return answer;
+  const int work = bytes.number(0, 2);
+  line.examineeScores = work == 1;
+  line.suggestSmoothing = work == 2;
+  return line;
 }
 
 // Score file records for `count` examinees with small whole scores.
@@ -83,24 +91,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ProjectRecords records = projectFrom(bytes, dir.file("p"));
   testing::ScriptedInterface ui;
   ui.listPath = dir.file("list.txt");
-  ui.options = optionsFrom(bytes);
+  const CommandLine line = commandLineFrom(bytes);
+  ui.options = line.options;
   ui.yesNoAnswers.assign(8, true);
   testing::writeFile(ui.listPath, projectPath + " remark\n");
   testing::writeFile(dir.file("p.abi"), scoreFileFrom(bytes, records.header.subjectCount));
   testing::writeFile(dir.file("p.exo"), bytes.rest());
   std::filesystem::remove(dir.file("p.out"));
   std::filesystem::remove(dir.file("p.prb"));
+  std::filesystem::remove(dir.file("p-examinees.csv"));
   fuzzCheck(writeNewProject(projectPath, records), "the project can be written");
   const std::string before = testing::readFile(projectPath);
 
   RunSettings settings;
-  const RunOutcome outcome = runBatch(ui, settings);
-  if (outcome == RunOutcome::finished) {
+  std::ostringstream tables;
+  const RunOutcome outcome = runBatch(ui, settings, batchWorkOf(line, tables));
+  const bool finished = outcome == RunOutcome::finished || outcome == RunOutcome::finishedWithMissingFiles;
+  if (finished && !line.suggestSmoothing) {
     ProjectRecords written;
     fuzzCheck(readProject(projectPath, ProjectAccess::readOnly, written).ok(), "the results read back");
     fuzzCheck(written.header.resultsPresent, "the project holds results");
   } else {
-    fuzzCheck(testing::readFile(projectPath) == before, "a run that did not finish leaves the project as it was");
+    fuzzCheck(testing::readFile(projectPath) == before,
+              "a run that did not finish, or only suggested, leaves the project as it was");
   }
   return 0;
 }
