@@ -74,12 +74,17 @@ TEST(CommandLine, NumbersAreTakenWholeOrRefused) {
                         Case{{"--display-values", "0"}, true}, Case{{"--display-values", "102"}, true},
                         Case{{"--smoothing", "abc"}, false}, Case{{"--smoothing", "0.5abc"}, false},
                         Case{{"--smoothing", "1,5"}, false}, Case{{"--upper", ""}, false},
-                        Case{{"--display-values", "51.0"}, false}, Case{{"--display-values", " 5"}, false}}) {
+                        Case{{"--display-values", "51.0"}, false}, Case{{"--display-values", " 5"}, false},
+                        Case{{"--smoothing", "."}, false}, Case{{"--smoothing", "1e"}, false},
+                        Case{{"--smoothing", "1e+"}, false}, Case{{"--smoothing", "5.E-3"}, true},
+                        // Far longer than any number, and no harm done.
+                        Case{{"--smoothing", std::string(200000, '1')}, true},
+                        Case{{"--display-values", std::string(200000, '7')}, true}}) {
     std::vector<std::string> arguments = c.arguments;
     arguments.push_back("a.txt");
     const Parsed parsed = parse(arguments);
     EXPECT_EQ(parsed.status, c.accepted ? std::nullopt : std::optional<int>(exitUsage))
-        << c.arguments[0] << " " << c.arguments[1];
+        << c.arguments[0] << " " << c.arguments[1].substr(0, 20);
     if (!c.accepted) {
       EXPECT_NE(parsed.err.find(c.arguments[0]), std::string::npos) << parsed.err;
     }
