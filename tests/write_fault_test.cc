@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -62,9 +63,10 @@ struct CompleteRun {
   std::string project, quantiles, report;
 };
 
-CompleteRun completeRun(int multipleChoice, int scale, int examinees) {
+CompleteRun completeRun(int multipleChoice, int scale, int examinees,
+                        const std::vector<std::string>& arguments = {"--yes"}) {
   ProjectFolder folder(multipleChoice, scale, examinees);
-  const testing::ChildResult result = folder.run({"--yes"});
+  const testing::ChildResult result = folder.run(arguments);
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   return {folder.file("a.qv"), folder.file("a.out"), folder.file("a.prb")};
 }
@@ -141,11 +143,12 @@ TEST(WriteFault, DiskFillsUpDuringTheResultFilesAndTheWriteBack) {
 }
 
 // The folder of a project, watched for the opening of its hidden new
-// project file, which is where a write-back begins.
+// project file, which is where a write-back begins, and for its renaming over
+// the project file, which is where it ends.
 class WriteBackWatch {
  public:
   explicit WriteBackWatch(const fs::path& dir) : notify_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
-    if (notify_ < 0 || ::inotify_add_watch(notify_, dir.c_str(), IN_OPEN | IN_CREATE) < 0) {
+    if (notify_ < 0 || ::inotify_add_watch(notify_, dir.c_str(), IN_OPEN | IN_CREATE | IN_MOVED_FROM) < 0) {
       throw std::runtime_error("cannot watch " + dir.string());
     }
   }
@@ -159,7 +162,13 @@ class WriteBackWatch {
   }
 
   // Waits until `child` opens the hidden file. Returns false when it ends first.
-  bool waitForWriteBack(testing::ChildProcess& child) {
+  bool waitForWriteBack(testing::ChildProcess& child) { return waitFor(IN_OPEN | IN_CREATE, child); }
+
+  // Waits until `child` renames the hidden file. Returns false when it ends first.
+  bool waitForRename(testing::ChildProcess& child) { return waitFor(IN_MOVED_FROM, child); }
+
+ private:
+  bool waitFor(std::uint32_t events, testing::ChildProcess& child) {
     const std::string hidden = ".a.qv.new";
     for (;;) {
       pollfd ready{notify_, POLLIN, 0};
@@ -167,7 +176,7 @@ class WriteBackWatch {
         const ssize_t length = ::read(notify_, buffer_, sizeof buffer_);
         for (ssize_t at = 0; at < length;) {
           const auto* event = reinterpret_cast<const inotify_event*>(buffer_ + at);
-          if (event->len > 0 && hidden == event->name) return true;
+          if ((event->mask & events) != 0 && event->len > 0 && hidden == event->name) return true;
           at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
       } else if (child.ended()) {
@@ -176,31 +185,34 @@ class WriteBackWatch {
     }
   }
 
- private:
   int notify_;
   alignas(inotify_event) char buffer_[4096];
 };
 
 TEST(WriteFault, KilledAtRandomMomentsOfTheWriteBack) {
-  // Many items make a project file of about 850 kB whose write-back takes
-  // measurable time; few examinees keep the analysis short.
-  constexpr int multipleChoice = 150, scale = 50, examinees = 40;
+  // Many items make a project file of about 340 kB whose write-back takes
+  // measurable time; few examinees and display values keep the analysis short.
+  constexpr int multipleChoice = 60, scale = 20, examinees = 40;
   constexpr int trials = 200;
-  const std::vector<std::string> arguments{"--yes", "list.txt"};
-  const std::string complete = completeRun(multipleChoice, scale, examinees).project;
+  const std::vector<std::string> options{"--yes", "--display-values", "11"};
+  std::vector<std::string> arguments = options;
+  arguments.push_back("list.txt");
+  const std::string complete = completeRun(multipleChoice, scale, examinees, options).project;
   ProjectFolder folder(multipleChoice, scale, examinees);
   WriteBackWatch watch(folder.dir.path());
 
-  // How long a write-back takes, from the opening of the hidden file to the
-  // program's end: the kills fall at random moments within that time.
+  // How long a write-back takes, from the opening of the hidden file to its
+  // renaming: the kills fall at random moments within that time and a little
+  // beyond.
   auto writeBackTime = Clock::duration::zero();
   for (int calibration = 0; calibration < 3; ++calibration) {
     testing::writeFile(folder.dir.file("a.qv"), folder.project);
     const auto child = watch.start(arguments, folder.dir.path());
     ASSERT_TRUE(watch.waitForWriteBack(*child));
     const Clock::time_point start = Clock::now();
-    ASSERT_EQ(child->wait().exitStatus, 0);
+    ASSERT_TRUE(watch.waitForRename(*child));
     writeBackTime = std::max(writeBackTime, Clock::now() - start);
+    ASSERT_EQ(child->wait().exitStatus, 0);
   }
 
   std::mt19937 random(12);
@@ -228,7 +240,7 @@ TEST(WriteFault, KilledAtRandomMomentsOfTheWriteBack) {
 
   // A run after all that writes the new project and leaves nothing hidden.
   testing::writeFile(folder.dir.file("a.qv"), folder.project);
-  EXPECT_EQ(folder.run({"--yes"}).exitStatus, 0);
+  EXPECT_EQ(folder.run(options).exitStatus, 0);
   EXPECT_EQ(folder.file("a.qv"), complete);
   EXPECT_TRUE(folder.hiddenFiles().empty());
 }
