@@ -60,15 +60,6 @@ class BatchWorkRun : public ::testing::Test {
   std::string file(const std::string& name) const { return testing::readFile(dir.file(name)); }
 };
 
-std::string withoutClockLine(const std::string& text) {
-  std::istringstream lines(text);
-  std::string result;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("Time: ", 0) != 0) result += line + "\n";
-  }
-  return result;
-}
-
 TEST_F(BatchWorkRun, ExamineeScoresLeaveTheAnalysisAsItIs) {
   const auto original = folder();
   ASSERT_EQ(analyse(), RunOutcome::finished);
@@ -86,7 +77,7 @@ TEST_F(BatchWorkRun, ExamineeScoresLeaveTheAnalysisAsItIs) {
   EXPECT_EQ(ui.progress, plainProgress);
   for (const auto& [name, contents] : plain) {
     if (name.ends_with(".prb")) {
-      EXPECT_EQ(withoutClockLine(file(name)), withoutClockLine(contents)) << name;
+      EXPECT_EQ(testing::withoutClockLine(file(name)), testing::withoutClockLine(contents)) << name;
     } else {
       EXPECT_TRUE(file(name) == contents) << name;
     }

@@ -42,25 +42,6 @@ std::vector<GoldenRun> goldenRuns() {
   return runs;
 }
 
-// Makes `dir` the current directory while the object lives.
-class InDirectory {
- public:
-  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(previous_); }
-
- private:
-  fs::path previous_;
-};
-
-std::string withoutClockLine(const std::string& text) {
-  std::istringstream lines(text);
-  std::string result;
-  for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("Time: ", 0) != 0) result += line + "\n";
-  }
-  return result;
-}
-
 bool withExamineeScores(const GoldenRun& run) {
   return std::find(run.arguments.begin(), run.arguments.end(), "--examinee-scores") != run.arguments.end();
 }
@@ -93,7 +74,7 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
   ui.yesNoAnswers.assign(100, true);
   RunSettings settings;
   {
-    InDirectory inside(dir.path());
+    testing::InDirectory inside(dir.path());
     EXPECT_EQ(runBatch(ui, settings, batchWorkOf(line, out)), RunOutcome::finished);
   }
 
@@ -111,7 +92,7 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
     const std::string want = testing::readFile(entry.path());
     const std::string got = testing::readFile(dir.path() / name);
     if (entry.path().extension() == ".prb") {
-      EXPECT_EQ(withoutClockLine(got), withoutClockLine(want)) << name;
+      EXPECT_EQ(testing::withoutClockLine(got), testing::withoutClockLine(want)) << name;
     } else if (entry.path().extension() == ".out" || entry.path().extension() == ".qv") {
       const auto [first, ignored] = std::mismatch(got.begin(), got.end(), want.begin(), want.end());
       EXPECT_TRUE(got == want) << name << " differs from byte " << (first - got.begin()) << " on ("

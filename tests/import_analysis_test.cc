@@ -20,33 +20,14 @@ namespace fs = std::filesystem;
 
 const fs::path examples = fs::path(MARLOWEN_SOURCE_DIR) / "examples";
 
-// Makes `dir` the current directory while the object lives.
-class InDirectory {
- public:
-  explicit InDirectory(const fs::path& dir) : previous_(fs::current_path()) { fs::current_path(dir); }
-  ~InDirectory() { fs::current_path(previous_); }
-
- private:
-  fs::path previous_;
-};
-
 // Analyses the projects listed in `list` with the default options, from `dir`.
 void analyse(const fs::path& dir, const std::string& list) {
-  InDirectory inside(dir);
+  testing::InDirectory inside(dir);
   testing::ScriptedInterface ui;
   ui.listPath = list;
   ui.yesNoAnswers.assign(10, true);
   RunSettings settings;
   ASSERT_EQ(runBatch(ui, settings), RunOutcome::finished) << ::testing::PrintToString(ui.boxes());
-}
-
-std::string withoutClockLine(const std::string& text) {
-  std::istringstream lines(text);
-  std::string result;
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.starts_with("Time: ")) result += line + "\n";
-  }
-  return result;
 }
 
 class ImportThenAnalyse : public ::testing::Test {
@@ -71,7 +52,7 @@ class ImportThenAnalyse : public ::testing::Test {
     job.request.subtitle = subtitle;
     ImportProblems problems;
     {
-      InDirectory inside(imported.path());
+      testing::InDirectory inside(imported.path());
       const ImportOutcome outcome = runImport(job, problems);
       ASSERT_TRUE(outcome.written) << problems.text() << outcome.failure;
     }
@@ -100,7 +81,7 @@ TEST_F(ImportThenAnalyse, WithTheItemTableGivesEveryResultOfTheShippedProject) {
   importAndAnalyse((examples / "mathexam-items.csv").string(), "psychotools MathExam14W: 13 exam tasks solved or not",
                    "first 389 students");
   EXPECT_TRUE(importedFile("mathexam.out") == shippedFile("mathexam.out"));
-  EXPECT_EQ(withoutClockLine(importedFile("mathexam.prb")), withoutClockLine(shippedFile("mathexam.prb")));
+  EXPECT_EQ(testing::withoutClockLine(importedFile("mathexam.prb")), testing::withoutClockLine(shippedFile("mathexam.prb")));
 }
 
 struct Ran {

@@ -147,4 +147,19 @@ std::filesystem::path goldenDir() {
   return std::filesystem::path(dir ? dir : MARLOWEN_GOLDEN_DIR);
 }
 
+InDirectory::InDirectory(const std::filesystem::path& dir) : previous_(std::filesystem::current_path()) {
+  std::filesystem::current_path(dir);
+}
+
+InDirectory::~InDirectory() { std::filesystem::current_path(previous_); }
+
+std::string withoutClockLine(const std::string& text) {
+  std::istringstream lines(text);
+  std::string result;
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("Time: ")) result += line + "\n";
+  }
+  return result;
+}
+
 }  // namespace marlowen::testing

@@ -78,6 +78,22 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Makes `dir` the current directory while the object lives.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::filesystem::path& dir);
+  ~InDirectory();
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// `text` without its "Time: " lines, the only lines of a quantile file that
+// change from run to run.
+std::string withoutClockLine(const std::string& text);
+
 // The folder of the golden cases.
 std::filesystem::path goldenDir();
 
