@@ -1,6 +1,5 @@
 #include "cli/program_style.h"
 
-
 namespace marlowen {
 namespace {
 
