@@ -10,6 +10,7 @@
 #include "project/scoring.h"
 #include "stats/probability_floor.h"
 #include "stats/rank_scores.h"
+#include "tests/support/binned_answers.h"
 #include "tests/support/synthetic_project.h"
 
 namespace marlowen {
@@ -104,17 +105,8 @@ SmoothingChoice suggestionFor(int examinees) {
   const ProjectItems items(records.items, records.options);
   const std::string answers = testing::simulateAnswers(plan.items, examinees, 5);
   const ResponseBytes responses(answers, examinees, items.size());
-  std::vector<float> scores(examinees);
-  EXPECT_EQ(scoreDataFile(responses, items, scores), ScoringResult::varied);
-  std::vector<int> order(examinees);
-  std::vector<float> normalScores(examinees);
-  std::array<float, 5> quantiles{};
-  rankScores(scores, order, normalScores, quantiles);
-  std::vector<float> theta;
-  for (int k = 0; k <= 50; ++k) theta.push_back(static_cast<float>(-2.5 + 0.1 * k));
-  AnswerCounts counts;
-  EXPECT_EQ(countAnswers(responses, items, binExaminees(theta, normalScores), 51, counts), DataStatus::ok);
-  return chooseSmoothing(items, counts, theta, candidateSmoothings());
+  const testing::BinnedAnswers binned = testing::binAsARunDoes(responses, items);
+  return chooseSmoothing(items, binned.counts, binned.theta, candidateSmoothings());
 }
 
 TEST(SmoothingChoice, SuggestionIsModerateAndFallsAsExamineesGrow) {

@@ -13,6 +13,7 @@
 #include "stats/probability_floor.h"
 #include "stats/rank_scores.h"
 #include "tests/support/synthetic_project.h"
+#include "tests/support/binned_answers.h"
 #include "tests/support/two_item_curves.h"
 
 namespace marlowen {
@@ -97,19 +98,11 @@ TEST(TraitEstimate, FollowsTheTraitTheAnswersWereDrawnFrom) {
   const ProjectItems items(records.items, records.options);
   const testing::SimulatedExaminees drawn = testing::simulateExaminees(plan.items, examinees, 3);
   const ResponseBytes responses(drawn.answers, examinees, items.size());
-  std::vector<float> scores(examinees);
-  ASSERT_EQ(scoreDataFile(responses, items, scores), ScoringResult::varied);
-  std::vector<int> order(examinees);
-  std::vector<float> normalScores(examinees);
-  std::array<float, 5> quantiles{};
-  rankScores(scores, order, normalScores, quantiles);
-  std::vector<float> theta;
-  for (int k = 0; k <= 50; ++k) theta.push_back(static_cast<float>(-2.5 + 0.1 * k));
-  AnswerCounts counts;
-  ASSERT_EQ(countAnswers(responses, items, binExaminees(theta, normalScores), 51, counts), DataStatus::ok);
+  const testing::BinnedAnswers binned = testing::binAsARunDoes(responses, items);
+  const std::vector<float>& theta = binned.theta;
   KernelWeights kernel;
   ASSERT_TRUE(buildKernelWeights(0.5f, theta, examinees, kernel));
-  const OptionCurves curves = buildOptionCurves(items, counts, kernel, false);
+  const OptionCurves curves = buildOptionCurves(items, binned.counts, kernel, false);
   const AnswerLogLikelihoods table(items, curves.smoothed);
 
   std::vector<double> work(51), estimated;
