@@ -29,6 +29,7 @@
 #include "bench/synthetic_project.h"
 #include "project/project_write.h"
 #include "stats/answer_counts.h"
+#include "tests/support/result_properties.h"
 #include "tests/support/scripted_interface.h"
 
 namespace marlowen {
@@ -160,33 +161,6 @@ std::string firstExaminees(const SyntheticProject& project, std::uint64_t examin
   return (folder / "list.txt").string();
 }
 
-// What does not hold of `records`, or nothing.
-std::string resultProblem(const ProjectRecords& records) {
-  const int d = records.header.displayCount;
-  std::size_t first = 0;
-  for (const QVItems& item : records.items) {
-    for (int k = 0; k < d; ++k) {
-      int smoothed = 0, binned = 0;
-      for (int j = 0; j < item.optionCount; ++j) {
-        smoothed += records.options[first + j].curve[k];
-        binned += records.options[first + j].binnedCurve[k];
-      }
-      // Each of the item's values is truncated after rescaling to 1000.
-      if (smoothed > 1000 || smoothed <= 1000 - item.optionCount) return "smoothed curves do not sum to 1000";
-      if (binned > 1000 || binned <= 1000 - item.optionCount) return "binned curves do not sum to 1000";
-    }
-    first += item.optionCount;
-  }
-  for (int k = 0; k < d; ++k) {
-    double itemScores = 0;
-    for (const QVItems& item : records.items) itemScores += 1000.0 * item.expectedItemScore[k];
-    if (std::fabs(itemScores - records.header.expectedTotalMilli[k]) > records.items.size()) {
-      return "the expected total score is not the sum of the expected item scores";
-    }
-  }
-  return {};
-}
-
 double largestCurveGap(const ProjectRecords& a, const ProjectRecords& b) {
   double gap = 0;
   for (std::size_t k = 0; k < a.options.size(); ++k) {
@@ -213,7 +187,9 @@ void TenMillion(benchmark::State& state) {
   state.counters["run_per_counting_pass"] = run.processorMilliseconds / counting;
 
   const ProjectRecords all = analysed(project.projectPath);
-  if (const std::string problem = resultProblem(all); !problem.empty()) state.SkipWithError(problem.c_str());
+  if (const std::string problem = testing::resultPropertyProblem(all); !problem.empty()) {
+    state.SkipWithError(problem.c_str());
+  }
   if (runProgram(subsetList).status != 0) state.SkipWithError("the first million did not finish");
   const ProjectRecords firstMillion =
       analysed((fs::path(subsetList).parent_path() / "p.qv").string());

@@ -9,6 +9,7 @@
 #include "app/batch_run.h"
 #include "project/project_file.h"
 #include "tests/support/project_builder.h"
+#include "tests/support/result_properties.h"
 #include "tests/support/scripted_interface.h"
 #include "tests/support/synthetic_project.h"
 
@@ -46,27 +47,7 @@ TEST(CrowdedBins, CurvesSumToOneThousandAndTheTotalToItsItems) {
 
   const int d = all.header.displayCount;
   ASSERT_EQ(d, 5);
-  std::size_t first = 0;
-  for (const QVItems& item : all.items) {
-    for (int k = 0; k < d; ++k) {
-      int smoothed = 0, binned = 0;
-      for (int j = 0; j < item.optionCount; ++j) {
-        smoothed += all.options[first + j].curve[k];
-        binned += all.options[first + j].binnedCurve[k];
-      }
-      // Each value is truncated after the rescaling to 1000.
-      EXPECT_LE(smoothed, 1000);
-      EXPECT_GT(smoothed, 1000 - item.optionCount);
-      EXPECT_LE(binned, 1000);
-      EXPECT_GT(binned, 1000 - item.optionCount);
-    }
-    first += item.optionCount;
-  }
-  for (int k = 0; k < d; ++k) {
-    double items = 0;
-    for (const QVItems& item : all.items) items += 1000.0 * item.expectedItemScore[k];
-    EXPECT_NEAR(all.header.expectedTotalMilli[k], items, static_cast<double>(all.items.size())) << k;
-  }
+  EXPECT_EQ(testing::resultPropertyProblem(all), "");
   // The curves of a tenth of the examinees differ by sampling error only:
   // bins of 30,000 and more give a few thousandths.
   for (std::size_t k = 0; k < all.options.size(); ++k) {
