@@ -1,10 +1,10 @@
 #include "app/analyze_project.h"
 
 #include "app/format_number.h"
-#include "app/problem_texts.h"
 #include "app/project_results.h"
-#include "app/report_project.h"
+#include "app/result_files.h"
 #include "curves/test_information.h"
+#include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "project/project_write.h"
 #include "stats/answer_counts.h"
@@ -89,7 +89,7 @@ Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& p
   storeResults(settings, results, project.records);
 
   ui.setProgress(80);
-  if (Step step = reportProject(ui, grid, results.expectedTotal, project); step != Step::goOn) {
+  if (Step step = writeResultFiles(ui, grid, results.expectedTotal, project); step != Step::goOn) {
     return step;
   }
 

@@ -3,9 +3,10 @@
 #include <vector>
 
 #include "app/analyze_project.h"
-#include "app/problem_texts.h"
+#include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/examinee_file.h"
+#include "stats/trait_estimate.h"
 
 namespace marlowen {
 
@@ -20,11 +21,14 @@ Step analyzeAndScoreExaminees(RunInterface& ui, const RunSettings& settings, Pro
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses(project.dataPath, testScores.size(), items.size(), [&ui] { ui.keepResponsive(); });
   const std::string path = examineeFilePath(project);
-  const ExamineeFileResult result =
-      writeExamineeFile(path, responses, items, analysed.smoothed, settings.normalDisplayValues,
-                        {testScores, analysed.scoreOrder, analysed.normalScores});
-  if (result.data != DataStatus::ok) return failWith(ui, dataProblemText(result.data, project.dataPath));
-  if (!result.written) return failWith(ui, "Unable to write file " + path);
+  const ExamineeRanking ranking{testScores, analysed.scoreOrder, analysed.normalScores};
+  ExamineeFile file(path, ranking);
+  if (!file.ok()) return failWith(ui, "Unable to write file " + path);
+  const DataStatus data =
+      estimateExamineeTraits(responses, items, analysed.smoothed, settings.normalDisplayValues,
+                             [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); });
+  if (data != DataStatus::ok) return failWith(ui, dataProblemText(data, project.dataPath));
+  if (!file.commit()) return failWith(ui, "Unable to write file " + path);
   return Step::goOn;
 }
 

@@ -13,9 +13,10 @@ namespace marlowen {
 std::string examineeFilePath(const ProjectSet& project);
 
 // Analyses a set-up project exactly as analyzeProject does and, once the
-// analysis is complete, writes its examinee file (writeExamineeFile) from the
-// test scores as set up, the analysis's ranking and smoothed curves and the
-// response data read again. When the data cannot be read again or the file
+// analysis is complete, writes its examinee file (ExamineeFile) from the
+// test scores as set up, the analysis's ranking, and the trait of every
+// examinee estimated from the smoothed curves and the response data read
+// again (estimateExamineeTraits). When the data cannot be read again or the file
 // cannot be written, an error notice ends the run; the analysis's own files
 // stay as written.
 Step analyzeAndScoreExaminees(RunInterface& ui, const RunSettings& settings, ProjectSet& project);

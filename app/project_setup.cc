@@ -1,11 +1,11 @@
 #include "app/project_setup.h"
 
-#include "app/problem_texts.h"
 #include "app/retry_open.h"
+#include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "project/score_file.h"
 #include "project/score_limits.h"
-#include "project/scoring.h"
+#include "stats/scoring.h"
 
 namespace marlowen {
 namespace {

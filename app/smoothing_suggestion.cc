@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "app/problem_texts.h"
+#include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/smoothing_table.h"
 #include "stats/answer_counts.h"
@@ -33,7 +33,9 @@ Step suggestSmoothing(RunInterface& ui, const RunSettings& settings, ProjectSet&
   ui.setProgress(70);
 
   const SmoothingChoice choice = chooseSmoothing(items, counts, grid, candidateSmoothings());
-  out << smoothingTableText(project.projectPath, examinees, settings.displayCount(), choice) << std::flush;
+  out << smoothingTableText(project.projectPath, examinees, settings.displayCount(),
+                            ruleOfThumbSmoothing(examinees), choice)
+      << std::flush;
   ui.setProgress(100);
   return Step::goOn;
 }

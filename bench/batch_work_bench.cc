@@ -18,6 +18,7 @@
 #include "bench/allocation_meter.h"
 #include "project/project_items.h"
 #include "reports/examinee_file.h"
+#include "stats/trait_estimate.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"
 #include "tests/support/synthetic_project.h"
@@ -97,10 +98,11 @@ void ExamineeFileAlone(benchmark::State& state) {
   const ResponseFile responses(kept.dataPath, testScores.size(), items.size());
   for (auto _ : state) {
     bench::resetPeak();
-    const ExamineeFileResult result =
-        writeExamineeFile(examineeFilePath(kept), responses, items, analysed.smoothed,
-                          keptSettings.normalDisplayValues, {testScores, analysed.scoreOrder, analysed.normalScores});
-    if (!result.written) state.SkipWithError("the examinee file was not written");
+    ExamineeFile file(examineeFilePath(kept), {testScores, analysed.scoreOrder, analysed.normalScores});
+    const DataStatus data =
+        estimateExamineeTraits(responses, items, analysed.smoothed, keptSettings.normalDisplayValues,
+                               [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); });
+    if (data != DataStatus::ok || !file.commit()) state.SkipWithError("the examinee file was not written");
   }
   state.counters["peak_heap_MB"] = static_cast<double>(bench::peakBytes()) / 1e6;
 }

@@ -8,9 +8,9 @@
 
 #include "plots/chart_files.h"
 #include "plots/offscreen_gui.h"
-#include "plots/project_charts.h"
-#include "plots/project_report.h"
 #include "project/project_file.h"
+#include "project_report/project_charts.h"
+#include "project_report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/synthetic_project.h"
 

@@ -10,13 +10,13 @@
 #include "bench/synthetic_project.h"
 #include "project/project_items.h"
 #include "project/response_data.h"
-#include "project/scoring.h"
 #include "stats/answer_counts.h"
 #include "stats/expected_total.h"
 #include "stats/item_score_errors.h"
 #include "stats/kernel_weights.h"
 #include "stats/option_curves.h"
 #include "stats/rank_scores.h"
+#include "stats/scoring.h"
 
 namespace marlowen {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "reports/display_scale.h"
+#include "project_report/display_scale.h"
 
 namespace marlowen {
 

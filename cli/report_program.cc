@@ -1,11 +1,11 @@
 #include "cli/report_program.h"
 
-#include "app/problem_texts.h"
 #include "cli/program_style.h"
 #include "plots/offscreen_gui.h"
-#include "plots/project_report.h"
-#include "reports/report_layout.h"
+#include "project/problem_texts.h"
 #include "project/project_file.h"
+#include "project_report/report_folder.h"
+#include "project_report/report_layout.h"
 
 namespace marlowen {
 

@@ -2,11 +2,8 @@
 
 #include <cassert>
 #include <cmath>
-#include <vector>
 
-#include "project/atomic_file.h"
 #include "reports/number_text.h"
-#include "stats/trait_estimate.h"
 
 namespace marlowen {
 namespace {
@@ -25,60 +22,50 @@ const char* maximumText(TraitMaximum maximum) {
   return "none";
 }
 
+constexpr std::size_t flushSize = 1u << 20;
+
 }  // namespace
 
-ExamineeFileResult writeExamineeFile(const std::string& path, const ResponseSource& responses,
-                                     const ProjectItems& items, const CurveTable<int>& smoothed,
-                                     std::span<const float> theta, const ExamineeRanking& ranking) {
+ExamineeFile::ExamineeFile(const std::string& path, const ExamineeRanking& ranking)
+    : ranking_(ranking), rank_(ranking.testScores.size()), file_(path, false) {
   const std::size_t examinees = ranking.testScores.size();
-  assert(responses.subjectCount() == examinees && responses.itemCount() == items.size() &&
-         ranking.scoreOrder.size() == examinees && ranking.normalScores.size() == examinees);
-  std::vector<int> rank(examinees);
-  for (std::size_t r = 0; r < examinees; ++r) rank[ranking.scoreOrder[r]] = static_cast<int>(r + 1);
-  const AnswerLogLikelihoods table(items, smoothed);
-  const std::vector<double> expected = expectedScoreCurve(items, smoothed);
-  std::vector<double> work(theta.size());
+  assert(ranking.scoreOrder.size() == examinees && ranking.normalScores.size() == examinees);
+  for (std::size_t r = 0; r < examinees; ++r) rank_[ranking.scoreOrder[r]] = static_cast<int>(r + 1);
+  text_ = "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum\n";
+}
 
-  ExamineeFileResult result;
-  AtomicFile file(path, false);
-  if (!file.ok()) return result;
-  std::string text = "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum\n";
-  constexpr std::size_t flushSize = 1u << 20;
-  result.data = responses.readRecords([&](const unsigned char* records, std::size_t recordCount,
-                                          std::uint64_t firstRecord) {
-    for (std::size_t r = 0; r < recordCount; ++r) {
-      const std::size_t e = static_cast<std::size_t>(firstRecord) + r;
-      const TraitEstimate estimate = estimateTrait(table, records + r * items.size(), theta, work);
-      text += std::to_string(e + 1);
-      text += ',';
-      text += shortestText(ranking.testScores[e]);
-      text += ',';
-      text += std::to_string(rank[e]);
-      text += ',';
-      text += shortestText(ranking.normalScores[e]);
-      text += ',';
-      if (estimate.maximum != TraitMaximum::none) text += fixedText(estimate.trait, 4);
-      text += ',';
-      if (estimate.maximum == TraitMaximum::inside && !std::isnan(estimate.standardError)) {
-        text += fixedText(estimate.standardError, 4);
-      }
-      text += ',';
-      if (estimate.maximum != TraitMaximum::none) {
-        text += fixedText(interpolateOnGrid(theta, expected, estimate.trait), 4);
-      }
-      text += ',';
-      text += maximumText(estimate.maximum);
-      text += '\n';
-      if (text.size() >= flushSize) {
-        file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
-        text.clear();
-      }
-    }
-  });
-  if (result.data != DataStatus::ok) return result;
-  file.stream().write(text.data(), static_cast<std::streamsize>(text.size()));
-  result.written = file.ok() && file.commit();
-  return result;
+void ExamineeFile::add(std::uint64_t examinee, const ExamineeTrait& trait) {
+  const auto e = static_cast<std::size_t>(examinee);
+  assert(e < rank_.size());
+  const TraitEstimate& estimate = trait.estimate;
+  text_ += std::to_string(e + 1);
+  text_ += ',';
+  text_ += shortestText(ranking_.testScores[e]);
+  text_ += ',';
+  text_ += std::to_string(rank_[e]);
+  text_ += ',';
+  text_ += shortestText(ranking_.normalScores[e]);
+  text_ += ',';
+  if (estimate.maximum != TraitMaximum::none) text_ += fixedText(estimate.trait, 4);
+  text_ += ',';
+  if (estimate.maximum == TraitMaximum::inside && !std::isnan(estimate.standardError)) {
+    text_ += fixedText(estimate.standardError, 4);
+  }
+  text_ += ',';
+  if (estimate.maximum != TraitMaximum::none) text_ += fixedText(trait.expectedScore, 4);
+  text_ += ',';
+  text_ += maximumText(estimate.maximum);
+  text_ += '\n';
+  if (text_.size() >= flushSize) {
+    file_.stream().write(text_.data(), static_cast<std::streamsize>(text_.size()));
+    text_.clear();
+  }
+}
+
+bool ExamineeFile::commit() {
+  file_.stream().write(text_.data(), static_cast<std::streamsize>(text_.size()));
+  text_.clear();
+  return file_.ok() && file_.commit();
 }
 
 }  // namespace marlowen

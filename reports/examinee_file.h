@@ -1,11 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
-#include "project/project_items.h"
-#include "project/response_data.h"
-#include "stats/curve_table.h"
+#include "project/atomic_file.h"
+#include "stats/trait_estimate.h"
 
 namespace marlowen {
 
@@ -16,26 +17,38 @@ struct ExamineeRanking {
   std::span<const float> normalScores;  // the rank-based normal scores
 };
 
-// How writing the examinee file ended.
-struct ExamineeFileResult {
-  DataStatus data = DataStatus::ok;  // reading the answers again
-  bool written = false;              // the file is complete in its place
-};
-
-// Writes the examinee file `path`: a header line, then one comma-separated
-// row per examinee in data order,
+// The examinee file: a header line, then one comma-separated row per
+// examinee in data order,
 //   examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum
 // with the examinee's number from 1, its test score, its rank from 1 (lowest
-// score) to n, its normal score, the maximum-likelihood trait value under the
-// `smoothed` curves of `items` on the display grid `theta` (estimateTrait),
-// its standard error, the expected total score there, and where the maximum
-// lies: "inside", "lower" or "upper" (an end of the grid, no standard error)
-// or "none" (no answer matches an option: trait, error and expected score
-// empty). Reads `responses` once, front to back, in blocks; holds one row of
-// log-likelihoods per item and answer code, never the answers. The file takes
-// the place of `path` only once complete.
-ExamineeFileResult writeExamineeFile(const std::string& path, const ResponseSource& responses,
-                                     const ProjectItems& items, const CurveTable<int>& smoothed,
-                                     std::span<const float> theta, const ExamineeRanking& ranking);
+// score) to n, its normal score, its trait value, the standard error, the
+// expected total score there, and where the maximum lies: "inside", "lower"
+// or "upper" (an end of the grid, no standard error) or "none" (no answer
+// matches an option: trait, error and expected score empty). The file takes
+// the place of its path only once complete; until then the file there stays
+// as it is.
+class ExamineeFile {
+ public:
+  // Begins the examinee file `path` of the examinees of `ranking`, whose
+  // arrays must outlive this; check ok().
+  ExamineeFile(const std::string& path, const ExamineeRanking& ranking);
+
+  // False when the file cannot be written.
+  bool ok() const { return file_.ok(); }
+
+  // Adds the row of examinee `examinee` (from 0), whose trait is `trait`.
+  // Rows come in data order.
+  void add(std::uint64_t examinee, const ExamineeTrait& trait);
+
+  // Puts the complete file in the place of `path`. Returns true when it is
+  // there in full.
+  bool commit();
+
+ private:
+  ExamineeRanking ranking_;
+  std::vector<int> rank_;  // by examinee, from 1
+  AtomicFile file_;
+  std::string text_;       // rows not yet handed to the file
+};
 
 }  // namespace marlowen

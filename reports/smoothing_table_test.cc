@@ -10,7 +10,7 @@ TEST(SmoothingTable, KeysThenOneRowPerCandidate) {
   choice.candidates = {{0.05f, false, 0.0}, {0.1f, true, -1250.5}, {0.15f, true, -1200.25}};
   choice.answerCount = 1000;
   choice.best = 2;
-  EXPECT_EQ(smoothingTableText("p.qv", 100000, 51, choice),
+  EXPECT_EQ(smoothingTableText("p.qv", 100000, 51, 0.1056, choice),
             "project: p.qv\n"
             "examinees: 100000\n"
             "display values: 51\n"
@@ -25,7 +25,7 @@ TEST(SmoothingTable, KeysThenOneRowPerCandidate) {
 
   choice.best = -1;
   choice.answerCount = 0;
-  const std::string none = smoothingTableText("p.qv", 100000, 51, choice);
+  const std::string none = smoothingTableText("p.qv", 100000, 51, 0.1056, choice);
   EXPECT_NE(none.find("best smoothing: none\n"), std::string::npos);
   EXPECT_NE(none.find("0.15\tnone\tnone\tnone\n"), std::string::npos);
 }

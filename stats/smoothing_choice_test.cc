@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "project/project_file.h"
-#include "project/scoring.h"
 #include "stats/probability_floor.h"
 #include "stats/rank_scores.h"
+#include "stats/scoring.h"
 #include "tests/support/binned_answers.h"
 #include "tests/support/synthetic_project.h"
 

@@ -94,4 +94,23 @@ double interpolateOnGrid(std::span<const float> theta, std::span<const double> v
   return values[low] + t * (values[high] - values[low]);
 }
 
+DataStatus estimateExamineeTraits(const ResponseSource& responses, const ProjectItems& items,
+                                  const CurveTable<int>& smoothed, std::span<const float> theta,
+                                  const ExamineeTraitConsumer& consume) {
+  assert(responses.itemCount() == items.size());
+  const AnswerLogLikelihoods table(items, smoothed);
+  const std::vector<double> expected = expectedScoreCurve(items, smoothed);
+  std::vector<double> work(theta.size());
+  return responses.readRecords([&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
+    for (std::size_t r = 0; r < recordCount; ++r) {
+      ExamineeTrait trait;
+      trait.estimate = estimateTrait(table, records + r * items.size(), theta, work);
+      if (trait.estimate.maximum != TraitMaximum::none) {
+        trait.expectedScore = interpolateOnGrid(theta, expected, trait.estimate.trait);
+      }
+      consume(firstRecord + r, trait);
+    }
+  });
+}
+
 }  // namespace marlowen

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <span>
 #include <vector>
 
 #include "project/project_items.h"
+#include "project/response_data.h"
 #include "stats/curve_table.h"
 
 namespace marlowen {
@@ -71,5 +73,26 @@ std::vector<double> expectedScoreCurve(const ProjectItems& items, const CurveTab
 // `values` (one per display value of the increasing grid `theta`) linearly
 // interpolated at `x`; the end value outside the grid.
 double interpolateOnGrid(std::span<const float> theta, std::span<const double> values, double x);
+
+// One examinee's trait estimate and the expected total score there.
+struct ExamineeTrait {
+  TraitEstimate estimate;
+  // expectedScoreCurve interpolated at the trait (interpolateOnGrid); NaN
+  // when the maximum is none.
+  double expectedScore = std::numeric_limits<double>::quiet_NaN();
+};
+
+// Called with each examinee's number (from 0, in data order) and its trait.
+using ExamineeTraitConsumer = std::function<void(std::uint64_t examinee, const ExamineeTrait& trait)>;
+
+// Estimates the trait of every examinee of `responses` (estimateTrait) under
+// the `smoothed` curves of `items` on the display grid `theta`, and hands
+// each to `consume` in data order. Reads `responses` once, front to back, in
+// blocks; holds one row of log-likelihoods per item and answer code, never
+// the answers. Returns how reading ended; when not ok, only some examinees
+// were handed on.
+DataStatus estimateExamineeTraits(const ResponseSource& responses, const ProjectItems& items,
+                                  const CurveTable<int>& smoothed, std::span<const float> theta,
+                                  const ExamineeTraitConsumer& consume);
 
 }  // namespace marlowen

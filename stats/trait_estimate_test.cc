@@ -6,14 +6,14 @@
 #include <sstream>
 
 #include "project/project_file.h"
-#include "project/scoring.h"
 #include "stats/answer_counts.h"
 #include "stats/kernel_weights.h"
 #include "stats/option_curves.h"
 #include "stats/probability_floor.h"
 #include "stats/rank_scores.h"
-#include "tests/support/synthetic_project.h"
+#include "stats/scoring.h"
 #include "tests/support/binned_answers.h"
+#include "tests/support/synthetic_project.h"
 #include "tests/support/two_item_curves.h"
 
 namespace marlowen {
@@ -73,6 +73,33 @@ TEST(TraitEstimate, ExpectedScoreAlongTheGrid) {
   EXPECT_NEAR(interpolateOnGrid(t.theta, expected, 0.5), 1.05, 1e-12);
   EXPECT_NEAR(interpolateOnGrid(t.theta, expected, -3.0), 0.2, 1e-12);
   EXPECT_NEAR(interpolateOnGrid(t.theta, expected, 2.0), 1.6, 1e-12);
+}
+
+TEST(TraitEstimate, EveryExamineeInDataOrderWithTheExpectedScore) {
+  const TwoItems t;
+  std::vector<std::uint64_t> examinees;
+  std::vector<ExamineeTrait> traits;
+  const auto keep = [&](std::uint64_t examinee, const ExamineeTrait& trait) {
+    examinees.push_back(examinee);
+    traits.push_back(trait);
+  };
+  EXPECT_EQ(estimateExamineeTraits(ResponseBytes("1?0x?y??", 4, 2), t.view(), t.curves, t.theta, keep),
+            DataStatus::ok);
+  EXPECT_EQ(examinees, (std::vector<std::uint64_t>{0, 1, 2, 3}));
+  ASSERT_EQ(traits.size(), 4u);
+  EXPECT_NEAR(traits[0].estimate.trait, 0.3041628599, 1e-9);
+  EXPECT_NEAR(traits[0].expectedScore, 0.8 + 0.3041628599 * 0.5, 1e-9);
+  EXPECT_EQ(traits[1].estimate.maximum, TraitMaximum::upper);
+  EXPECT_NEAR(traits[1].expectedScore, 1.6, 1e-12);
+  EXPECT_EQ(traits[2].estimate.maximum, TraitMaximum::lower);
+  EXPECT_NEAR(traits[2].expectedScore, 0.2, 1e-12);
+  EXPECT_EQ(traits[3].estimate.maximum, TraitMaximum::none);
+  EXPECT_TRUE(std::isnan(traits[3].expectedScore));
+
+  traits.clear();
+  EXPECT_EQ(estimateExamineeTraits(ResponseBytes("1?0", 2, 2), t.view(), t.curves, t.theta, keep),
+            DataStatus::tooShort);
+  EXPECT_LT(traits.size(), 2u);
 }
 
 double correlation(const std::vector<double>& x, const std::vector<double>& y) {

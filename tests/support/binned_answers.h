@@ -7,9 +7,9 @@
 
 #include "project/project_items.h"
 #include "project/response_data.h"
-#include "project/scoring.h"
 #include "stats/answer_counts.h"
 #include "stats/rank_scores.h"
+#include "stats/scoring.h"
 
 namespace marlowen::testing {
 

@@ -1,4 +1,4 @@
-#include "plots/project_charts.h"
+#include "project_report/project_charts.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "project/project_file.h"
-#include "reports/display_scale.h"
+#include "project_report/display_scale.h"
 
 namespace marlowen {
 

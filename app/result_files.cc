@@ -1,4 +1,4 @@
-#include "app/report_project.h"
+#include "app/result_files.h"
 
 #include "reports/quantile_file.h"
 #include "reports/result_file.h"
@@ -18,8 +18,8 @@ bool goOnWithoutFile(RunInterface& ui, const std::string& path, ProjectSet& proj
 
 }  // namespace
 
-Step reportProject(RunInterface& ui, std::span<const float> grid, const ExpectedTotal& total,
-                   ProjectSet& project) {
+Step writeResultFiles(RunInterface& ui, std::span<const float> grid, const ExpectedTotal& total,
+                      ProjectSet& project) {
   const std::string quantilePath = project.companionPath(".out");
   switch (writeQuantileFile(grid, total.total, total.variance, total.slope, quantilePath)) {
     case QuantileFileResult::written:

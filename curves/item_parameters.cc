@@ -1,4 +1,4 @@
-#include "reports/item_parameters.h"
+#include "curves/item_parameters.h"
 
 #include <span>
 
@@ -7,11 +7,11 @@
 
 namespace marlowen {
 
-std::vector<std::optional<std::array<float, 3>>> threeParameterLogistics(const ProjectRecords& records) {
+std::vector<ItemLogistic> threeParameterLogistics(const ProjectRecords& records) {
   const ProjectItems items(records.items, records.options);
   const auto count = static_cast<std::size_t>(records.header.displayCount);
   const auto grid = std::span(records.header.normalPoints).first(count);
-  std::vector<std::optional<std::array<float, 3>>> logistics;
+  std::vector<ItemLogistic> logistics;
   logistics.reserve(items.size());
   for (const ItemView& item : items) {
     if (!item.multipleChoice()) {

@@ -1,4 +1,4 @@
-#include "reports/display_scale.h"
+#include "project_report/display_scale.h"
 
 #include <cassert>
 

@@ -1,4 +1,4 @@
-#include "reports/project_text.h"
+#include "project_report/project_text.h"
 
 #include <array>
 #include <cstdint>

@@ -14,7 +14,7 @@ namespace marlowen {
 // quantile file (base name + ".out"), then the main result file (".prb").
 // Asks whether to go on when a variance is negative or a result file cannot
 // be written; No ends the run, Yes adds the file to `project.unwrittenFiles`.
-Step reportProject(RunInterface& ui, std::span<const float> grid, const ExpectedTotal& total,
-                   ProjectSet& project);
+Step writeResultFiles(RunInterface& ui, std::span<const float> grid, const ExpectedTotal& total,
+                      ProjectSet& project);
 
 }  // namespace marlowen

@@ -1,14 +1,13 @@
-#include "reports/report_tables.h"
+#include "project_report/report_tables.h"
 
 #include <string_view>
 
 #include "project/project_items.h"
-#include "reports/csv_text.h"
-#include "reports/display_scale.h"
-#include "reports/item_parameters.h"
+#include "project_report/csv_text.h"
+#include "project_report/display_scale.h"
+#include "project_report/project_text.h"
+#include "project_report/report_layout.h"
 #include "reports/number_text.h"
-#include "reports/project_text.h"
-#include "reports/report_layout.h"
 
 namespace marlowen {
 namespace {
@@ -86,8 +85,7 @@ std::string itemTable(const QVScale& header, const ItemView& item) {
   return out;
 }
 
-std::string parametersTable(const ProjectRecords& records, const ProjectItems& items) {
-  const auto logistics = threeParameterLogistics(records);
+std::string parametersTable(const ProjectItems& items, std::span<const ItemLogistic> logistics) {
   std::string out;
   appendCsvRow(out, {"item", "item_label", "item_type", "option_count", "key", "biserial", "logistic_a",
                      "logistic_b", "logistic_c", "option", "option_label", "code", "weight", "normal_a",
@@ -116,14 +114,14 @@ std::string parametersTable(const ProjectRecords& records, const ProjectItems& i
 
 }  // namespace
 
-std::vector<ReportFile> reportTables(const ProjectRecords& records) {
+std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
   std::vector<ReportFile> tables = {
       {"scales.csv", scalesTable(header)},
       {"references.csv", referencesTable(header)},
       {"test-information.csv", informationTable(header)},
-      {"parameters.csv", parametersTable(records, items)},
+      {"parameters.csv", parametersTable(items, logistics)},
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     tables.push_back({itemStem(i, items.size()) + ".csv", itemTable(header, items[i])});

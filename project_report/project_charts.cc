@@ -1,12 +1,12 @@
-#include "plots/project_charts.h"
+#include "project_report/project_charts.h"
 
 #include <algorithm>
 #include <span>
 
 #include "plots/chart_style.h"
 #include "project/project_items.h"
-#include "reports/project_text.h"
-#include "reports/report_layout.h"
+#include "project_report/project_text.h"
+#include "project_report/report_layout.h"
 
 namespace marlowen {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/problem_texts.h"
+#include "project/problem_texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,12 @@
-#include "reports/report_page.h"
+#include "project_report/report_page.h"
 
 #include <string_view>
 
 #include "project/project_items.h"
-#include "reports/base64.h"
-#include "reports/item_parameters.h"
+#include "project_report/base64.h"
+#include "project_report/project_text.h"
+#include "project_report/report_layout.h"
 #include "reports/number_text.h"
-#include "reports/project_text.h"
-#include "reports/report_layout.h"
 
 namespace marlowen {
 namespace {
@@ -113,8 +112,7 @@ std::string settingsSection(const ProjectRecords& records, const PageContext& co
   return html + "</table>\n";
 }
 
-std::string itemsTable(const ProjectItems& items,
-                       const std::vector<std::optional<std::array<float, 3>>>& logistics) {
+std::string itemsTable(const ProjectItems& items, std::span<const ItemLogistic> logistics) {
   std::string html = "<h2>Items</h2>\n<table>\n";
   html += headerRow({"Item", "Type", "Options", "Right answer", "Biserial", "3PL a", "3PL b", "3PL c"});
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -165,7 +163,8 @@ std::string itemSection(const ProjectItems& items, std::size_t i, const PageCont
 
 }  // namespace
 
-std::string reportPage(const ProjectRecords& records, const PageContext& context) {
+std::string reportPage(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                       const PageContext& context) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
   const std::string title1 = displayText(header.titleLine1);
@@ -182,7 +181,7 @@ std::string reportPage(const ProjectRecords& records, const PageContext& context
   if (!title2.empty()) html += "<p class=\"subtitle\">" + escaped(title2) + "</p>\n";
 
   html += settingsSection(records, context);
-  html += itemsTable(items, threeParameterLogistics(records));
+  html += itemsTable(items, logistics);
   html += "<p>Tables: " + tableLink("parameters.csv") + " (every item and option), " +
           tableLink("scales.csv") + ", " + tableLink("references.csv") + ", " +
           tableLink("test-information.csv") + ".</p>\n";

@@ -6,7 +6,7 @@
 
 #include "plots/chart.h"
 #include "project/project_file.h"
-#include "reports/display_scale.h"
+#include "project_report/display_scale.h"
 
 namespace marlowen {
 

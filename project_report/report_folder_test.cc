@@ -1,4 +1,4 @@
-#include "plots/project_report.h"
+#include "project_report/report_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <regex>
 #include <set>
 
-#include "plots/project_charts.h"
-#include "reports/report_tables.h"
+#include "project_report/project_charts.h"
+#include "project_report/report_tables.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/result_records.h"
 
@@ -38,7 +38,7 @@ class ProjectReport : public ::testing::Test {
       files.insert("plots/" + chart.stem + ".svg");
       files.insert("plots/" + chart.stem + ".png");
     }
-    for (const ReportFile& table : reportTables(records)) files.insert("tables/" + table.name);
+    for (const ReportFile& table : reportTables(records, threeParameterLogistics(records))) files.insert("tables/" + table.name);
     return files;
   }
 };

@@ -3,8 +3,9 @@
 #include <string>
 #include <string_view>
 
-// The texts of a project file (titles, labels, answer codes) as the reports
-// show them. The file holds single-byte Windows-1252 text; reports are UTF-8.
+// The texts of a project file (titles, labels, answer codes) as a project's
+// report shows them. The file holds single-byte Windows-1252 text; the
+// report is UTF-8.
 namespace marlowen {
 
 // `bytes` decoded as Windows-1252 (the five bytes it leaves undefined taken as
@@ -20,11 +21,11 @@ std::string displayText(std::string_view bytes);
 // ASCII byte (! to ~), otherwise "0x" and two upper-case hex digits.
 std::string codeText(char code);
 
-// An item as the reports name it: "Item 3" and, when it has one, its label:
+// An item as the report names it: "Item 3" and, when it has one, its label:
 // "Item 3: Q3". `index` counts from 0.
 std::string itemName(std::string_view label, std::size_t index);
 
-// An option as the reports name it: its label, or "Option 2" without one,
+// An option as the report names it: its label, or "Option 2" without one,
 // and its code: "B (2)". `index` counts from 0 among its item's options.
 std::string optionName(std::string_view label, char code, std::size_t index);
 

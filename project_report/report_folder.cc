@@ -1,4 +1,4 @@
-#include "plots/project_report.h"
+#include "project_report/report_folder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,12 +6,13 @@
 #include <thread>
 #include <vector>
 
+#include "curves/item_parameters.h"
 #include "plots/chart_files.h"
-#include "plots/project_charts.h"
-#include "reports/project_text.h"
-#include "reports/report_layout.h"
-#include "reports/report_page.h"
-#include "reports/report_tables.h"
+#include "project_report/project_charts.h"
+#include "project_report/project_text.h"
+#include "project_report/report_layout.h"
+#include "project_report/report_page.h"
+#include "project_report/report_tables.h"
 #include "reports/text_file.h"
 
 namespace marlowen {
@@ -80,13 +81,14 @@ ReportOutcome writeProjectReport(const ProjectRecords& records, const ReportRequ
     ++outcome.plots;
   }
 
-  for (const ReportFile& table : reportTables(records)) {
+  const std::vector<ItemLogistic> logistics = threeParameterLogistics(records);
+  for (const ReportFile& table : reportTables(records, logistics)) {
     if (!write(tables / table.name, table.bytes)) return outcome;
     ++outcome.tables;
   }
 
   const PageContext context{request.projectName, request.scale, request.generator, figures};
-  if (!write(folder / reportPageName, reportPage(records, context))) return outcome;
+  if (!write(folder / reportPageName, reportPage(records, logistics, context))) return outcome;
 
   if (request.pdf) {
     std::vector<const Chart*> pages;

@@ -4,8 +4,9 @@
 #include <span>
 #include <string>
 
+#include "curves/item_parameters.h"
 #include "project/project_file.h"
-#include "reports/display_scale.h"
+#include "project_report/display_scale.h"
 
 namespace marlowen {
 
@@ -35,7 +36,9 @@ struct PageContext {
 // plot is embedded as a data URI, and a content security policy forbids
 // loading anything else, so the page shows in full from a lone file without
 // a network. Links to the plots' and tables' own files are plain links.
-// Requires `records` as reading a project file accepts them.
-std::string reportPage(const ProjectRecords& records, const PageContext& context);
+// The items' logistic parameters are `logistics` (threeParameterLogistics,
+// one per item). Requires `records` as reading a project file accepts them.
+std::string reportPage(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                       const PageContext& context);
 
 }  // namespace marlowen

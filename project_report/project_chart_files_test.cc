@@ -8,8 +8,8 @@
 #include <regex>
 
 #include "plots/chart_style.h"
-#include "plots/project_charts.h"
-#include "reports/project_text.h"
+#include "project_report/project_charts.h"
+#include "project_report/project_text.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {

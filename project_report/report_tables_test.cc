@@ -1,4 +1,4 @@
-#include "reports/report_tables.h"
+#include "project_report/report_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ std::uint32_t floatBits(float value) { return std::bit_cast<std::uint32_t>(value
 
 std::map<std::string, Table> tablesOf(const ProjectRecords& records) {
   std::map<std::string, Table> tables;
-  for (const ReportFile& file : reportTables(records)) {
+  for (const ReportFile& file : reportTables(records, threeParameterLogistics(records))) {
     EXPECT_TRUE(tables.emplace(file.name, parseCsv(file.bytes)).second) << file.name;
   }
   return tables;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "curves/item_parameters.h"
 #include "project/project_file.h"
 
 namespace marlowen {
@@ -26,10 +28,11 @@ struct ReportFile {
 // - "parameters.csv": one row per option (one for an item without options)
 //   with its item's type, key, biserial correlation and three-parameter
 //   logistic parameters (empty for a scale item) and the option's code,
-//   weight and logistic-quadratic coefficients on both scales.
+//   weight and logistic-quadratic coefficients on both scales; the logistic
+//   parameters are `logistics` (threeParameterLogistics, one per item).
 // Every number is the stored value: integers as they are, reals as the
 // shortest text that reads back as the same 32-bit float. Texts are UTF-8.
 // Requires `records` as reading a project file accepts them.
-std::vector<ReportFile> reportTables(const ProjectRecords& records);
+std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics);
 
 }  // namespace marlowen

@@ -1,4 +1,4 @@
-#include "reports/report_layout.h"
+#include "project_report/report_layout.h"
 
 #include <algorithm>
 

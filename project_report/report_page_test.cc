@@ -1,11 +1,11 @@
-#include "reports/report_page.h"
+#include "project_report/report_page.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <set>
 
-#include "reports/base64.h"
+#include "project_report/base64.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {
@@ -29,7 +29,7 @@ class ReportPage : public ::testing::Test {
                {"Item 1: options", "<svg>one</svg>", 960, 600, "plots/1.svg", "plots/1.png", 0},
                {"Item 2: options", "<svg>two</svg>", 960, 600, "plots/2.svg", "plots/2.png", 1}};
   }
-  std::string page() const { return reportPage(records, {"maths.qv", DisplayScale::arcLength, "test 1", figures}); }
+  std::string page() const { return reportPage(records, threeParameterLogistics(records), {"maths.qv", DisplayScale::arcLength, "test 1", figures}); }
 
   ProjectRecords records = testing::resultRecords(
       {testing::multipleChoiceItem(3, 1), testing::scaleItem(2), testing::scaleItem(0)}, 11);

@@ -1,4 +1,4 @@
-#include "reports/base64.h"
+#include "project_report/base64.h"
 
 #include <gtest/gtest.h>
 

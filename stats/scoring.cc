@@ -1,4 +1,4 @@
-#include "project/scoring.h"
+#include "stats/scoring.h"
 
 #include <algorithm>
 #include <cassert>
