@@ -1,0 +1,335 @@
+#include "import/csv_records.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "import/text_fields.h"
+
+namespace marlowen {
+namespace {
+
+// Whether `text` is wholly a decimal number: optional sign, digits with an
+// optional point, optional exponent.
+bool isDecimalNumber(std::string_view text) {
+  std::size_t k = 0;
+  auto digits = [&text, &k] {
+    const std::size_t start = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    return k - start;
+  };
+  if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+  std::size_t mantissa = digits();
+  if (k < text.size() && text[k] == '.') {
+    ++k;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+    ++k;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+    if (digits() == 0) return false;
+  }
+  return k == text.size();
+}
+
+// Whether `text` is a number that a score file can hold as a 32-bit real.
+bool isScore(std::string_view text) {
+  if (!isDecimalNumber(text)) return false;
+  const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return error == std::errc() && std::abs(value) <= std::numeric_limits<float>::max();
+}
+
+// Where a scan of a run of item cells in a plain line stands: at the cell
+// of item `item` of the run (counted from 0), with its answers written up
+// to `out`.
+struct ItemRunScan {
+  const char* p;
+  char* out;
+  std::size_t item;
+};
+enum class ScanEnd {
+  runDone,     // `p` stands behind the run's last cell
+  newCode,     // the cell at `p` holds a code not known for its item yet
+  needsCells,  // the line must be cut into cells the general way
+};
+
+// Whether any byte of `word` is 0.
+constexpr bool hasZeroByte(std::uint64_t word) {
+  return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+}
+
+// The inner loop of the quick way: scans the cells of `count` items from
+// where `scan` stands, up to the line feed at `lineEnd`. A cell is empty or
+// one byte, ended by `delimiter` or the line feed; `storeAs` (256 bytes per
+// item, from the run's first item) gives the byte stored for each code
+// known for its item, 0 for a code not known yet. Four cells of one byte
+// each are taken at a time where the line allows. Kept apart so that it
+// runs in registers.
+[[gnu::noinline]] ScanEnd scanItemRun(ItemRunScan& scan, std::size_t count, const char* storeAs, const char* lineEnd,
+                                      char delimiter, bool lastCellEndsLine) {
+  constexpr std::uint64_t everyByte = 0x0101010101010101ull;
+  constexpr std::uint64_t oddBytes = 0xFF00FF00FF00FF00ull;
+  const std::uint64_t delimiters = everyByte * static_cast<unsigned char>(delimiter);
+  const std::uint64_t lineFeeds = everyByte * static_cast<unsigned char>('\n');
+  const char* p = scan.p;
+  char* out = scan.out;
+  std::size_t k = scan.item;
+  ScanEnd how = ScanEnd::runDone;
+  while (k < count) {
+    // Four cells "a,b,c,d," at once: delimiters in the odd bytes, and
+    // neither a delimiter nor a line feed in the even ones.
+    if (k + 4 <= count && lineEnd - p >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, p, sizeof word);
+      const std::uint64_t againstDelimiters = word ^ delimiters;
+      if ((againstDelimiters & oddBytes) == 0 && !hasZeroByte(againstDelimiters | oddBytes) &&
+          !hasZeroByte((word ^ lineFeeds) | oddBytes)) {
+        const char* table = storeAs + 256 * k;
+        const char a = table[static_cast<unsigned char>(p[0])];
+        const char b = table[256 + static_cast<unsigned char>(p[2])];
+        const char c = table[512 + static_cast<unsigned char>(p[4])];
+        const char d = table[768 + static_cast<unsigned char>(p[6])];
+        if (a != 0 && b != 0 && c != 0 && d != 0) {
+          out[0] = a;
+          out[1] = b;
+          out[2] = c;
+          out[3] = d;
+          out += 4;
+          p += 8;
+          k += 4;
+          continue;
+        }
+      }
+    }
+    // One cell.
+    const auto code = static_cast<unsigned char>(*p);
+    const char* cellEnd = p;
+    if (code == static_cast<unsigned char>(delimiter) || code == '\n') {
+      *out++ = omittedAnswer;
+    } else {
+      if (p[1] != delimiter && p[1] != '\n') {
+        how = ScanEnd::needsCells;
+        break;
+      }
+      const char stored = storeAs[256 * k + code];
+      if (stored == 0) {
+        how = ScanEnd::newCode;
+        break;
+      }
+      *out++ = stored;
+      cellEnd = p + 1;
+    }
+    if (*cellEnd == '\n' && (k + 1 < count || !lastCellEndsLine)) {
+      how = ScanEnd::needsCells;
+      break;
+    }
+    p = cellEnd + 1;
+    ++k;
+  }
+  scan = {p, out, k};
+  return how;
+}
+
+// The records of a CSV file after its header row: one per examinee.
+class CsvRecords {
+ public:
+  // `roles` says what each column is: an item (its index), an examinee's
+  // identification, or the score.
+  CsvRecords(CsvReader& reader, const ImportRequest& request, std::vector<std::int32_t> roles, AnswerWriter& writer,
+             std::ostream* scores, ImportProblems& problems)
+      : reader_(reader),
+        request_(request),
+        roles_(std::move(roles)),
+        writer_(writer),
+        scores_(scores),
+        problems_(problems),
+        delimiter_(reader.delimiter()),
+        storeAs_(256 * writer.tally().itemCount(), 0) {
+    // A cell of one blank, quoted or not, is omitted: the blank is the byte
+    // that stands for an omitted answer and is never a code.
+    std::vector<std::string> omitCells = request.omitCells;
+    omitCells.emplace_back(1, omittedAnswer);
+    for (const std::string& text : omitCells) {
+      if (text.size() == 1) {
+        const auto byte = static_cast<unsigned char>(text[0]);
+        omitByte_[byte] = true;
+        for (std::size_t item = 0; item < writer.tally().itemCount(); ++item) {
+          storeAs_[256 * item + byte] = omittedAnswer;
+        }
+      } else if (!text.empty()) {
+        omitTexts_.push_back(text);
+      }
+    }
+    // Runs of neighbouring columns that are all items, or one other column.
+    for (std::size_t j = 0; j < roles_.size(); ++j) {
+      if (roles_[j] >= 0 && !runs_.empty() && runs_.back().firstItem >= 0 &&
+          runs_.back().firstItem + static_cast<std::int32_t>(runs_.back().count) == roles_[j]) {
+        ++runs_.back().count;
+      } else {
+        runs_.push_back({roles_[j], 1});
+      }
+    }
+  }
+
+  // Stores the answers (and score) of the record last read, examinee `examinee`.
+  void take(std::int64_t examinee) {
+    const std::string_view plain = reader_.plainRecord();
+    if (plain.empty() || !takePlainLine(plain, examinee)) takeCells(examinee);
+    writer_.endRecord();
+  }
+
+ private:
+  // Neighbouring columns of items firstItem, firstItem + 1, ...; or one
+  // column of another role.
+  struct Run {
+    std::int32_t firstItem;  // or the role
+    std::size_t count;
+  };
+
+  bool isBlank(char c) const { return c == ' ' || (c == '\t' && delimiter_ != '\t'); }
+
+  // The quick way for a plain line whose item cells are empty or hold one
+  // character: the line is cut here, without the cells. Returns false,
+  // having stored nothing, for a line that needs its cells.
+  bool takePlainLine(std::string_view line, std::int64_t examinee) {
+    // Everything the loop reads is held in locals, which the answers it
+    // writes cannot touch; the line feed behind the line stops every scan.
+    const char* p = line.data();
+    const char delimiter = delimiter_;
+    const char* const lineEnd = line.data() + line.size();
+    char* out = writer_.room();
+    std::string_view score;
+    const char* scoreAt = nullptr;
+    const Run* const lastRun = runs_.data() + runs_.size() - 1;
+    for (const Run* run = runs_.data(); run <= lastRun; ++run) {
+      if (run->firstItem >= 0) {
+        const auto firstItem = static_cast<std::size_t>(run->firstItem);
+        const std::size_t count = run->count;
+        const bool lastCellEndsLine = run == lastRun;
+        std::size_t k = 0;
+        for (;;) {
+          ItemRunScan scan{p, out, k};
+          const ScanEnd how =
+              scanItemRun(scan, count, storeAs_.data() + 256 * firstItem, lineEnd, delimiter, lastCellEndsLine);
+          p = scan.p;
+          out = scan.out;
+          k = scan.item;
+          if (how == ScanEnd::runDone) break;
+          if (how == ScanEnd::needsCells) return false;
+          if (!learn(firstItem + k, *p, placeIn(line, p))) return false;
+        }
+      } else {
+        const char* cellEnd = p;
+        while (*cellEnd != delimiter && *cellEnd != '\n') ++cellEnd;
+        if (run->firstItem == csvScoreColumn && !scoreAt) {
+          score = std::string_view(p, static_cast<std::size_t>(cellEnd - p));
+          scoreAt = p;
+          if (!score.empty() && (isBlank(score.front()) || isBlank(score.back()))) return false;
+        }
+        if (*cellEnd == '\n' && run < lastRun) return false;
+        p = cellEnd + 1;
+      }
+    }
+    // The last cell must end the line.
+    if (p != lineEnd + 1) return false;
+    writer_.stored(out);
+    if (scoreAt) takeScore(score, placeIn(line, scoreAt), examinee);
+    return true;
+  }
+
+  // Learns an answer code not seen for its item yet; false for one that
+  // needs the general way (a blank is dropped around a cell's text, and a
+  // control character is reported there).
+  bool learn(std::size_t item, char code, const TextPlace& place) {
+    const auto byte = static_cast<unsigned char>(code);
+    if (isBlank(code) || isControl(byte)) return false;
+    writer_.noteNewCode(item, code, place);
+    storeAs_[256 * item + byte] = code;
+    return true;
+  }
+
+  // The general way, through the record's cells.
+  void takeCells(std::int64_t examinee) {
+    const std::vector<CsvCell>& cells = reader_.cells();
+    if (cells.size() != roles_.size()) {
+      const TextPlace place = cells.size() < roles_.size() ? reader_.recordEnd() : reader_.place(cells[roles_.size()]);
+      problems_.error(place, "this record has " + counted(cells.size(), "cell") + "; the header row has " +
+                                 std::to_string(roles_.size()));
+      return;
+    }
+    bool scoreTaken = false;
+    for (std::size_t j = 0; j < cells.size(); ++j) {
+      const CsvCell& cell = cells[j];
+      const std::int32_t role = roles_[j];
+      const std::string_view text = cell.text;
+      if (role >= 0) {
+        const auto item = static_cast<std::size_t>(role);
+        if (text.size() == 1 && omitByte_[static_cast<unsigned char>(text[0])]) {
+          writer_.omitted();
+        } else if (text.size() == 1) {
+          writer_.answer(item, text[0], [&] { return reader_.place(cell); });
+        } else if (text.empty() || std::find(omitTexts_.begin(), omitTexts_.end(), text) != omitTexts_.end()) {
+          writer_.omitted();
+        } else {
+          writer_.overlongCell(item, text, reader_.place(cell));
+        }
+      } else if (role == csvScoreColumn && !scoreTaken) {
+        scoreTaken = true;
+        takeScore(text, reader_.place(cell), examinee);
+      }
+    }
+  }
+
+  void takeScore(std::string_view text, const TextPlace& place, std::int64_t examinee) {
+    if (!isScore(text)) {
+      problems_.error(place,
+                      "the score " + shownText(text) + " of examinee " + std::to_string(examinee) + " is not a number");
+      return;
+    }
+    *scores_ << examinee << " 0 " << text << " 0\n";
+  }
+
+  TextPlace placeIn(std::string_view line, const char* at) const {
+    return {request_.rawName, reader_.recordLine(), static_cast<std::int64_t>(at - line.data()) + 1};
+  }
+
+  CsvReader& reader_;
+  const ImportRequest& request_;
+  const std::vector<std::int32_t> roles_;
+  AnswerWriter& writer_;
+  std::ostream* scores_;
+  ImportProblems& problems_;
+  const char delimiter_;
+  std::array<bool, 256> omitByte_{};
+  std::vector<std::string> omitTexts_;  // copies: the list they come from ends with the constructor
+  // For the quick way: per item, the byte stored for each code met so far
+  // and each single-character omitted cell; 0 for any other byte.
+  std::vector<char> storeAs_;
+  std::vector<Run> runs_;
+};
+
+}  // namespace
+
+std::int64_t takeCsvRecords(CsvReader& reader, const ImportRequest& request, std::vector<std::int32_t> roles,
+                            AnswerWriter& writer, std::ostream* scores, ImportProblems& problems) {
+  CsvRecords records(reader, request, std::move(roles), writer, scores, problems);
+  std::int64_t examinees = 0;
+  while (reader.next()) {
+    if (++examinees > mostExaminees) {
+      reportTooManyExaminees({request.rawName, reader.recordLine(), 1}, problems);
+      break;
+    }
+    records.take(examinees);
+  }
+  return examinees;
+}
+
+}  // namespace marlowen
