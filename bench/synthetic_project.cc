@@ -1,11 +1,11 @@
 #include "bench/synthetic_project.h"
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
 
 #include "project/project_write.h"
+#include "tests/support/synthetic_project.h"
 
 namespace marlowen::bench {
 namespace {
@@ -36,26 +36,19 @@ ProjectRecords multipleChoiceRecords(std::uint64_t examinees, int itemCount, con
   return records;
 }
 
-void writeAnswers(const std::string& path, std::uint64_t examinees, int itemCount) {
+// The answers of the tests' simulated examinees, streamed to `path`.
+void writeAnswers(const std::string& path, std::uint64_t examinees, const ProjectRecords& records) {
+  std::vector<testing::ItemPlan> plans;
+  const ProjectItems items(records.items, records.options);
+  for (const ItemView& item : items) {
+    testing::ItemPlan& plan = plans.emplace_back(testing::multipleChoiceItem(item.optionCount(), item.key()));
+    for (int k = 0; k < item.optionCount(); ++k) plan.options[k].code = item.options[k].code;
+  }
+  testing::ExamineeSimulator simulator(plans, 1);
   std::ofstream out(path, std::ios::binary);
-  std::uint64_t state = 88172645463325252ull;
-  auto next = [&state] {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    return static_cast<double>(state >> 11) * (1.0 / 9007199254740992.0);
-  };
   std::string block;
   for (std::uint64_t e = 0; e < examinees; ++e) {
-    const double ability = std::sqrt(-2.0 * std::log(next() + 1e-300)) * std::cos(6.283185307 * next());
-    for (int i = 0; i < itemCount; ++i) {
-      const double difficulty = -1.5 + 3.0 * i / itemCount;
-      const double right = 1.0 / (1.0 + std::exp(-1.7 * (ability - difficulty)));
-      const int key = i % optionsPerItem;
-      int chosen = key;
-      if (next() >= right) chosen = (key + 1 + static_cast<int>(next() * (optionsPerItem - 1))) % optionsPerItem;
-      block.push_back(static_cast<char>('1' + chosen));
-    }
+    simulator.next(block);
     if (block.size() >= (4u << 20)) {
       out.write(block.data(), static_cast<std::streamsize>(block.size()));
       block.clear();
@@ -85,7 +78,7 @@ const SyntheticProject& syntheticProject(std::uint64_t examinees, int itemCount)
   // file is written anew, as an analysis rewrites it.
   std::error_code error;
   if (fs::file_size(project.dataPath, error) != examinees * static_cast<std::uint64_t>(itemCount)) {
-    writeAnswers(project.dataPath, examinees, itemCount);
+    writeAnswers(project.dataPath, examinees, project.records);
   }
   writeNewProject(project.projectPath, project.records);
   std::ofstream(project.listPath) << project.projectPath << "\n";

@@ -11,10 +11,10 @@ namespace marlowen::bench {
 
 // A large project on disk for the benchmarks: `itemCount` multiple-choice
 // items of four options coded '1'..'4' (the right answer of item i is option
-// i % 4), answered by simulated examinees of standard-normal ability, the
-// right answer the likelier the abler. The project file, its data file and a
-// list file naming the project are written once per size, streamed, into a
-// folder of the temporary directory, and kept there for later runs.
+// i % 4), answered by the tests' simulated examinees (ExamineeSimulator).
+// The project file, its data file and a list file naming the project are
+// written once per size, streamed, into a folder of the temporary
+// directory, and kept there for later runs.
 struct SyntheticProject {
   std::string projectPath;
   std::string dataPath;
