@@ -11,6 +11,14 @@
 
 namespace marlowen {
 
+// How a batch run ended.
+enum class RunOutcome {
+  finished,
+  finishedWithMissingFiles,  // the user went on without result files that could not be written
+  cancelled,
+  failed,
+};
+
 // The Analyze command: asks for a list file and the analysis options, then
 // analyses every project the list names, one after the other, and ends with
 // the "Finished" notice. Talks to the user only through `ui`. Stops the whole
@@ -18,12 +26,6 @@ namespace marlowen {
 // progress stands at 0 and every file of the current project is closed.
 // Once the options are checked, `settings` holds them and the run's display
 // grid. Returns how the run ended.
-enum class RunOutcome {
-  finished,
-  finishedWithMissingFiles,  // the user went on without result files that could not be written
-  cancelled,
-  failed,
-};
 RunOutcome runBatch(RunInterface& ui, RunSettings& settings);
 
 // What a batch run does with the projects of its list.

@@ -6,8 +6,8 @@
 #include <vector>
 
 // A chart as plain data: what to draw, not how. The chart painter lays it
-// out and draws it on any paint device; the program and the desktop window
-// describe their plots this way.
+// out and draws it on any paint device; marlowen-report describes a
+// project's plots this way.
 namespace marlowen {
 
 enum class Dash { solid, dashed, dotted, dashDot, dashDotDot };
