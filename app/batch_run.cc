@@ -1,5 +1,6 @@
 #include "app/batch_run.h"
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -43,10 +44,13 @@ std::string endNoticeText(std::string text, const std::vector<std::string>& unwr
 RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std::string& listPath,
                        int lineCount, const BatchWork& work) {
   std::ifstream list(listPath);
+  const std::string folder =
+      ui.namesFromListFolder() ? std::filesystem::path(listPath).parent_path().string() : std::string();
   std::vector<std::string> unwrittenFiles;
   for (int line = 0; line < lineCount; ++line) {
-    const std::string projectPath = readProjectPath(list);
+    const std::string projectPath = nameFromFolder(folder, readProjectPath(list));
     ProjectSet project;
+    project.baseFolder = folder;
     Step step = setUpProject(ui, settings, projectPath, project, work.projectAccess);
     if (step == Step::goOn) {
       ui.setProgress(30);

@@ -1,5 +1,6 @@
 #include "app/list_file.h"
 
+#include <filesystem>
 #include <fstream>
 
 namespace marlowen {
@@ -17,6 +18,11 @@ std::string readProjectPath(std::istream& list) {
   std::getline(list, line);
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line.substr(0, line.find_first_of(std::string(" \0", 2)));
+}
+
+std::string nameFromFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty() || name.empty() || std::filesystem::path(name).is_absolute()) return name;
+  return (std::filesystem::path(folder) / name).string();
 }
 
 }  // namespace marlowen

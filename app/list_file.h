@@ -16,4 +16,9 @@ std::optional<int> countListLines(const std::string& path);
 // left off. A line may be of any length.
 std::string readProjectPath(std::istream& list);
 
+// `name` as taken from `folder`: `folder`/`name` when `name` is a relative
+// path and `folder` is not empty; otherwise `name` unchanged (an empty name
+// names no file, wherever it is taken from).
+std::string nameFromFolder(const std::string& folder, const std::string& name);
+
 }  // namespace marlowen

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/list_file.h"
 #include "project/project_file.h"
 
 namespace marlowen {
@@ -11,13 +12,14 @@ namespace marlowen {
 // write-back; released as a whole when the project ends, however it ends.
 struct ProjectSet {
   std::string projectPath;
+  std::string baseFolder;  // where a relative base name is taken from; empty: the current directory
   ProjectRecords records;
   std::string dataPath;       // the response data, possibly chosen again
   std::vector<float> scores;  // by examinee, in data order
   std::vector<std::string> unwrittenFiles;  // result files the user chose to go on without
 
   std::string companionPath(const char* extension) const {
-    return records.header.dataFileBase + extension;
+    return nameFromFolder(baseFolder, records.header.dataFileBase) + extension;
   }
 };
 

@@ -64,6 +64,12 @@ class RunInterface {
   // left in it.
   virtual OptionsAnswer askOptions(const OptionTexts& defaults) = 0;
 
+  // Whether the relative names of the chosen list file (its project paths,
+  // and the base names stored in those projects) are taken from the list
+  // file's folder, as a window's file dialog makes them, rather than from the
+  // current directory. The current directory by default.
+  virtual bool namesFromListFolder() const { return false; }
+
   // Called between the steps of a project and during long passes over the
   // response data, so that a window can repaint itself. It must not start any
   // other work. Does nothing by default.

@@ -279,6 +279,40 @@ TEST_F(BatchRun, MissingProjectAsksAgainAndALeadingBlankGivesAnEmptyPath) {
   EXPECT_EQ(ui.progress.back(), 0);
 }
 
+// A list file in a folder of its own that names its project, and the
+// project its data and result files, relatively; the run starts in another
+// folder. Taken from the list file's folder, the names find the files and
+// the results land beside them; taken from the current directory they find
+// nothing there.
+TEST_F(BatchRun, RelativeNamesAreTakenFromTheFolderTheInterfaceSays) {
+  fs::create_directory(dir.file("data"));
+  fs::create_directory(dir.file("elsewhere"));
+  ProjectPlan plan = testing::mixedProject(6, 3, 300, "neuro");
+  testing::writeFile(dir.file("data/neuro.qv"), testing::projectBytes(plan));
+  testing::writeFile(dir.file("data/neuro.exo"), testing::simulateAnswers(plan.items, 300, 7));
+  testing::writeFile(dir.file("data/list.txt"), "neuro.qv\n");
+  const testing::InDirectory inElsewhere(dir.file("elsewhere"));
+
+  for (const bool fromListFolder : {true, false}) {
+    testing::ScriptedInterface ui;
+    ui.listPath = dir.file("data/list.txt");
+    ui.listFolderNames = fromListFolder;
+    RunSettings settings;
+    if (fromListFolder) {
+      EXPECT_EQ(runBatch(ui, settings), RunOutcome::finished);
+      EXPECT_EQ(ui.messages[1], "path " + dir.file("data/neuro.qv"));
+      EXPECT_EQ(ui.boxes().back(), finished);
+      EXPECT_TRUE(exists("data/neuro.out"));
+      EXPECT_TRUE(exists("data/neuro.prb"));
+      EXPECT_TRUE(header("data/neuro.qv").resultsPresent);
+    } else {
+      EXPECT_EQ(runBatch(ui, settings), RunOutcome::cancelled);
+      EXPECT_EQ(ui.boxes()[1], "retry Input file error: Unable to open file neuro.qv");
+    }
+    EXPECT_TRUE(fs::is_empty(dir.file("elsewhere"))) << fromListFolder;
+  }
+}
+
 TEST_F(BatchRun, MissingDataFileAsksAgainUnderItsOwnCaption) {
   writeList(addProject("a") + "\n");
   fs::rename(dir.file("a.exo"), dir.file("elsewhere.exo"));

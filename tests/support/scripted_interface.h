@@ -21,6 +21,7 @@ class ScriptedInterface : public RunInterface {
   std::vector<int> progress;            // every position set
   OptionTexts offeredTexts;             // what the run put into the options dialog
   int keepResponsiveCalls = 0;
+  bool listFolderNames = false;         // what namesFromListFolder says
 
   ScriptedInterface();
 
@@ -38,6 +39,7 @@ class ScriptedInterface : public RunInterface {
   void showNotice(const std::string& text, const std::string& caption) override;
   OptionsAnswer askOptions(const OptionTexts& defaults) override;
   void keepResponsive() override { ++keepResponsiveCalls; }
+  bool namesFromListFolder() const override { return listFolderNames; }
 
  private:
   std::string pendingPath_;
