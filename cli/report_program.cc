@@ -11,10 +11,6 @@ namespace marlowen {
 
 namespace fs = std::filesystem;
 
-fs::path defaultReportFolder(const fs::path& projectPath) {
-  return projectPath.parent_path() / (projectPath.stem().string() + "-report");
-}
-
 int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string program = "marlowen-report: ";
   ProjectRecords records;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/program_style.h"
+#include "project_report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/synthetic_project.h"

@@ -451,4 +451,19 @@ void paintChart(QPainter& painter, const Chart& chart, const QRectF& area) {
   painter.restore();
 }
 
+ChartGeometry chartGeometry(const Chart& chart, const QRectF& area) {
+  const Layout layout(chart, area);
+  ChartGeometry geometry{layout.plot, layout.xAxis.low, layout.xAxis.high, layout.yAxis.low, layout.yAxis.high, {}};
+  for (std::size_t k = 0; k < layout.legend.size(); ++k) {
+    const QRectF row(layout.legendArea.left(), layout.legendArea.top() + layout.legendRow * static_cast<double>(k),
+                     layout.legendArea.width(), layout.legendRow);
+    std::optional<std::size_t> series;
+    if (const auto* entry = std::get_if<const Series*>(&layout.legend[k])) {
+      series = static_cast<std::size_t>(*entry - chart.series.data());
+    }
+    geometry.legend.push_back({row, series});
+  }
+  return geometry;
+}
+
 }  // namespace marlowen

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QRectF>
+#include <vector>
 
 #include "plots/chart.h"
 
@@ -16,5 +17,20 @@ namespace marlowen {
 // of finite points and nothing else is drawn as a polyline, so a drawing's
 // polylines are its curves. Leaves the painter's state as it found it.
 void paintChart(QPainter& painter, const Chart& chart, const QRectF& area);
+
+// Where paintChart puts the parts of `chart` when it draws into `area`: the
+// plot area, the values its axes run between, and each row of the legend
+// with the series it stands for (an index into chart.series; none for a
+// band or the marks). Needs a QGuiApplication, as drawing does.
+struct ChartGeometry {
+  QRectF plot;
+  double xLow = 0, xHigh = 1, yLow = 0, yHigh = 1;
+  struct LegendRow {
+    QRectF area;
+    std::optional<std::size_t> series;
+  };
+  std::vector<LegendRow> legend;
+};
+ChartGeometry chartGeometry(const Chart& chart, const QRectF& area);
 
 }  // namespace marlowen

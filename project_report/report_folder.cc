@@ -52,6 +52,10 @@ std::vector<RenderedChart> renderCharts(const std::vector<ReportChart>& charts) 
 
 }  // namespace
 
+std::filesystem::path defaultReportFolder(const std::filesystem::path& projectPath) {
+  return projectPath.parent_path() / (projectPath.stem().string() + "-report");
+}
+
 ReportOutcome writeProjectReport(const ProjectRecords& records, const ReportRequest& request,
                                  const fs::path& folder) {
   ReportOutcome outcome;

@@ -26,6 +26,10 @@ struct ReportOutcome {
   bool ok() const { return failedPath.empty(); }
 };
 
+// The folder a report goes to by default: beside the project file, named
+// after it with "-report" ("exams/maths.qv" gives "exams/maths-report").
+std::filesystem::path defaultReportFolder(const std::filesystem::path& projectPath);
+
 // Writes the whole report of the analysed project `records` into `folder`,
 // creating it and its parents where missing: every plot as
 // "plots/<stem>.svg" and ".png" (see projectCharts), every table as

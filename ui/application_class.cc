@@ -1,6 +1,7 @@
 #include "ui/application_class.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace marlowen {
 
@@ -15,6 +16,9 @@ bool ApplicationClass::initialise() {
   mainWindow_ = MarlowenMain::create(resources_);
   if (!mainWindow_) return false;
   mainWindow_->show();
+  if (!projectPath_.empty()) {
+    QTimer::singleShot(0, mainWindow_.get(), [this] { mainWindow_->openResults(projectPath_); });
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 #include "ui/marlowen_main.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,11 +9,13 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTextEdit>
+#include <filesystem>
 #include <functional>
 
 #include "app/batch_run.h"
 #include "ui/form_builder.h"
 #include "ui/message_box.h"
+#include "ui/results_window.h"
 #include "ui/window_fonts.h"
 
 namespace marlowen {
@@ -20,6 +23,7 @@ namespace {
 
 constexpr int analyzeEntry = 1000;
 constexpr int exitEntry = 1001;
+constexpr int resultsEntry = 1002;
 constexpr int blurbMilliseconds = 10000;
 // keepResponsive comes often in the passes over the response data; painting
 // about 25 times a second is enough to look alive.
@@ -46,12 +50,14 @@ MarlowenMain::MarlowenMain(const ResourceSet& resources)
     : analyseForm_(resources),
       newFileDialogs_{NewFileDialog(resources), NewFileDialog(resources)},
       listFileDialog_{"AnalyzeFile", "Open", quivarelFolder, {}, {}, {}},
-      retryDialog_{"NewFile", "OK", quivarelFolder, "All Files", "*.*", {}} {}
+      retryDialog_{"NewFile", "OK", quivarelFolder, "All Files", "*.*", {}},
+      resultsDialog_{"Results", "Open", {}, "Project files", "*.qv", {}} {}
 
 bool MarlowenMain::build(const DialogTemplate& form, const MenuTemplate& menu) {
   const MenuEntry* analyzeItem = menu.entry(analyzeEntry);
   const MenuEntry* exitItem = menu.entry(exitEntry);
-  if (!analyzeItem || !exitItem) return false;
+  const MenuEntry* resultsItem = menu.entry(resultsEntry);
+  if (!analyzeItem || !exitItem || !resultsItem) return false;
 
   setObjectName("MarlowenMain");
   applyTemplateFont(*this, form);
@@ -62,10 +68,15 @@ bool MarlowenMain::build(const DialogTemplate& form, const MenuTemplate& menu) {
     QString helpText;
     std::function<void()> action;
   };
-  const Command commands[] = {
+  Command commands[] = {
       {analyzeItem, "Analyze a Quivarel project", [this] { analyze(); }},
+      {resultsItem, "Show the results of an analysed project", [this] { chooseResults(); }},
       {exitItem, "Terminate processing by Quivarel", [] { QCoreApplication::exit(1); }},
   };
+  // In the menu template's order.
+  std::sort(std::begin(commands), std::end(commands), [&menu](const Command& a, const Command& b) {
+    return a.entry - menu.entries.data() < b.entry - menu.entries.data();
+  });
   for (const Command& command : commands) {
     QAction* action = menuBar()->addAction(command.entry->text);
     action->setData(command.entry->id);
@@ -126,8 +137,34 @@ void MarlowenMain::removeBlurbs() {
 void MarlowenMain::analyze() {
   if (running_) return;
   running_ = true;
-  runBatch(*this, settings_);
+  lastProject_.clear();
+  const RunOutcome outcome = runBatch(*this, settings_);
   running_ = false;
+  const bool finished = outcome == RunOutcome::finished || outcome == RunOutcome::finishedWithMissingFiles;
+  if (finished && !lastProject_.empty() &&
+      askYesNo("Show the results of " + lastProject_ + "?", "Results")) {
+    openResults(lastProject_);
+  }
+}
+
+void MarlowenMain::chooseResults() {
+  if (running_) return;
+  // The dialog opens where the last run's project lies.
+  resultsDialog_.proposedName =
+      lastProject_.empty() ? QString() : text(std::filesystem::absolute(lastProject_).parent_path().string() + "/");
+  const QString path = chooseExistingFile(this, resultsDialog_);
+  if (!path.isEmpty()) openResults(path.toStdString());
+}
+
+ResultsWindow* MarlowenMain::openResults(const std::string& path) {
+  std::string problem;
+  ResultsWindow* window = ResultsWindow::open(path, this, problem);
+  if (!window) {
+    showMessageBox(this, text(problem), "Results", QMessageBox::Ok, QMessageBox::Critical);
+    return nullptr;
+  }
+  window->show();
+  return window;
 }
 
 void MarlowenMain::closeEvent(QCloseEvent* event) {
@@ -156,6 +193,7 @@ void MarlowenMain::setProgress(int position) {
 }
 
 void MarlowenMain::showProjectPath(const std::string& path) {
+  lastProject_ = path;
   fileBox_->clear();
   fileBox_->insert(text(path));
   repaintNow();

@@ -20,7 +20,9 @@ class QTextEdit;
 
 namespace marlowen {
 
-// The main window: the menu bar with "&Analyze" and "E&xit", the progress
+class ResultsWindow;
+
+// The main window: the menu bar with "&Analyze", "&Results" and "E&xit", the progress
 // bar, the path of the project being processed, and for ten seconds after
 // start-up the version and warning boxes. It is the batch run's user
 // interface: its file dialogs, message boxes and options dialog are modal,
@@ -36,8 +38,19 @@ class MarlowenMain : public QMainWindow, public RunInterface {
   static std::unique_ptr<MarlowenMain> create(const ResourceSet& resources);
 
   // The Analyze command: one batch run through this window. Ignored while a
-  // run is under way.
+  // run is under way. A run that finishes offers the results of its last
+  // project.
   void analyze();
+
+  // The Results command: asks for an analysed project file and shows its
+  // results.
+  void chooseResults();
+
+  // Opens a results window for the project file at `path` and shows it;
+  // when the file cannot be read or holds no results, says why in an error
+  // box instead. Returns the window, which deletes itself when closed, or
+  // null.
+  ResultsWindow* openResults(const std::string& path);
 
   // The limits and counts the runs of this window use.
   const RunSettings& settings() const { return settings_; }
@@ -60,6 +73,9 @@ class MarlowenMain : public QMainWindow, public RunInterface {
   void showNotice(const std::string& text, const std::string& caption) override;
   OptionsAnswer askOptions(const OptionTexts& defaults) override;
   void keepResponsive() override;
+  // A list file chosen in this window's dialog names its projects and their
+  // files from its own folder.
+  bool namesFromListFolder() const override { return true; }
 
  protected:
   // Closing the window ends the program with exit code 0; during a run the
@@ -79,6 +95,8 @@ class MarlowenMain : public QMainWindow, public RunInterface {
   std::array<NewFileDialog, 2> newFileDialogs_;
   FileOpenSetup listFileDialog_;
   FileOpenSetup retryDialog_;
+  FileOpenSetup resultsDialog_;
+  std::string lastProject_;  // the last project path the file box showed
   QProgressBar* progressBar_ = nullptr;
   QLineEdit* fileBox_ = nullptr;
   QPointer<QTextEdit> versionBox_;

@@ -58,11 +58,11 @@ TEST_F(MainWindow, StartsWithItsMenuProgressBarFileBoxAndBlurbs) {
   EXPECT_EQ(window->windowTitle(), "Marlowen");
   EXPECT_EQ(window->objectName(), "MarlowenMain");
   const QList<QAction*> entries = window->menuBar()->actions();
-  ASSERT_EQ(entries.size(), 2);
+  ASSERT_EQ(entries.size(), 3);
   EXPECT_EQ(entries[0]->text(), "&Analyze");
-  EXPECT_EQ(entries[1]->text(), "E&xit");
-  EXPECT_EQ(entries[0]->menu(), nullptr);
-  EXPECT_EQ(entries[1]->menu(), nullptr);
+  EXPECT_EQ(entries[1]->text(), "&Results");
+  EXPECT_EQ(entries[2]->text(), "E&xit");
+  for (const QAction* entry : entries) EXPECT_EQ(entry->menu(), nullptr);
   EXPECT_TRUE(window->statusBar()->isSizeGripEnabled());
 
   auto* bar = control<QProgressBar>(*window, "AnalysisProgressBar");
@@ -106,6 +106,7 @@ TEST_F(MainWindow, HighlightingAMenuEntryShowsItsHelpInTheStatusBar) {
   showWindow();
   QMenuBar* bar = window->menuBar();
   const std::pair<int, const char*> entries[] = {{1000, "Analyze a Quivarel project"},
+                                                 {1002, "Show the results of an analysed project"},
                                                  {1001, "Terminate processing by Quivarel"}};
   for (const auto& [id, help] : entries) {
     const QPoint centre = bar->actionGeometry(menuEntry(*window, id)).center();

@@ -1,16 +1,18 @@
 // Renders the windows of the desktop program to PNG files for the README:
 // the main window at start-up and during a real run on a copy of the
-// example project, the "Analysis Options" dialog and the "New Data
-// Information" form. Run it on the offscreen platform:
+// example project, the "Analysis Options" dialog, the results window the
+// run offers at its end, and the "New Data Information" form. Run it under
+// an X server (scripts/screenshots starts one) or on the offscreen platform:
 //   marlowen-screenshots OUTPUT_FOLDER EXAMPLE_PROJECT_FOLDER
-// Offscreen windows have no frame, so a plain caption strip is drawn above
-// each picture.
+// Windows are grabbed without their frame, so a plain caption strip is
+// drawn above each picture.
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QProgressBar>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
@@ -18,6 +20,7 @@
 #include "ui/marlowen_main.h"
 #include "ui/modal_driver.h"
 #include "ui/new_file_dialog.h"
+#include "ui/results_window.h"
 
 namespace marlowen {
 namespace {
@@ -61,6 +64,25 @@ QString copyExample(const QString& example, const QString& folder) {
   return QDir(folder).filePath("list.txt");
 }
 
+// The results window the run opened, on task 7's option curves with the
+// values under the pointer read out.
+void resultsShot(MarlowenMain& window) {
+  auto* results = window.findChild<ResultsWindow*>();
+  if (!results) {
+    std::fprintf(stderr, "the run did not open the results window\n");
+    ++failures;
+    return;
+  }
+  results->resize(1200, 680);
+  if (!QTest::qWaitForWindowExposed(results)) ++failures;
+  auto* list = results->findChild<QTreeWidget*>("ItemList");
+  list->setCurrentItem(list->topLevelItem(7));
+  QWidget* plot = results->findChild<QWidget*>("Plot");
+  QTest::mouseMove(plot, QPoint(plot->width() * 45 / 100, plot->height() / 2));
+  QApplication::processEvents();
+  save(*results, "results-window.png");
+}
+
 void mainWindowShots(const QString& example) {
   std::unique_ptr<MarlowenMain> window = MarlowenMain::create(builtInResources());
   window->show();
@@ -70,12 +92,10 @@ void mainWindowShots(const QString& example) {
   QTest::mouseMove(window->windowHandle(), menu->mapTo(window.get(), analyze));
   save(*window, "main-window.png");
 
-  // The run works in a copy, with the project's relative data file base
-  // taken from the current directory.
+  // The run works in a copy; the list's relative names are taken from its
+  // folder.
   QTemporaryDir work;
   const QString list = copyExample(example, work.path());
-  const QString home = QDir::currentPath();
-  QDir::setCurrent(work.path());
   QMetaObject::invokeMethod(window->findChild<QTimer*>("BlurbTimer"), "timeout");
   auto* bar = window->findChild<QProgressBar*>("AnalysisProgressBar");
   QObject::connect(bar, &QProgressBar::valueChanged, [&](int value) {
@@ -88,11 +108,12 @@ void mainWindowShots(const QString& example) {
     save(modal, "analysis-options.png");
     QTest::keyClick(modal.findChild<QLineEdit*>("HBox"), Qt::Key_Return);
   });
-  for (int box = 0; box < 3; ++box) driver.then(pressYesOrOk);
+  // The questions, the Finished notice, and Yes to the results.
+  for (int box = 0; box < 4; ++box) driver.then(pressYesOrOk);
   driver.start();
   window->analyze();
-  QDir::setCurrent(home);
   if (!driver.unexpected.isEmpty()) ++failures;
+  resultsShot(*window);
 }
 
 void newFileShot() {

@@ -1,8 +1,10 @@
 // One whole Analyze run through the real menu, dialogs and message boxes of
 // the main window, on two small projects: the list file is chosen, the
 // options confirmed with Enter, a missing project chosen again through the
-// retry question, and the run ends with the "Finished" notice and the
-// result files written.
+// retry question, the second project found from the list file's folder
+// (which is not the current directory) by its relative name and relative
+// base, and the run ends with the "Finished" notice, the result files
+// written, and the offer to show the last project's results taken.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -16,6 +18,7 @@
 #include "tests/support/synthetic_project.h"
 #include "ui/marlowen_main.h"
 #include "ui/modal_driver.h"
+#include "ui/results_window.h"
 
 namespace marlowen {
 namespace {
@@ -32,13 +35,14 @@ struct PaintCounter : QObject {
 TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
   testing::TempDir dir;
   for (const std::string name : {"a", "b"}) {
-    testing::ProjectPlan plan = testing::mixedProject(6, 3, 300, dir.file(name));
+    testing::ProjectPlan plan = testing::mixedProject(6, 3, 300, name == "a" ? dir.file(name) : name);
     plan.displayCount = 31;
     testing::writeFile(dir.file(name + ".qv"), testing::projectBytes(plan));
     testing::writeFile(dir.file(name + ".exo"), testing::simulateAnswers(plan.items, 300, 7));
   }
   testing::writeFile(dir.file("list.txt"),
-                     dir.file("missing.qv") + " first project\n" + dir.file("b.qv") + "\n");
+                     dir.file("missing.qv") + " first project\nb.qv\n");
+  ASSERT_NE(std::filesystem::current_path(), dir.path());
 
   std::unique_ptr<MarlowenMain> window = MarlowenMain::create(builtInResources());
   ASSERT_NE(window, nullptr);
@@ -76,6 +80,7 @@ TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
     EXPECT_FALSE(window->close());
     pressMessageButton(modal, QMessageBox::Ok);
   });
+  driver.then([](QWidget& modal) { pressMessageButton(modal, QMessageBox::Yes); });
   driver.start();
 
   // A real click on the menu entry: the run happens inside it.
@@ -88,7 +93,13 @@ TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
   EXPECT_EQ(driver.seen, (QStringList{"AnalyzeFile", "Analysis Options",
                                       "Input file error: Unable to open file " +
                                           QString::fromStdString(dir.file("missing.qv")),
-                                      "NewFile", "Finished: Analysis of data is finished"}));
+                                      "NewFile", "Finished: Analysis of data is finished",
+                                      "Results: Show the results of " + QString::fromStdString(dir.file("b.qv")) +
+                                          "?"}));
+  const auto* results = window->findChild<ResultsWindow*>();
+  ASSERT_NE(results, nullptr);
+  EXPECT_TRUE(results->isVisible());
+  EXPECT_EQ(results->windowTitle(), "Results - b.qv");
   EXPECT_EQ(progress, (std::vector<int>{10, 30, 40, 50, 60, 70, 80, 90, 100,  //
                                         10, 30, 40, 50, 60, 70, 80, 90, 100, 0}));
   EXPECT_GE(paintsBeforeFinished, 10);  // painted while the run went on

@@ -16,4 +16,12 @@ namespace marlowen::testing {
 std::string writeAnalysedProject(const std::filesystem::path& dir, const std::string& name, ProjectPlan plan,
                                  int examinees);
 
+// Copies the shipped example project (examples/mathexam: its list file,
+// project file and answers, which name each other relatively) into `dir`,
+// analyses the copy with a batch run of the default options that takes the
+// list's names from its folder, and returns the copy's project path, which
+// then holds the results. Throws std::runtime_error when the run does not
+// finish.
+std::string analyseExampleCopy(const std::filesystem::path& dir);
+
 }  // namespace marlowen::testing
