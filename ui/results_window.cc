@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -52,9 +53,13 @@ ResultsWindow::ResultsWindow(std::string path, ProjectRecords records, QWidget* 
   itemList_ = new QTreeWidget;
   itemList_->setObjectName("ItemList");
   itemList_->setRootIsDecorated(false);
+  itemList_->header()->setStretchLastSection(false);
   itemList_->setHeaderLabels({"Item", "Type", "Options", "Right answer", "a", "b", "c"});
   auto* testRow = new QTreeWidgetItem(itemList_, {"Whole test"});
   testRow->setData(0, Qt::UserRole, wholeTest);
+  QFont bold = testRow->font(0);
+  bold.setBold(true);
+  testRow->setFont(0, bold);
   const std::vector<ItemRow> rows = itemRows(records_);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const ItemRow& row = rows[i];
@@ -102,9 +107,13 @@ ResultsWindow::ResultsWindow(std::string path, ProjectRecords records, QWidget* 
   splitter->addWidget(itemList_);
   splitter->addWidget(plotSide);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({380, 820});
+  // The list as wide as its columns, the plot the rest.
+  const int listWidth = itemList_->header()->length() + 2 * itemList_->frameWidth() +
+                        itemList_->verticalScrollBar()->sizeHint().width();
+  const int plotWidth = 860;
+  splitter->setSizes({listWidth, plotWidth});
   setCentralWidget(splitter);
-  resize(1200, 680);
+  resize(listWidth + plotWidth + 20, 680);
 
   charts_ = projectCharts(records_, scale_);
   connect(itemList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {

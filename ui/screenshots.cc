@@ -73,7 +73,6 @@ void resultsShot(MarlowenMain& window) {
     ++failures;
     return;
   }
-  results->resize(1200, 680);
   if (!QTest::qWaitForWindowExposed(results)) ++failures;
   auto* list = results->findChild<QTreeWidget*>("ItemList");
   list->setCurrentItem(list->topLevelItem(7));
