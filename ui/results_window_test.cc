@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 
@@ -20,6 +22,7 @@
 #include "project/project_file.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/project_builder.h"
+#include "ui/application_class.h"
 #include "ui/chart_view.h"
 #include "ui/marlowen_main.h"
 #include "ui/modal_driver.h"
@@ -229,6 +232,24 @@ TEST_F(ResultsWindowTest, ReportIsWrittenBesideTheProject) {
   EXPECT_NE(testing::readFile(written.path.string()).find("payflow"), std::string::npos);
 }
 
+// `marlowen PROJECT.qv`: the program starts with the project's results shown.
+TEST_F(ResultsWindowTest, ProgramOpensTheProjectItIsGiven) {
+  QString shown;
+  // After the program's own first step, which opens the project.
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<ResultsWindow*>(widget) && widget != window && widget->isVisible()) {
+          shown = widget->windowTitle();
+        }
+      }
+      QApplication::exit(0);
+    });
+  });
+  EXPECT_EQ(ApplicationClass(builtInResources(), *project).execute(), 0);
+  EXPECT_EQ(shown, "Results - mathexam.qv");
+}
+
 // From the main window: the Results entry asks for a project, and one the
 // analysis has not been through is refused with a message that says so.
 TEST(ResultsFromMainWindow, ProjectWithoutResultsIsRefused) {
@@ -261,7 +282,7 @@ TEST(ResultsFromMainWindow, ProjectWithoutResultsIsRefused) {
   EXPECT_TRUE(driver.seen[2].startsWith("Results: Unable to show the results of " +
                                         QString::fromStdString(dir.file("missing.qv")) + ": "))
       << driver.seen[2].toStdString();
-  EXPECT_EQ(main->findChild<ResultsWindow*>(), nullptr);
+  EXPECT_EQ(main->findChild<ResultsWindow*>("ResultsWindow"), nullptr);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ QString copyExample(const QString& example, const QString& folder) {
 // The results window the run opened, on task 7's option curves with the
 // values under the pointer read out.
 void resultsShot(MarlowenMain& window) {
-  auto* results = window.findChild<ResultsWindow*>();
+  auto* results = window.findChild<ResultsWindow*>("ResultsWindow");
   if (!results) {
     std::fprintf(stderr, "the run did not open the results window\n");
     ++failures;

@@ -96,7 +96,7 @@ TEST(WholeRun, AnalyzeRunsTheListThroughTheRealDialogs) {
                                       "NewFile", "Finished: Analysis of data is finished",
                                       "Results: Show the results of " + QString::fromStdString(dir.file("b.qv")) +
                                           "?"}));
-  const auto* results = window->findChild<ResultsWindow*>();
+  const auto* results = window->findChild<ResultsWindow*>("ResultsWindow");
   ASSERT_NE(results, nullptr);
   EXPECT_TRUE(results->isVisible());
   EXPECT_EQ(results->windowTitle(), "Results - b.qv");
