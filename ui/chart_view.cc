@@ -6,6 +6,12 @@
 #include "plots/chart_painter.h"
 
 namespace marlowen {
+namespace {
+
+// A chart with nothing to lay out: the view stays blank.
+bool empty(const Chart& chart) { return chart.series.empty() && chart.bands.empty(); }
+
+}  // namespace
 
 ChartView::ChartView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
@@ -25,6 +31,10 @@ void ChartView::setCursorValue(std::optional<double> x) {
 void ChartView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   const QRectF area(rect());
+  if (empty(chart_)) {
+    painter.fillRect(area, Qt::white);
+    return;
+  }
   paintChart(painter, chart_, area);
   if (!cursor_) return;
   const ChartGeometry geometry = chartGeometry(chart_, area);
@@ -35,7 +45,7 @@ void ChartView::paintEvent(QPaintEvent*) {
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* event) {
-  if (!onPointer) return;
+  if (!onPointer || empty(chart_)) return;
   const ChartGeometry geometry = chartGeometry(chart_, QRectF(rect()));
   const QPointF at = event->position();
   if (!geometry.plot.contains(at)) {
@@ -46,7 +56,7 @@ void ChartView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ChartView::mousePressEvent(QMouseEvent* event) {
-  if (!onLegendClick || event->button() != Qt::LeftButton) return;
+  if (!onLegendClick || event->button() != Qt::LeftButton || empty(chart_)) return;
   for (const ChartGeometry::LegendRow& row : chartGeometry(chart_, QRectF(rect())).legend) {
     if (row.series && row.area.contains(event->position())) {
       onLegendClick(*row.series);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QTest>
@@ -223,6 +224,18 @@ TEST_F(ResultsWindowTest, ExportWritesTheShownPlot) {
   EXPECT_NE(svg.find("payflow"), std::string::npos);
   EXPECT_EQ(testing::readFile((folder / "plot.pdf").string()).substr(0, 5), "%PDF-");
   EXPECT_FALSE(window->exportPlot(QString::fromStdString((dir->path() / "no-such-folder" / "plot.png").string())));
+
+  // Through the button's dialog: a name without extension gets the chosen
+  // type's, PNG at first.
+  ModalDriver driver;
+  driver.then([&](QWidget& modal) {
+    EXPECT_EQ(modal.windowTitle(), "Export Plot");
+    chooseInFileDialog(modal, QString::fromStdString((folder / "chosen").string()));
+  });
+  driver.start();
+  control<QPushButton>(*window, "ExportButton")->click();
+  EXPECT_TRUE(driver.done());
+  EXPECT_FALSE(QImage(QString::fromStdString((folder / "chosen.png").string())).isNull());
 }
 
 TEST_F(ResultsWindowTest, ReportIsWrittenBesideTheProject) {
