@@ -1,7 +1,6 @@
 #include "ui/marlowen_main.h"
 
 #include <QCloseEvent>
-#include <algorithm>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -68,15 +67,11 @@ bool MarlowenMain::build(const DialogTemplate& form, const MenuTemplate& menu) {
     QString helpText;
     std::function<void()> action;
   };
-  Command commands[] = {
+  const Command commands[] = {
       {analyzeItem, "Analyze a Quivarel project", [this] { analyze(); }},
       {resultsItem, "Show the results of an analysed project", [this] { chooseResults(); }},
       {exitItem, "Terminate processing by Quivarel", [] { QCoreApplication::exit(1); }},
   };
-  // In the menu template's order.
-  std::sort(std::begin(commands), std::end(commands), [&menu](const Command& a, const Command& b) {
-    return a.entry - menu.entries.data() < b.entry - menu.entries.data();
-  });
   for (const Command& command : commands) {
     QAction* action = menuBar()->addAction(command.entry->text);
     action->setData(command.entry->id);

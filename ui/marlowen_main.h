@@ -22,9 +22,9 @@ namespace marlowen {
 
 class ResultsWindow;
 
-// The main window: the menu bar with "&Analyze", "&Results" and "E&xit", the progress
-// bar, the path of the project being processed, and for ten seconds after
-// start-up the version and warning boxes. It is the batch run's user
+// The main window: the menu bar with "&Analyze", "&Results" and "E&xit",
+// the progress bar, the path of the project being processed, and for ten
+// seconds after start-up the version and warning boxes. It is the batch run's user
 // interface: its file dialogs, message boxes and options dialog are modal,
 // and the run stays on this window's thread, which repaints the window
 // whenever the run reports progress or asks to stay responsive.
