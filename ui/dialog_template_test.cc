@@ -56,11 +56,13 @@ TEST(BuiltInTemplates, MainWindowAndMenu) {
 
   const MenuTemplate* menu = builtInResources().menu("ID_MarlowenMain_menu_1");
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->entries.size(), 2u);
+  ASSERT_EQ(menu->entries.size(), 3u);
   EXPECT_EQ(menu->entries[0].id, 1000);
   EXPECT_EQ(menu->entries[0].text, "&Analyze");
-  EXPECT_EQ(menu->entries[1].id, 1001);
-  EXPECT_EQ(menu->entries[1].text, "E&xit");
+  EXPECT_EQ(menu->entries[1].id, 1002);
+  EXPECT_EQ(menu->entries[1].text, "&Results");
+  EXPECT_EQ(menu->entries[2].id, 1001);
+  EXPECT_EQ(menu->entries[2].text, "E&xit");
 }
 
 TEST(BuiltInTemplates, AnalysisOptions) {
