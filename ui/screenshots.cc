@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QTreeWidget>
-#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 
@@ -92,8 +91,11 @@ void mainWindowShots(const QString& example) {
   save(*window, "main-window.png");
 
   // The run works in a copy; the list's relative names are taken from its
-  // folder.
-  QTemporaryDir work;
+  // folder, whose name the file box shows: one that is the same every time,
+  // so that the picture is too.
+  QDir work(QDir(QDir::tempPath()).filePath("marlowen-example"));
+  work.removeRecursively();
+  work.mkpath(".");
   const QString list = copyExample(example, work.path());
   QMetaObject::invokeMethod(window->findChild<QTimer*>("BlurbTimer"), "timeout");
   auto* bar = window->findChild<QProgressBar*>("AnalysisProgressBar");
@@ -113,6 +115,8 @@ void mainWindowShots(const QString& example) {
   window->analyze();
   if (!driver.unexpected.isEmpty()) ++failures;
   resultsShot(*window);
+  window.reset();
+  work.removeRecursively();
 }
 
 void newFileShot() {
