@@ -7,6 +7,7 @@
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "project/project_write.h"
+#include "project/text_cut.h"
 #include "stats/answer_counts.h"
 #include "stats/item_score_errors.h"
 #include "stats/kernel_weights.h"
@@ -96,7 +97,7 @@ Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& p
   ui.setProgress(90);
   project.records.header.resultsPresent = true;
   if (!writeProjectBack(project.projectPath, project.records)) {
-    return failWith(ui, "Unable to write project file " + project.projectPath);
+    return failWith(ui, "Unable to write project file " + messageExcerpt(project.projectPath, listLineQuoteLimit));
   }
   if (kept != nullptr) {
     *kept = {std::move(scoreOrder), std::move(normalScores), std::move(results.curves.smoothed)};

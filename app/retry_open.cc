@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "project/text_cut.h"
+
 namespace marlowen {
 
 bool canOpenForReading(const std::string& path) {
@@ -14,7 +16,10 @@ bool canOpenForReading(const std::string& path) {
 std::optional<std::string> openWithRetry(RunInterface& ui, std::string path,
                                          const std::string& caption, MessageIcon icon) {
   while (!canOpenForReading(path)) {
-    if (!ui.askRetry("Unable to open file " + path, caption, icon)) return std::nullopt;
+    // The path comes from a list line at most: a longer one is quoted in part.
+    if (!ui.askRetry("Unable to open file " + messageExcerpt(path, listLineQuoteLimit), caption, icon)) {
+      return std::nullopt;
+    }
     path = ui.chooseFileAgain();
   }
   return path;

@@ -18,19 +18,11 @@ std::string escaped(char c) {
 
 }  // namespace
 
-std::string_view fittedText(std::string_view text, std::size_t capacity) {
-  if (text.size() <= capacity) return text;
-  std::size_t length = capacity;
-  // Step back over continuation bytes (10xxxxxx) to the start of the character cut.
-  while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-  return text.substr(0, length);
-}
-
 bool holdsControlCharacter(std::string_view text) { return std::any_of(text.begin(), text.end(), isControl); }
 
 std::string shownText(std::string_view text) {
   std::string shown = "\"";
-  for (char c : text) shown += isControl(c) ? escaped(c) : std::string(1, c);
+  for (char c : messageExcerpt(text, fileTextQuoteLimit)) shown += isControl(c) ? escaped(c) : std::string(1, c);
   return shown + "\"";
 }
 

@@ -4,18 +4,17 @@
 #include <string>
 #include <string_view>
 
+#include "project/text_cut.h"
+
 // Small helpers for the texts an import puts into records and messages.
 namespace marlowen {
-
-// The longest start of `text` that has at most `capacity` bytes and does not
-// end inside a UTF-8 character.
-std::string_view fittedText(std::string_view text, std::size_t capacity);
 
 // Whether `text` holds a control character (bytes 0 to 31 and 127), which
 // no text of a project file may hold.
 bool holdsControlCharacter(std::string_view text);
 
-// `text` in double quotes for a message, control characters as \xNN.
+// `text` in double quotes for a message, control characters as \xNN; at
+// most fileTextQuoteLimit bytes of it, with "..." where cut (messageExcerpt).
 std::string shownText(std::string_view text);
 
 // One answer byte for a message: 'A', or \xNN for a control character.

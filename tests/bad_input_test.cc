@@ -75,6 +75,8 @@ constexpr int huge = 2147483647;
 // A list line of 300 characters and more: its first 299 name the project,
 // all of it names no file.
 std::string longLine() { return "./" + std::string(293, '/') + "a.qv" + "-and-more"; }
+// A message quotes at most 299 characters of a list line.
+std::string quotedLongLine() { return longLine().substr(0, 299) + "..."; }
 
 const Row rows[] = {
     {"wrong identification text", [](Inputs& in) { in.plan.magic = "Quivarel .QV file"; }, {}, notProject, 1},
@@ -131,7 +133,9 @@ const Row rows[] = {
      },
      {}, "Input file error: Unable to open file lists\n", 3},
     {"list line longer than 299 characters", [](Inputs& in) { in.list = longLine() + "\n"; }, {},
-     "Input file error: Unable to open file " + longLine() + "\n", 3},
+     "Input file error: Unable to open file " + quotedLongLine() + "\n", 3},
+    {"list line of 100000 characters", [](Inputs& in) { in.list = std::string(100000, 'x') + "\n"; }, {},
+     "Input file error: Unable to open file " + std::string(299, 'x') + "...\n", 3},
     {"display values 0", nullptr, {"--display-values", "0"}, error("Number of display values is not positive."), 1},
     {"display values 2", nullptr, {"--display-values", "2"}, error("Number of display values is less than 3."), 1},
     {"display values 102", nullptr, {"--display-values=102"}, error("Number of display values > 101"), 1},
