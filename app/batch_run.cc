@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/project_setup.h"
 #include "app/retry_open.h"
 #include "app/run_options.h"
+#include "project/text_cut.h"
 
 namespace marlowen {
 namespace {
@@ -39,6 +41,24 @@ std::string endNoticeText(std::string text, const std::vector<std::string>& unwr
   return text;
 }
 
+// Sets up the project `projectPath` names and does `work` on it. Memory that
+// runs out on the way ends the run like any other error; every file of the
+// project is closed and every hidden new file removed as it unwinds.
+Step processProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
+                    const BatchWork& work, ProjectSet& project) {
+  try {
+    Step step = setUpProject(ui, settings, projectPath, project, work.projectAccess);
+    if (step == Step::goOn) {
+      ui.setProgress(30);
+      step = work.perProject(ui, settings, project);
+    }
+    return step;
+  } catch (const std::bad_alloc&) {
+    project = ProjectSet{};  // its memory is given back before the notice
+    return failWith(ui, "Not enough memory to process project " + messageExcerpt(projectPath, listLineQuoteLimit));
+  }
+}
+
 // Runs the batch once the options are known: one set-up and the work of
 // `work` per list line.
 RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std::string& listPath,
@@ -51,12 +71,9 @@ RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std:
     const std::string projectPath = nameFromFolder(folder, readProjectPath(list));
     ProjectSet project;
     project.baseFolder = folder;
-    Step step = setUpProject(ui, settings, projectPath, project, work.projectAccess);
-    if (step == Step::goOn) {
-      ui.setProgress(30);
-      step = work.perProject(ui, settings, project);
+    if (const Step step = processProject(ui, settings, projectPath, work, project); step != Step::goOn) {
+      return outcomeOf(step);
     }
-    if (step != Step::goOn) return outcomeOf(step);
     unwrittenFiles.insert(unwrittenFiles.end(), project.unwrittenFiles.begin(), project.unwrittenFiles.end());
   }
   ui.showNotice(endNoticeText(work.finishedText, unwrittenFiles), "Finished");
@@ -94,7 +111,13 @@ RunOutcome runBatch(RunInterface& ui, RunSettings& settings, const BatchWork& wo
   settings.options = options;
   settings.normalDisplayValues =
       buildDisplayGrid(options.lowerLimit, options.upperLimit, options.requestedDisplayCount);
-  return analyseList(ui, settings, list->first, list->second, work);
+  try {
+    return analyseList(ui, settings, list->first, list->second, work);
+  } catch (const std::bad_alloc&) {
+    // Outside a project only the list file's lines take memory.
+    return outcomeOf(
+        failWith(ui, "Not enough memory to read list file " + messageExcerpt(list->first, listLineQuoteLimit)));
+  }
 }
 
 }  // namespace marlowen

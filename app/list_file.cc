@@ -2,15 +2,21 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace marlowen {
 
 std::optional<int> countListLines(const std::string& path) {
-  std::ifstream list(path);
+  std::ifstream list(path, std::ios::binary);
   if (!list.good()) return std::nullopt;
+  // Counted without holding a line, so that no line is too long to count.
   int lines = 0;
-  for (std::string line; std::getline(list, line);) ++lines;
-  return lines;
+  char last = '\n';
+  for (std::istreambuf_iterator<char> c(list), end; c != end; ++c) {
+    last = *c;
+    if (last == '\n') ++lines;
+  }
+  return last == '\n' ? lines : lines + 1;
 }
 
 std::string readProjectPath(std::istream& list) {

@@ -1,5 +1,9 @@
 #include "app/project_setup.h"
 
+#include <cstdint>
+#include <limits>
+#include <new>
+
 #include "app/retry_open.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
@@ -9,6 +13,22 @@
 
 namespace marlowen {
 namespace {
+
+// A bound on the bytes a run holds per examinee at its peak: the score, its
+// copy as given, the rank order, the normal score, the sort's entry and the
+// display bin.
+constexpr std::uint64_t runBytesPerExaminee = 32;
+
+// Whether `bytes` can be had in one block now. The block is asked for and
+// given back untouched, which costs no more than the asking: a size beyond
+// the address space the process may use, or beyond what the system will
+// promise, is refused at once instead of after hours of work.
+bool memoryAvailable(std::uint64_t bytes) {
+  if (bytes > std::numeric_limits<std::size_t>::max()) return false;
+  void* const volatile block = ::operator new(static_cast<std::size_t>(bytes), std::nothrow);
+  ::operator delete(block);
+  return block != nullptr;
+}
 
 Step obtainScores(RunInterface& ui, const RunSettings& settings, const ResponseFile& responses,
                   ProjectSet& project) {
@@ -66,7 +86,12 @@ Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::stri
   if (responses.knownTooShort()) {
     return failWith(ui, dataProblemText(DataStatus::tooShort, project.dataPath));
   }
-  project.scores.assign(static_cast<std::size_t>(header.subjectCount), 0.0f);
+  const auto examinees = static_cast<std::uint64_t>(header.subjectCount);
+  if (!memoryAvailable(examinees * runBytesPerExaminee)) {
+    return failWith(ui, "Not enough memory to process " + std::to_string(examinees) + " examinees (about " +
+                            std::to_string((examinees * runBytesPerExaminee >> 20) + 1) + " MB)");
+  }
+  project.scores.assign(static_cast<std::size_t>(examinees), 0.0f);
   return obtainScores(ui, settings, responses, project);
 }
 

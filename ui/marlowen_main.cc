@@ -1,5 +1,7 @@
 #include "ui/marlowen_main.h"
 
+#include <new>
+
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
@@ -12,6 +14,7 @@
 #include <functional>
 
 #include "app/batch_run.h"
+#include "project/text_cut.h"
 #include "ui/form_builder.h"
 #include "ui/message_box.h"
 #include "ui/results_window.h"
@@ -133,11 +136,19 @@ void MarlowenMain::analyze() {
   if (running_) return;
   running_ = true;
   lastProject_.clear();
-  const RunOutcome outcome = runBatch(*this, settings_);
+  RunOutcome outcome = RunOutcome::failed;
+  try {
+    outcome = runBatch(*this, settings_);
+  } catch (const std::bad_alloc&) {
+    // The run catches it around the list and each project; this is for the
+    // dialogs before them. An exception must not cross Qt's event loop.
+    setProgress(0);
+    showError("Not enough memory to run the analysis");
+  }
   running_ = false;
   const bool finished = outcome == RunOutcome::finished || outcome == RunOutcome::finishedWithMissingFiles;
   if (finished && !lastProject_.empty() &&
-      askYesNo("Show the results of " + lastProject_ + "?", "Results")) {
+      askYesNo("Show the results of " + messageExcerpt(lastProject_, listLineQuoteLimit) + "?", "Results")) {
     openResults(lastProject_);
   }
 }
