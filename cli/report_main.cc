@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <iostream>
 
 #include "cli/program_style.h"
@@ -11,5 +12,11 @@ int main(int argc, char** argv) {
   if (const auto status = parseArguments(*app, argumentsOf(argc, argv), std::cout, std::cerr)) {
     return *status;
   }
-  return runReport(line, std::cout, std::cerr);
+  const int status = runReport(line, std::cout, std::cerr);
+  // Qt's global objects are not destroyed: after memory ran out inside Qt,
+  // its thread pool may wait for a thread that never started, or its font
+  // database for a lock that is never released. Every file is closed by now.
+  std::cout.flush();
+  std::cerr.flush();
+  std::_Exit(status);
 }

@@ -1,5 +1,7 @@
 #include "cli/report_program.h"
 
+#include <new>
+
 #include "cli/program_style.h"
 #include "plots/offscreen_gui.h"
 #include "project/problem_texts.h"
@@ -11,10 +13,35 @@ namespace marlowen {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The start of the message about a report that could not be written in
+// full; the path it names follows.
+const char* failureText(ReportOutcome::Failure failure) {
+  switch (failure) {
+    case ReportOutcome::Failure::undrawable:
+      return "Unable to draw ";
+    case ReportOutcome::Failure::noMemory:
+      return "Not enough memory to make ";
+    case ReportOutcome::Failure::none:
+    case ReportOutcome::Failure::unwritable:
+      break;
+  }
+  return "Unable to write ";
+}
+
+}  // namespace
+
 int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string program = "marlowen-report: ";
   ProjectRecords records;
-  const ProjectRead read = readProject(line.projectPath, ProjectAccess::readOnly, records);
+  ProjectRead read;
+  try {
+    read = readProject(line.projectPath, ProjectAccess::readOnly, records);
+  } catch (const std::bad_alloc&) {
+    err << program << "Not enough memory to read " << line.projectPath << "\n";
+    return exitError;
+  }
   if (!read.ok()) {
     err << program << line.projectPath << ": " << projectProblemText(read) << "\n";
     return exitError;
@@ -26,12 +53,17 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
   }
 
   const fs::path folder = line.outFolder.empty() ? defaultReportFolder(line.projectPath) : fs::path(line.outFolder);
-  const auto application = startOffscreenGui();
+  auto application = startOffscreenGui();
   const ReportRequest request{line.scale, line.pdf, fs::path(line.projectPath).filename().string(),
                               "marlowen-report " + std::string(marlowenVersion())};
   const ReportOutcome outcome = writeProjectReport(records, request, folder);
+  if (outcome.guiUnsettled) {
+    // Destroying the application could wait for ever; the program ends
+    // without it (see report_main.cc).
+    static_cast<void>(application.release());
+  }
   if (!outcome.ok()) {
-    err << program << "Unable to write " << outcome.failedPath.string() << "\n";
+    err << program << failureText(outcome.failure) << outcome.failedPath.string() << "\n";
     return exitError;
   }
   out << "Report written to " << (folder / reportPageName).string() << " (" << outcome.plots << " plots, "

@@ -11,7 +11,10 @@ namespace marlowen {
 // read or holds no results (writing nothing then), and writes its report.
 // Tells `out` where the report went and `err` why nothing or not everything
 // was written. Returns the exit status: exitFinished or exitError. Starts a
-// QGuiApplication on the offscreen platform when none exists.
+// QGuiApplication on the offscreen platform when none exists, and leaves it
+// undestroyed when Qt may not shut down after memory ran out (see
+// ReportOutcome::guiUnsettled); the caller then ends the process without
+// running the destructors of static objects.
 int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& err);
 
 }  // namespace marlowen

@@ -6,7 +6,12 @@
 #include "plots/chart.h"
 
 // A chart as the bytes of an image file. Each needs a QGuiApplication (see
-// offscreen_gui.h); each call is independent of the others.
+// offscreen_gui.h); each call is independent of the others. Drawing a
+// picture, Qt may hand large fills to its global thread pool and wait for
+// them, unless the calling thread is one of that pool's. A picture that
+// could not be drawn or encoded gives
+// an empty text (no file of these kinds is empty); memory that runs out
+// throws std::bad_alloc.
 namespace marlowen {
 
 // The size of a chart's SVG and PNG, in pixels.

@@ -19,11 +19,22 @@ struct ReportRequest {
 
 // How writing a report ended.
 struct ReportOutcome {
+  enum class Failure {
+    none,
+    unwritable,  // the folder or file `failedPath` could not be written
+    undrawable,  // the picture `failedPath` could not be drawn or encoded
+    noMemory,    // memory ran out while making `failedPath`
+  };
+  Failure failure = Failure::none;
   std::filesystem::path failedPath;  // empty when everything was written
   std::size_t plots = 0;
   std::size_t tables = 0;
+  // Memory ran out inside Qt, or a thread of its pool could not be started:
+  // Qt may then hold a lock for ever or wait for that thread when it shuts
+  // down, so the program should end without shutting Qt down.
+  bool guiUnsettled = false;
 
-  bool ok() const { return failedPath.empty(); }
+  bool ok() const { return failure == Failure::none; }
 };
 
 // The folder a report goes to by default: beside the project file, named
@@ -36,10 +47,13 @@ std::filesystem::path defaultReportFolder(const std::filesystem::path& projectPa
 // "tables/<name>.csv" (see reportTables), then the page "index.html" with
 // every plot embedded, and with `request.pdf` "report.pdf", a page per plot.
 // Files of these names are replaced; nothing else in the folder is touched.
-// Stops at the first folder or file that cannot be written and names it;
-// what was written before stays, and the page is written only after every
-// plot and table. Needs a QGuiApplication (see offscreen_gui.h). Requires
-// `records` as reading a project file accepts them.
+// Stops at the first folder or file that cannot be written or drawn, or for
+// which memory ran out, and names it; what was written before stays, no file
+// is left half-written, and the page is written only after every plot and
+// table. The plots are drawn one after the other by one task of Qt's global
+// thread pool, which must not be busy otherwise. Needs a QGuiApplication
+// (see offscreen_gui.h). Requires `records` as reading a project file
+// accepts them.
 ReportOutcome writeProjectReport(const ProjectRecords& records, const ReportRequest& request,
                                  const std::filesystem::path& folder);
 
