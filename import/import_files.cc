@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "import/answer_key.h"
@@ -88,7 +89,10 @@ std::string baseProblem(const std::string& base) {
   return {};
 }
 
-ImportOutcome runImport(const ImportJob& job, ImportProblems& problems) {
+namespace {
+
+// runImport, but for the memory running out.
+ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   assert(baseProblem(job.base).empty());
   ImportOutcome outcome;
   auto failed = [&outcome](std::string why) {
@@ -156,6 +160,19 @@ ImportOutcome runImport(const ImportJob& job, ImportProblems& problems) {
   outcome.items = records.header.itemCount;
   outcome.options = records.header.optionTotal;
   return outcome;
+}
+
+}  // namespace
+
+ImportOutcome runImport(const ImportJob& job, ImportProblems& problems) {
+  try {
+    return importFiles(job, problems);
+  } catch (const std::bad_alloc&) {
+    // The new files were removed as the import unwound.
+    ImportOutcome outcome;
+    outcome.failure = "not enough memory to import " + job.rawPath + "; nothing was written";
+    return outcome;
+  }
 }
 
 }  // namespace marlowen

@@ -49,7 +49,8 @@ std::string baseProblem(const std::string& base);
 // problem (reported to `problems`) or failure nothing is written: new files
 // are not created and existing ones keep their contents. Existing files are
 // replaced only with `force`, never when one of them is an input file.
-// Requires a base without problem.
+// Memory that runs out (a line longer than memory holds) is a failure too,
+// "not enough memory to import RAW". Requires a base without problem.
 ImportOutcome runImport(const ImportJob& job, ImportProblems& problems);
 
 }  // namespace marlowen
