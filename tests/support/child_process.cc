@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <stdexcept>
+#include <thread>
 
 namespace marlowen::testing {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments,
-                           const std::filesystem::path& dir, std::optional<std::uint64_t> fileSizeLimit) {
+                           const std::filesystem::path& dir, std::optional<std::uint64_t> fileSizeLimit,
+                           std::optional<std::uint64_t> addressSpaceLimit) {
   // Everything the child needs is prepared before the fork: between fork and
   // exec only plain system calls are made.
   std::vector<std::string> words{program};
@@ -37,6 +39,10 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
       const rlimit limit{*fileSizeLimit, *fileSizeLimit};
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     }
+    if (addressSpaceLimit) {
+      const rlimit limit{*addressSpaceLimit, *addressSpaceLimit};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(127);
+    }
     ::execv(program.c_str(), argv.data());
     ::_exit(127);
   }
@@ -51,6 +57,15 @@ ChildProcess::~ChildProcess() {
 bool ChildProcess::ended() {
   if (!reaped_ && ::waitpid(pid_, &status_, WNOHANG) == pid_) reaped_ = true;
   return reaped_;
+}
+
+bool ChildProcess::endsWithin(std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!ended()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
 }
 
 void ChildProcess::kill() {
