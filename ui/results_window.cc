@@ -1,5 +1,7 @@
 #include "ui/results_window.h"
 
+#include <new>
+
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFile>
@@ -191,9 +193,16 @@ void ResultsWindow::toggleSeries(std::size_t series) {
 
 bool ResultsWindow::exportPlot(const QString& path) const {
   const QString suffix = QFileInfo(path).suffix().toLower();
-  const std::string bytes = suffix == "svg"   ? chartSvg(shownChart())
-                            : suffix == "pdf" ? chartsPdf({&shownChart()}, shownChart().title)
-                                              : chartPng(shownChart());
+  std::string bytes;
+  try {
+    bytes = suffix == "svg"   ? chartSvg(shownChart())
+            : suffix == "pdf" ? chartsPdf({&shownChart()}, shownChart().title)
+                              : chartPng(shownChart());
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // A picture that could not be drawn or encoded is no file, not an empty one.
+  if (bytes.empty()) return false;
   QFile file(path);
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
          file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&

@@ -41,7 +41,7 @@ class ResultsWindow : public QMainWindow {
 
   // Writes the shown plot to `path`: an SVG or PDF file when its name ends
   // in ".svg" or ".pdf", a PNG image otherwise. False when it cannot be
-  // written.
+  // drawn (then no file is made) or written.
   bool exportPlot(const QString& path) const;
 
   // Writes the project's report, as marlowen-report does with the window's
