@@ -5,6 +5,7 @@
 #include <new>
 
 #include "app/retry_open.h"
+#include "app/scoring_problem.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "project/score_file.h"
@@ -34,16 +35,9 @@ Step obtainScores(RunInterface& ui, const RunSettings& settings, const ResponseF
                   ProjectSet& project) {
   if (!settings.options.inputScores) {
     const ProjectItems items(project.records.items, project.records.options);
-    switch (scoreDataFile(responses, items, project.scores)) {
-      case ScoringResult::varied:
-        return Step::goOn;
-      case ScoringResult::noVariation:
-        return failWith(ui, "There is no variation in test scores");
-      case ScoringResult::tooShort:
-        return failWith(ui, dataProblemText(DataStatus::tooShort, project.dataPath));
-      case ScoringResult::cannotRead:
-        return failWith(ui, dataProblemText(DataStatus::cannotOpen, project.dataPath));
-    }
+    const ScoringResult result = scoreDataFile(responses, items, project.scores);
+    if (result != ScoringResult::varied) return failWith(ui, scoringProblemText(result, project.dataPath));
+    return Step::goOn;
   }
   const std::string scorePath = project.companionPath(".abi");
   switch (readScoreFile(scorePath, project.scores)) {

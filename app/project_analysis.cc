@@ -1,0 +1,96 @@
+#include "app/project_analysis.h"
+
+#include "app/format_number.h"
+#include "curves/test_information.h"
+#include "project/problem_texts.h"
+#include "stats/answer_counts.h"
+#include "stats/item_score_errors.h"
+#include "stats/kernel_weights.h"
+#include "stats/rank_scores.h"
+
+namespace marlowen {
+namespace {
+
+AnalysisOutcome failure(std::string message) { return {AnalysisOutcome::End::failed, std::move(message)}; }
+
+void call(const std::function<void(int)>& hook, int position) {
+  if (hook) hook(position);
+}
+
+void call(const std::function<void()>& hook) {
+  if (hook) hook();
+}
+
+}  // namespace
+
+std::string monotonicityQuestion(float smoothing) {
+  return std::string("Expected score function not monotone.  ") +
+         "It is strongly recommended to stop now, " +
+         "and redo the analyses with a larger smoothing parameter.  " + "The current value is " +
+         formatNumber(smoothing, 2) + ".  Do you want to continue?";
+}
+
+AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<float> scores,
+                                      const AnalysisOptions& options, std::span<const float> grid,
+                                      const ResponseSource& responses, const std::string& dataName,
+                                      const AnalysisHooks& hooks, ProjectAnalysis& analysis) {
+  const int d = static_cast<int>(grid.size());
+  const std::size_t examinees = scores.size();
+  ProjectResults& results = analysis.results;
+
+  analysis.scoreOrder.assign(examinees, 0);
+  analysis.normalScores.assign(examinees, 0.0f);
+  rankScores(scores, analysis.scoreOrder, analysis.normalScores, results.scoreQuantiles);
+  call(hooks.keepResponsive);
+
+  call(hooks.progress, 40);
+  KernelWeights kernel;
+  if (!buildKernelWeights(options.smoothing, grid, static_cast<std::uint32_t>(examinees), kernel)) {
+    return failure("No examinees are expected near the outermost display values; "
+                   "narrow the limits or raise the smoothing parameter.");
+  }
+  if (!itemScoreErrorsFit(items, kernel)) {
+    return failure("Standard errors of the expected item scores would be larger than the analysis "
+                   "can hold; narrow the limits, raise the smoothing parameter or lower the option weights.");
+  }
+  AnswerCounts counts;
+  if (const DataStatus status = countAnswers(responses, items, binExaminees(grid, analysis.normalScores), d, counts);
+      status != DataStatus::ok) {
+    return failure(dataProblemText(status, dataName));
+  }
+  results.curves = buildOptionCurves(items, counts, kernel, options.monotoneRightAnswer);
+  const CurveTable<int>& smoothed = results.curves.smoothed;
+
+  call(hooks.progress, 50);
+  results.itemScoreErrors = computeItemScoreErrors(items, kernel, smoothed);
+
+  call(hooks.progress, 60);
+  results.expectedTotal = computeExpectedTotal(items, smoothed, grid);
+  if (!results.expectedTotal.monotone && hooks.goOnWhenNotMonotone &&
+      !hooks.goOnWhenNotMonotone(monotonicityQuestion(options.smoothing))) {
+    return {AnalysisOutcome::End::stopped, {}};
+  }
+  results.moments = computeExpectedScoreMoments(results.expectedTotal.total, results.expectedTotal.density);
+  results.arcLength = computeArcLength(items, smoothed, grid);
+
+  call(hooks.progress, 70);
+  const FitScale standardNormal{grid, 0.0f, 1.0f};
+  const FitScale expectedScore{results.moments.scoreValues, results.moments.mean,
+                               results.moments.standardDeviation};
+  results.fits = fitItems(items, smoothed, standardNormal, expectedScore);
+  switch (results.fits.failure) {
+    case ItemFits::Failure::none:
+      break;
+    case ItemFits::Failure::standardNormal:
+      return failure("Unable to compute logistic-quadratic pars. in std. norm. case");
+    case ItemFits::Failure::expectedScore:
+      return failure("Unable to compute logistic-quadratic pars. in exp. score case");
+  }
+  call(hooks.keepResponsive);
+  results.normalInformation = computeTestInformation(items, results.fits.standardNormal, grid);
+  results.expectedScoreInformation =
+      computeTestInformation(items, results.fits.expectedScore, results.moments.scoreValues);
+  return {};
+}
+
+}  // namespace marlowen

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/analysis_options.h"
+#include "app/project_results.h"
+#include "project/project_items.h"
+#include "project/response_data.h"
+
+namespace marlowen {
+
+// The ranking of a project's examinees and every result of its analysis.
+struct ProjectAnalysis {
+  std::vector<int> scoreOrder;      // examinee indices by ascending tie-broken score
+  std::vector<float> normalScores;  // by examinee, in data order
+  ProjectResults results;
+};
+
+// Where the analysis meets whoever runs it, between its steps. Each may be
+// left empty.
+struct AnalysisHooks {
+  std::function<void(int position)> progress;  // reached 40, 50, 60 and 70 of a project's 100
+  std::function<void()> keepResponsive;        // between long steps
+  // Asked, with the "Monotonicity Check" question's text, when the expected
+  // total score does not rise; false stops the analysis. Empty: go on.
+  std::function<bool(const std::string& question)> goOnWhenNotMonotone;
+};
+
+// How an analysis ended.
+struct AnalysisOutcome {
+  enum class End {
+    complete,
+    failed,   // `message` says why, in the words of the run's error notice
+    stopped,  // goOnWhenNotMonotone said no
+  };
+  End end = End::complete;
+  std::string message;
+};
+
+// The question asked when the expected total score does not rise under the
+// smoothing parameter `smoothing`.
+std::string monotonicityQuestion(float smoothing);
+
+// Analyses the answers of `responses` (one record per examinee of `scores`,
+// one answer per item of `items`), as the batch run does once a project is
+// set up: ranking (the tied scores are broken in place), kernel weights,
+// option curves, standard errors, the expected total score, its moments, the
+// arc length, the fits and the test information, in that order, over the
+// display grid `grid` made from `options`. Reads the responses once; reads or
+// writes nothing else. `dataName` names the responses in a message about
+// them. On a complete end `analysis` holds everything; otherwise what it
+// holds is incomplete.
+AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<float> scores,
+                                      const AnalysisOptions& options, std::span<const float> grid,
+                                      const ResponseSource& responses, const std::string& dataName,
+                                      const AnalysisHooks& hooks, ProjectAnalysis& analysis);
+
+}  // namespace marlowen
