@@ -1,0 +1,112 @@
+#include "marlowen/analysis.h"
+
+#include <algorithm>
+
+#include "app/project_analysis.h"
+#include "app/project_results.h"
+#include "app/run_settings.h"
+#include "curves/three_parameter_logistic.h"
+#include "library/item_records.h"
+#include "library/prepared_answers.h"
+#include "library/stored_results.h"
+#include "project/problem_texts.h"
+#include "project/project_items.h"
+#include "stats/expected_total.h"
+
+namespace marlowen::library {
+namespace {
+
+Status refused(std::string message) { return {false, std::move(message)}; }
+
+void setLogistic3(std::size_t item, const std::array<float, 3>& parameters, Results& results) {
+  std::copy(parameters.begin(), parameters.end(), results.logistic3.begin() + static_cast<std::ptrdiff_t>(3 * item));
+}
+
+}  // namespace
+
+Status analyse(const Answers& answers, const std::vector<Item>& items, const Options& options,
+               Analysis& analysis) {
+  PreparedAnswers prepared;
+  if (std::string problem = prepareAnswers(answers, items, options, prepared); !problem.empty()) {
+    return refused(std::move(problem));
+  }
+  Ranking ranking;
+  ranking.testScores = prepared.scores;
+
+  const ProjectItems view(prepared.records.items, prepared.records.options);
+  ProjectAnalysis computed;
+  const AnalysisOutcome outcome = analyseProjectAnswers(view, prepared.scores, prepared.options, prepared.grid,
+                                                        responsesOf(answers), answersName, {}, computed);
+  if (outcome.end != AnalysisOutcome::End::complete) return refused(outcome.message);
+
+  // The results go through the records exactly as the batch run stores them.
+  const ProjectResults& results = computed.results;
+  storeResults(RunSettings{prepared.options, prepared.grid}, results, prepared.records);
+  prepared.records.header.resultsPresent = true;
+
+  Analysis done;
+  done.examinees = answers.examinees;
+  done.items = items;
+  done.results = storedResults(prepared.records);
+  done.results.expectedSlope = results.expectedTotal.slope;
+  done.results.monotone = results.expectedTotal.monotone;
+  done.results.expectedMean = results.moments.mean;
+  done.results.expectedStandardDeviation = results.moments.standardDeviation;
+  done.results.logistic3.assign(3 * items.size(), 0.0f);
+  for (std::size_t i = 0; i < items.size(); ++i) setLogistic3(i, results.fits.logistic3[i], done.results);
+
+  ranking.rank.assign(answers.examinees, 0);
+  for (std::size_t r = 0; r < computed.scoreOrder.size(); ++r) {
+    ranking.rank[static_cast<std::size_t>(computed.scoreOrder[r])] = static_cast<std::int32_t>(r + 1);
+  }
+  ranking.normalScores = std::move(computed.normalScores);
+  done.ranking = std::move(ranking);
+  analysis = std::move(done);
+  return {};
+}
+
+Status readProject(const std::string& path, Analysis& analysis) {
+  ProjectRecords records;
+  const ProjectRead read = marlowen::readProject(path, ProjectAccess::readOnly, records);
+  if (!read.ok()) return refused(projectProblemText(read) + ": " + path);
+  if (!records.header.resultsPresent) return refused("Project file " + path + " holds no results");
+  const QVScale& header = records.header;
+  if (header.displayCount < 3) {
+    return refused("Project file " + path + " holds results on fewer than 3 display values");
+  }
+
+  Analysis done;
+  done.title = header.titleLine1.substr(0, header.titleLine1.find_last_not_of(' ') + 1);
+  done.subtitle = header.titleLine2.substr(0, header.titleLine2.find_last_not_of(' ') + 1);
+  done.examinees = static_cast<std::size_t>(header.subjectCount);
+  done.items = itemsOf(records);
+  done.results = storedResults(records);
+
+  // What the file does not store follows from what it stores, as the
+  // analysis computed it.
+  const ProjectItems items(records.items, records.options);
+  const int d = header.displayCount;
+  CurveTable<int> smoothed(records.options.size(), d);
+  for (std::size_t k = 0; k < records.options.size(); ++k) {
+    std::copy_n(records.options[k].curve.begin(), d, smoothed.row(k).begin());
+  }
+  const ExpectedTotal total = computeExpectedTotal(items, smoothed, done.results.normalValues);
+  done.results.expectedSlope = total.slope;
+  done.results.monotone = total.monotone;
+  std::vector<int> totalMilli(done.results.expectedTotal.begin(), done.results.expectedTotal.end());
+  const ExpectedScoreMoments moments = computeExpectedScoreMoments(totalMilli, done.results.expectedScoreDensity);
+  done.results.expectedMean = moments.mean;
+  done.results.expectedStandardDeviation = moments.standardDeviation;
+  done.results.logistic3.assign(3 * items.size(), 0.0f);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].multipleChoice()) {
+      const auto key = static_cast<std::size_t>(items[i].key());
+      setLogistic3(i, fitThreeParameterLogistic(smoothed.row(items[i].firstOption + key), done.results.normalValues),
+                   done.results);
+    }
+  }
+  analysis = std::move(done);
+  return {};
+}
+
+}  // namespace marlowen::library

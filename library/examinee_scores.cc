@@ -1,0 +1,76 @@
+#include <cmath>
+#include <limits>
+
+#include "library/item_records.h"
+#include "library/prepared_answers.h"
+#include "marlowen/analysis.h"
+#include "project/project_items.h"
+#include "stats/trait_estimate.h"
+
+namespace marlowen::library {
+namespace {
+
+TraitMaximum publicMaximum(marlowen::TraitMaximum maximum) {
+  switch (maximum) {
+    case marlowen::TraitMaximum::inside:
+      return TraitMaximum::inside;
+    case marlowen::TraitMaximum::lower:
+      return TraitMaximum::lower;
+    case marlowen::TraitMaximum::upper:
+      return TraitMaximum::upper;
+    case marlowen::TraitMaximum::none:
+      break;
+  }
+  return TraitMaximum::none;
+}
+
+}  // namespace
+
+Status examineeScores(const Answers& answers, const Analysis& analysis, ExamineeScores& scores) {
+  if (analysis.ranking.normalScores.size() != answers.examinees || analysis.examinees != answers.examinees) {
+    return {false, "The analysis holds no ranking of these " + std::to_string(answers.examinees) +
+                       " examinees; analyse their answers first"};
+  }
+  ProjectRecords records;
+  if (std::string problem = itemRecords(analysis.items, answers.examinees,
+                                        static_cast<int>(analysis.results.normalValues.size()), records);
+      !problem.empty()) {
+    return {false, std::move(problem)};
+  }
+  if (answers.items != analysis.items.size() || answers.bytes.size() != answers.examinees * answers.items) {
+    return {false, "The answers are not those of the analysis: " + std::to_string(answers.examinees) +
+                       " examinees by " + std::to_string(analysis.items.size()) + " items"};
+  }
+  const ProjectItems items(records.items, records.options);
+  const std::vector<float>& theta = analysis.results.normalValues;
+  const int d = static_cast<int>(theta.size());
+  CurveTable<int> smoothed(records.options.size(), d);
+  std::copy(analysis.results.curves.begin(), analysis.results.curves.end(), smoothed.block(0, records.options.size()).begin());
+
+  const AnswerLogLikelihoods table(items, smoothed);
+  const std::vector<double> expected = expectedScoreCurve(items, smoothed);
+  std::vector<double> work(theta.size());
+  constexpr double none = std::numeric_limits<double>::quiet_NaN();
+  ExamineeScores done;
+  done.trait.reserve(answers.examinees);
+  done.standardError.reserve(answers.examinees);
+  done.expectedScore.reserve(answers.examinees);
+  done.maximum.reserve(answers.examinees);
+  const DataStatus status = responsesOf(answers).readRecords(
+      [&](const unsigned char* block, std::size_t recordCount, std::uint64_t) {
+        for (std::size_t r = 0; r < recordCount; ++r) {
+          const TraitEstimate estimate = estimateTrait(table, block + r * items.size(), theta, work);
+          const bool found = estimate.maximum != marlowen::TraitMaximum::none;
+          const bool inside = estimate.maximum == marlowen::TraitMaximum::inside;
+          done.trait.push_back(found ? estimate.trait : none);
+          done.standardError.push_back(inside ? estimate.standardError : none);
+          done.expectedScore.push_back(found ? interpolateOnGrid(theta, expected, estimate.trait) : none);
+          done.maximum.push_back(publicMaximum(estimate.maximum));
+        }
+      });
+  if (status != DataStatus::ok) return {false, "The answers could not be read in full"};
+  scores = std::move(done);
+  return {};
+}
+
+}  // namespace marlowen::library
