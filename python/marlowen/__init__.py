@@ -1,0 +1,399 @@
+"""Marlowen from Python: kernel-smoothed option characteristic curves of test
+items, and every result the batch run computes, from answers held in memory.
+
+    import marlowen
+    result = marlowen.analyse(answers, key="1111111111111")
+    result.curves[6]          # item 7: options x display values
+
+`answers` is a 2-D NumPy array or a pandas DataFrame with one row per
+examinee and one column per item. A cell holds one answer code: an integer
+0 to 9, or a one-character text; None, NaN, pandas' NA, an empty text, "NA",
+"." and a blank are omitted answers, which choose no option. Codes of 10 and
+above must be recoded to one character first.
+
+Each item's options are, unless an item table says otherwise, the codes
+found for it, in code order (by character), labelled with their codes. A
+multiple-choice item weighs 1 for its key and 0 for its other options; a
+scale item's options weigh 0, 1, 2, ... in code order.
+
+The results are NumPy arrays; their axes are named in the documentation of
+`Analysis`. With pandas installed, `Analysis.item_table` and
+`Analysis.option_table` are DataFrames indexed by the item labels.
+
+Every refusal raises `marlowen.Error` (a ValueError) with the message the
+batch run would show.
+"""
+
+import numpy as _np
+
+from . import _marlowen
+from ._marlowen import Error
+
+__all__ = ["Analysis", "Error", "analyse", "examinee_scores", "read_project", "suggest_smoothing"]
+
+try:
+    import pandas as _pd
+except ImportError:  # pandas is optional
+    _pd = None
+
+
+def _is_frame(value):
+    return _pd is not None and isinstance(value, _pd.DataFrame)
+
+
+def _columns(answers):
+    """The answers as one 1-D array per item, and the items' labels."""
+    if _is_frame(answers):
+        columns = []
+        for name in answers.columns:
+            series = answers[name]
+            if isinstance(series.dtype, _np.dtype) and series.dtype.kind in "biuf":
+                columns.append(series.to_numpy())
+            else:
+                columns.append(series.to_numpy(dtype=object))
+        return columns, [str(name) for name in answers.columns]
+    array = _np.asarray(answers)
+    if array.ndim != 2:
+        raise Error("the answers must be a matrix of examinees by items, not an array of %d dimensions"
+                    % array.ndim)
+    if array.dtype.kind in "US":
+        array = array.astype(object)
+    labels = ["Item%d" % (i + 1) for i in range(array.shape[1])]
+    return [array[:, i] for i in range(array.shape[1])], labels
+
+
+def _codes_text(value):
+    """Codes written together ("ABCD", blanks ignored) or as a list."""
+    if isinstance(value, str):
+        return "".join(value.split())
+    return "".join(str(code) for code in value)
+
+
+def _field(row, *names):
+    """The first of `names` that `row` fills, or None."""
+    for name in names:
+        value = row.get(name) if hasattr(row, "get") else None
+        if value is None:
+            continue
+        if isinstance(value, float) and value != value:
+            continue
+        if isinstance(value, str) and value.strip() == "":
+            continue
+        return value
+    return None
+
+
+def _item_rows(items, count):
+    if items is None:
+        return [{} for _ in range(count)]
+    if _is_frame(items):
+        rows = [dict(row) for _, row in items.iterrows()]
+    else:
+        rows = [dict(row) for row in items]
+    if len(rows) != count:
+        raise Error("the item table has %d rows for %d items" % (len(rows), count))
+    return rows
+
+
+def _describe_items(labels, found, key, items, kind):
+    """The items as the library takes them: label, multiple choice, codes,
+    weights, option labels, key index."""
+    rows = _item_rows(items, len(labels))
+    if key is not None:
+        key = _codes_text(key)
+        if len(key) != len(labels):
+            raise Error("the key has %d codes for %d items" % (len(key), len(labels)))
+    described = []
+    for i, (label, row) in enumerate(zip(labels, rows)):
+        name = "item %d (%s)" % (i + 1, label)
+        item_kind = str(_field(row, "type") or kind).strip().lower()
+        if item_kind in ("mc", "m"):
+            multiple_choice = True
+        elif item_kind in ("scale", "s"):
+            multiple_choice = False
+        else:
+            raise Error("%s: the type %r is neither mc nor scale" % (name, item_kind))
+        codes_found = found[i].decode("latin-1")
+        given = _field(row, "codes")
+        if given is not None:
+            codes = _codes_text(given)
+            for code in codes_found:
+                if code not in codes:
+                    raise Error("%s: the answer %r is not one of the item's codes %r" % (name, code, codes))
+        else:
+            codes = codes_found
+        if len(set(codes)) != len(codes):
+            raise Error("%s: the codes %r repeat a code" % (name, codes))
+        key_index = 0
+        if multiple_choice:
+            item_key = _field(row, "key")
+            if item_key is None and key is not None:
+                item_key = key[i]
+            if item_key is None:
+                raise Error("%s is a multiple-choice item without a key; give key= or the type scale" % name)
+            item_key = str(item_key)
+            if item_key not in codes or len(item_key) != 1:
+                raise Error("%s: the key %r is not one of its codes %r" % (name, item_key, codes))
+            key_index = codes.index(item_key)
+        weights = _field(row, "weights")
+        if weights is None:
+            weights = ([1.0 if k == key_index else 0.0 for k in range(len(codes))] if multiple_choice
+                       else [float(k) for k in range(len(codes))])
+        elif isinstance(weights, str):
+            weights = [float(w) for w in weights.split()]
+        option_labels = _field(row, "option_labels", "option labels", "option-labels")
+        if option_labels is None:
+            option_labels = list(codes)
+        elif isinstance(option_labels, str):
+            option_labels = option_labels.split("|")
+        item_label = _field(row, "label")
+        described.append((str(item_label) if item_label is not None else label, multiple_choice,
+                          codes.encode("latin-1"), [float(w) for w in weights],
+                          [str(text) for text in option_labels], key_index))
+    return described
+
+
+def _prepare(answers, key, items, kind):
+    columns, labels = _columns(answers)
+    matrix, found = _marlowen.encode_answers(columns, labels)
+    del columns
+    return matrix, _describe_items(labels, found, key, items, kind)
+
+
+def _scores(scores):
+    return [] if scores is None else [float(s) for s in _np.asarray(scores, dtype=float).ravel()]
+
+
+class Analysis:
+    """The results of one analysis, as the batch run computes and stores them.
+
+    Axes: I items, J the most options of any item, D display values, E
+    examinees. Where an item has fewer than J options its missing options
+    hold NaN. Curves and standard errors are given as proportions and score
+    units (the project file stores them in thousandths; multiplied by 1000
+    they are those integers exactly).
+
+    Per display value: `display_values` (D, the standard-normal scale),
+    `normal_density`, `expected_total` (the expected total score),
+    `total_variance`, `expected_slope`, `expected_score_values` (the expected
+    total score as the project stores it, float32), `expected_score_density`,
+    `arc_length`, `arc_length_density`, `information_normal` and
+    `information_expected` (the test information on the standard-normal and
+    on the expected-score scale).
+
+    Per item and option: `curves` and `binned` (I x J x D, smoothed and binned
+    option characteristic curves), `quadratic` (I x J x 2 x 3: the
+    logistic-quadratic a, b, c on the standard-normal scale, then on the
+    expected-score scale), `expected_item_scores` and `item_score_errors`
+    (I x D), `logistic3` (I x 3: the three-parameter logistic a, b, c of
+    multiple-choice items, NaN for scale items).
+
+    Scalars and references: `smoothing`, `expected_mean`, `expected_sd`,
+    `monotone` (whether the expected total score rises; the batch run asks
+    whether to go on when it does not), `references` (the five reference
+    values of each display scale), `examinees`, `title`, `subtitle`.
+
+    Per examinee (E, in data order; empty when read from a project file):
+    `scores` (the test scores the ranking started from), `ranks` (1 for the
+    lowest tie-broken score to E) and `normal_scores`.
+
+    `items` lists per item a dict of its label, type, codes, weights, option
+    labels and key; `item_table` and `option_table` hold them with the fitted
+    parameters, as DataFrames when pandas is installed and as dicts of arrays
+    otherwise.
+    """
+
+    def __init__(self, core):
+        self._core = core
+        arrays = core.arrays()
+        described = arrays.pop("items")
+        self.items = [
+            {"label": label, "type": "mc" if mc else "scale", "codes": codes.decode("latin-1"),
+             "weights": list(weights), "option_labels": list(option_labels),
+             "key": codes.decode("latin-1")[key] if mc else None}
+            for label, mc, codes, weights, option_labels, key in described]
+        self._described = described
+        counts = [len(item["codes"]) for item in self.items]
+        self.option_counts = _np.array(counts, dtype=int)
+        widest = max(counts, default=0)
+        d = len(arrays["display_values"])
+
+        def by_item(flat, shape_tail, scale=None):
+            out = _np.full((len(counts), widest) + shape_tail, _np.nan)
+            first = 0
+            for i, count in enumerate(counts):
+                block = flat[first:first + count]
+                out[i, :count] = block if scale is None else block / scale
+                first += count
+            return out
+
+        self.curves = by_item(arrays.pop("curves"), (d,), 1000.0)
+        self.binned = by_item(arrays.pop("binned"), (d,), 1000.0)
+        self.quadratic = by_item(arrays.pop("quadratic"), (2, 3))
+        self.item_score_errors = arrays.pop("item_score_errors") / 1000.0
+        self.expected_total = arrays.pop("expected_total").astype(float) / 1000.0
+        self.total_variance = arrays.pop("total_variance").astype(float) / 1000.0
+        logistic3 = arrays.pop("logistic3").astype(float)
+        logistic3[[item["type"] == "scale" for item in self.items]] = _np.nan
+        self.logistic3 = logistic3
+        self.references = {
+            "normal": arrays.pop("normal_reference"),
+            "expected_score": arrays.pop("score_reference"),
+            "arc_length": arrays.pop("arc_length_reference"),
+        }
+        for name, value in arrays.items():
+            setattr(self, name, value)
+
+    @property
+    def labels(self):
+        """The item labels, in item order."""
+        return [item["label"] for item in self.items]
+
+    @property
+    def item_table(self):
+        """One row per item: type, key, number of options and the
+        three-parameter logistic a, b, c."""
+        table = {
+            "type": [item["type"] for item in self.items],
+            "key": [item["key"] for item in self.items],
+            "options": self.option_counts,
+            "a": self.logistic3[:, 0], "b": self.logistic3[:, 1], "c": self.logistic3[:, 2],
+        }
+        if _pd is None:
+            return dict(table, label=self.labels)
+        return _pd.DataFrame(table, index=_pd.Index(self.labels, name="item"))
+
+    @property
+    def option_table(self):
+        """One row per option: item, code, label, weight and the
+        logistic-quadratic coefficients on both scales."""
+        rows = {"item": [], "option": [], "code": [], "label": [], "weight": []}
+        coefficients = []
+        for i, item in enumerate(self.items):
+            for j, code in enumerate(item["codes"]):
+                rows["item"].append(item["label"])
+                rows["option"].append(j + 1)
+                rows["code"].append(code)
+                rows["label"].append(item["option_labels"][j])
+                rows["weight"].append(item["weights"][j])
+                coefficients.append(self.quadratic[i, j].ravel())
+        coefficients = _np.array(coefficients, dtype=float).reshape(-1, 6)
+        for k, name in enumerate(["a_normal", "b_normal", "c_normal", "a_expected", "b_expected", "c_expected"]):
+            rows[name] = coefficients[:, k]
+        if _pd is None:
+            return rows
+        return _pd.DataFrame(rows).set_index(["item", "option"])
+
+    def __repr__(self):
+        return "<marlowen.Analysis: %d examinees, %d items, %d display values, smoothing %.2f>" % (
+            self.examinees, len(self.items), len(self.display_values), self.smoothing)
+
+
+def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=0.5, display_values=51,
+            lower=-2.5, upper=2.5, monotone=False):
+    """Analyses the answers exactly as marlowen-batch analyses a project
+    holding them, and returns an `Analysis`.
+
+    answers: 2-D NumPy array or pandas DataFrame, examinees x items, of
+        integer codes 0-9 or one-character texts (missing values omitted).
+    key: the right answer of every item, one code each ("1111" or a list);
+        needed for multiple-choice items unless the item table gives it.
+    items: an item table, one row per item (a DataFrame or a list of dicts)
+        with any of the columns label, type ("mc" or "scale"), key, codes
+        (the option codes in option order, "ABCD"), weights (one number per
+        option, a list or blank-separated) and option_labels (a list or
+        "|"-separated); an empty field leaves it to the data.
+    type: the type of items the table does not type: "mc" or "scale".
+    scores: given test scores, one per examinee, used instead of scoring.
+    smoothing, display_values, lower, upper, monotone: the batch run's
+        options (--smoothing, --display-values, --lower, --upper,
+        --monotone), checked as it checks them.
+
+    Raises marlowen.Error with the batch run's message when it would refuse
+    the answers, the items or the options. An expected total score that does
+    not rise is no error: `Analysis.monotone` is then False.
+    """
+    matrix, described = _prepare(answers, key, items, type)
+    return _analyse_matrix(matrix, described, scores, smoothing, display_values, lower, upper, monotone)
+
+
+def _analyse_matrix(matrix, described, scores=None, smoothing=0.5, display_values=51, lower=-2.5, upper=2.5,
+                    monotone=False):
+    core = _marlowen.analyse(matrix, described, int(display_values), float(smoothing), float(lower),
+                             float(upper), bool(monotone), _scores(scores))
+    return Analysis(core)
+
+
+def read_project(path):
+    """Reads an analysed project file (.qv) and returns its `Analysis`: the
+    results stored in it, value for value, and those that follow from them
+    (the slope, moments and three-parameter logistic parameters). The
+    examinee arrays are empty. Raises marlowen.Error for a file the batch run
+    would refuse or one that holds no results."""
+    return Analysis(_marlowen.read_project(str(path)))
+
+
+def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, display_values=51, lower=-2.5,
+                      upper=2.5):
+    """Scores the candidate smoothing parameters 0.05, 0.10, ..., 1.50 by the
+    leave-one-out log-likelihood of the examinees' answers, as
+    marlowen-batch --suggest-smoothing does, on the answers and items as
+    `analyse` takes them.
+
+    Returns a dict: "table" (a DataFrame, or a dict of arrays, with the
+    columns smoothing, criterion, per_answer and below_best; NaN where the
+    analysis would refuse the candidate), "best" (the best smoothing, or None),
+    "rule_of_thumb" (1.06 n^(-1/5)) and "answers_scored"."""
+    matrix, described = _prepare(answers, key, items, type)
+    rows, scored, rule, best = _marlowen.suggest_smoothing(matrix, described, int(display_values), float(lower),
+                                                           float(upper), _scores(scores))
+    smoothing = _np.array([round(float(s), 2) for s, _, _ in rows])
+    criterion = _np.array([c if usable else _np.nan for _, usable, c in rows])
+    best_value = criterion[best] if best >= 0 else _np.nan
+    table = {
+        "smoothing": smoothing,
+        "criterion": criterion,
+        "per_answer": criterion / scored if scored else _np.full(len(rows), _np.nan),
+        "below_best": best_value - criterion,
+    }
+    if _pd is not None:
+        table = _pd.DataFrame(table)
+    return {"table": table, "best": float(smoothing[best]) if best >= 0 else None, "rule_of_thumb": rule,
+            "answers_scored": scored}
+
+
+_MAXIMUM = _np.array(["inside", "lower", "upper", "none"], dtype=object)
+
+
+def examinee_scores(answers, analysis=None, key=None, items=None, **options):
+    """Where each examinee stands, as marlowen-batch --examinee-scores writes
+    it: one row per examinee, in data order, with the columns examinee (from
+    1), score, rank, normal_score, trait, standard_error, expected_score and
+    maximum ("inside", "lower", "upper" or "none"; NaN where the file leaves
+    a field empty).
+
+    With `analysis` (from `analyse` on the same answers) it is used;
+    otherwise the answers are analysed first with `key`, `items` and the
+    keyword options of `analyse`. Returns a DataFrame, or a dict of arrays
+    without pandas."""
+    if analysis is None:
+        kind = options.pop("type", "mc")
+        matrix, described = _prepare(answers, key, items, kind)
+        analysis = _analyse_matrix(matrix, described, **options)
+    else:
+        columns, labels = _columns(answers)
+        matrix = _marlowen.encode_answers(columns, labels)[0]
+    trait, error, expected, maximum = _marlowen.examinee_scores(matrix, analysis._core)
+    table = {
+        "examinee": _np.arange(1, len(trait) + 1),
+        "score": analysis.scores,
+        "rank": analysis.ranks,
+        "normal_score": analysis.normal_scores,
+        "trait": trait,
+        "standard_error": error,
+        "expected_score": expected,
+        "maximum": _MAXIMUM[maximum],
+    }
+    if _pd is None:
+        return table
+    return _pd.DataFrame(table)

@@ -1,0 +1,318 @@
+// The compiled half of the Python module marlowen: answers from NumPy
+// columns into one byte matrix, and the library's calls with their results
+// as NumPy arrays. The package's __init__.py builds the user's interface on it.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "marlowen/analysis.h"
+
+namespace py = pybind11;
+using namespace marlowen::library;
+
+namespace {
+
+// A refusal of the library, raised in Python as marlowen.Error.
+struct Refusal : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+void raiseUnless(const Status& status) {
+  if (!status) throw Refusal(status.message);
+}
+
+// The byte that stands for an omitted answer: never an option's code.
+constexpr unsigned char omitted = ' ';
+
+// Where the answers of one column go: every `stride`-th byte from `out`.
+struct ColumnSink {
+  unsigned char* out;
+  std::size_t stride;
+  const std::string& name;
+};
+
+[[noreturn]] void refuseCell(const ColumnSink& sink, py::ssize_t row, const std::string& shown) {
+  throw Refusal("column " + sink.name + ", row " + std::to_string(row + 1) + ": the answer " + shown +
+                " is more than one character; an answer is one character, so codes of 10 and above must be "
+                "recoded to one character each");
+}
+
+template <typename T>
+void encodeNumbers(const py::array& column, const ColumnSink& sink) {
+  const auto values = column.unchecked<T, 1>();
+  for (py::ssize_t r = 0; r < values.shape(0); ++r) {
+    const T value = values(r);
+    unsigned char& cell = sink.out[static_cast<std::size_t>(r) * sink.stride];
+    if constexpr (std::is_floating_point_v<T>) {
+      if (std::isnan(value)) {
+        cell = omitted;
+        continue;
+      }
+      if (!(value >= 0 && value <= 9 && value == std::floor(value))) {
+        refuseCell(sink, r, py::str(py::float_(static_cast<double>(value))).cast<std::string>());
+      }
+    } else if constexpr (std::is_same_v<T, bool>) {
+      // false and true are the codes 0 and 1.
+    } else if (!(value >= 0 && value <= 9)) {
+      refuseCell(sink, r, std::to_string(static_cast<long long>(value)));
+    }
+    cell = static_cast<unsigned char>('0' + static_cast<int>(value));
+  }
+}
+
+// Python objects as the import reads cells: None, NaN, pandas' NA, an empty
+// text, "NA", "." and a blank are omitted; a one-byte text is its byte; the
+// integers 0 to 9 are their digits.
+void encodeObjects(const py::array& column, const ColumnSink& sink) {
+  const auto* base = static_cast<const char*>(column.data());
+  for (py::ssize_t r = 0; r < column.shape(0); ++r) {
+    const py::handle value(*reinterpret_cast<PyObject* const*>(base + r * column.strides(0)));
+    unsigned char& cell = sink.out[static_cast<std::size_t>(r) * sink.stride];
+    if (value.is_none() || std::string(Py_TYPE(value.ptr())->tp_name) == "NAType") {
+      cell = omitted;
+    } else if (py::isinstance<py::str>(value)) {
+      const std::string text = value.cast<std::string>();
+      if (text.empty() || text == "NA" || text == "." || text == " ") {
+        cell = omitted;
+      } else if (text.size() == 1) {
+        cell = static_cast<unsigned char>(text[0]);
+      } else {
+        refuseCell(sink, r, "\"" + text + "\"");
+      }
+    } else if (py::isinstance<py::float_>(value) && std::isnan(value.cast<double>())) {
+      cell = omitted;
+    } else if (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value)) {
+      const double number = value.cast<double>();
+      if (!(number >= 0 && number <= 9 && number == std::floor(number))) {
+        refuseCell(sink, r, py::str(value).cast<std::string>());
+      }
+      cell = static_cast<unsigned char>('0' + static_cast<int>(number));
+    } else {
+      throw Refusal("column " + sink.name + ", row " + std::to_string(r + 1) + ": " +
+                    py::repr(value).cast<std::string>() + " is not an answer");
+    }
+  }
+}
+
+void encodeColumn(const py::array& column, const ColumnSink& sink) {
+  const char kind = column.dtype().kind();
+  const py::ssize_t size = column.dtype().itemsize();
+  if (kind == 'b') return encodeNumbers<bool>(column, sink);
+  if (kind == 'i' && size == 1) return encodeNumbers<std::int8_t>(column, sink);
+  if (kind == 'i' && size == 2) return encodeNumbers<std::int16_t>(column, sink);
+  if (kind == 'i' && size == 4) return encodeNumbers<std::int32_t>(column, sink);
+  if (kind == 'i' && size == 8) return encodeNumbers<std::int64_t>(column, sink);
+  if (kind == 'u' && size == 1) return encodeNumbers<std::uint8_t>(column, sink);
+  if (kind == 'u' && size == 2) return encodeNumbers<std::uint16_t>(column, sink);
+  if (kind == 'u' && size == 4) return encodeNumbers<std::uint32_t>(column, sink);
+  if (kind == 'u' && size == 8) return encodeNumbers<std::uint64_t>(column, sink);
+  if (kind == 'f' && size == 4) return encodeNumbers<float>(column, sink);
+  if (kind == 'f' && size == 8) return encodeNumbers<double>(column, sink);
+  if (kind == 'O') return encodeObjects(column, sink);
+  throw Refusal("column " + sink.name + " holds values of type " + py::str(column.dtype()).cast<std::string>() +
+                ", neither integers nor texts");
+}
+
+// The answers of `columns` (one 1-D array per item, all of one length, named
+// `names`) as an examinees x items matrix of answer bytes, and the codes
+// found in each column, in code order.
+py::tuple encodeAnswers(const std::vector<py::array>& columns, const std::vector<std::string>& names) {
+  const std::size_t items = columns.size();
+  const py::ssize_t examinees = items == 0 ? 0 : columns[0].shape(0);
+  py::array_t<std::uint8_t> bytes({examinees, static_cast<py::ssize_t>(items)});
+  unsigned char* out = bytes.mutable_data();
+  for (std::size_t i = 0; i < items; ++i) {
+    if (columns[i].ndim() != 1 || columns[i].shape(0) != examinees) {
+      throw Refusal("column " + names[i] + " does not hold one answer per examinee");
+    }
+    encodeColumn(columns[i], {out + i, items, names[i]});
+  }
+  std::vector<py::bytes> found;
+  {
+    py::gil_scoped_release released;
+    std::vector<std::array<bool, 256>> seen(items, std::array<bool, 256>{});
+    for (py::ssize_t e = 0; e < examinees; ++e) {
+      const unsigned char* row = out + static_cast<std::size_t>(e) * items;
+      for (std::size_t i = 0; i < items; ++i) seen[i][row[i]] = true;
+    }
+    py::gil_scoped_acquire held;
+    for (std::size_t i = 0; i < items; ++i) {
+      std::string codes;
+      for (int c = 0; c < 256; ++c) {
+        if (seen[i][static_cast<std::size_t>(c)] && c != omitted) codes += static_cast<char>(c);
+      }
+      found.emplace_back(codes);
+    }
+  }
+  return py::make_tuple(bytes, found);
+}
+
+Answers answersOf(const py::array_t<std::uint8_t, py::array::c_style>& bytes) {
+  if (bytes.ndim() != 2) throw Refusal("the answers must be a matrix of examinees by items");
+  return {{bytes.data(), static_cast<std::size_t>(bytes.size())}, static_cast<std::size_t>(bytes.shape(0)),
+          static_cast<std::size_t>(bytes.shape(1))};
+}
+
+Options optionsOf(int displayValues, float smoothing, float lower, float upper, bool monotone,
+                  std::vector<float> scores) {
+  return {displayValues, smoothing, lower, upper, monotone, std::move(scores)};
+}
+
+template <typename T>
+py::array_t<T> arrayOf(const std::vector<T>& values, std::vector<py::ssize_t> shape) {
+  py::array_t<T> array(shape);
+  std::copy(values.begin(), values.end(), array.mutable_data());
+  return array;
+}
+
+template <typename T, std::size_t N>
+py::array_t<T> arrayOf(const std::array<T, N>& values) {
+  return arrayOf(std::vector<T>(values.begin(), values.end()), {static_cast<py::ssize_t>(N)});
+}
+
+// Every result as flat arrays, named as the package names them.
+py::dict resultArrays(const Analysis& analysis) {
+  const Results& r = analysis.results;
+  const auto d = static_cast<py::ssize_t>(r.normalValues.size());
+  const auto items = static_cast<py::ssize_t>(analysis.items.size());
+  const auto options = d == 0 ? 0 : static_cast<py::ssize_t>(r.curves.size()) / d;
+  py::dict out;
+  out["smoothing"] = r.smoothing;
+  out["examinees"] = analysis.examinees;
+  out["title"] = analysis.title;
+  out["subtitle"] = analysis.subtitle;
+  out["display_values"] = arrayOf(r.normalValues, {d});
+  out["normal_density"] = arrayOf(r.normalDensity, {d});
+  out["normal_reference"] = arrayOf(r.normalReference);
+  out["score_reference"] = arrayOf(r.scoreReference);
+  out["arc_length_reference"] = arrayOf(r.arcLengthReference);
+  out["curves"] = arrayOf(r.curves, {options, d});
+  out["binned"] = arrayOf(r.binnedCurves, {options, d});
+  out["quadratic"] = arrayOf(r.quadraticCoefficients, {options, 2, 3});
+  out["expected_item_scores"] = arrayOf(r.expectedItemScores, {items, d});
+  out["item_score_errors"] = arrayOf(r.itemScoreErrors, {items, d});
+  out["logistic3"] = arrayOf(r.logistic3, {items, 3});
+  out["expected_total"] = arrayOf(r.expectedTotal, {d});
+  out["total_variance"] = arrayOf(r.totalVariance, {d});
+  out["expected_slope"] = arrayOf(r.expectedSlope, {d});
+  out["expected_score_values"] = arrayOf(r.expectedScoreValues, {d});
+  out["expected_score_density"] = arrayOf(r.expectedScoreDensity, {d});
+  out["expected_mean"] = r.expectedMean;
+  out["expected_sd"] = r.expectedStandardDeviation;
+  out["monotone"] = r.monotone;
+  out["arc_length"] = arrayOf(r.arcLength, {d});
+  out["arc_length_density"] = arrayOf(r.arcLengthDensity, {d});
+  out["information_normal"] = arrayOf(r.normalInformation, {d});
+  out["information_expected"] = arrayOf(r.expectedScoreInformation, {d});
+  const auto e = static_cast<py::ssize_t>(analysis.ranking.rank.size());
+  out["scores"] = arrayOf(analysis.ranking.testScores, {e});
+  out["ranks"] = arrayOf(analysis.ranking.rank, {e});
+  out["normal_scores"] = arrayOf(analysis.ranking.normalScores, {e});
+  py::list itemList;
+  for (const Item& item : analysis.items) {
+    itemList.append(py::make_tuple(item.label, item.multipleChoice, py::bytes(item.codes), item.weights,
+                                   item.optionLabels, item.key));
+  }
+  out["items"] = itemList;
+  return out;
+}
+
+std::vector<Item> itemsOf(const py::list& described) {
+  std::vector<Item> items;
+  for (const py::handle entry : described) {
+    const auto t = entry.cast<py::tuple>();
+    items.push_back({t[0].cast<std::string>(), t[1].cast<bool>(), t[2].cast<std::string>(),
+                     t[3].cast<std::vector<float>>(), t[4].cast<std::vector<std::string>>(), t[5].cast<int>()});
+  }
+  return items;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_marlowen, m) {
+  m.doc() = "The compiled half of marlowen; use the package marlowen.";
+  py::register_exception<Refusal>(m, "Error", PyExc_ValueError);
+
+  py::class_<Analysis>(m, "_Analysis").def("arrays", &resultArrays);
+
+  m.def("encode_answers", &encodeAnswers, py::arg("columns"), py::arg("names"),
+        "The answers of the columns as an examinees x items uint8 matrix, and the codes found per column.");
+
+  m.def(
+      "analyse",
+      [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const py::list& items, int displayValues,
+         float smoothing, float lower, float upper, bool monotone, std::vector<float> scores) {
+        const Answers answers = answersOf(bytes);
+        const std::vector<Item> described = itemsOf(items);
+        const Options options = optionsOf(displayValues, smoothing, lower, upper, monotone, std::move(scores));
+        Analysis analysis;
+        Status status;
+        {
+          py::gil_scoped_release released;
+          status = analyse(answers, described, options, analysis);
+        }
+        raiseUnless(status);
+        return analysis;
+      },
+      "Analyses the answer matrix; see marlowen.analyse.");
+
+  m.def(
+      "read_project",
+      [](const std::string& path) {
+        Analysis analysis;
+        raiseUnless(readProject(path, analysis));
+        return analysis;
+      },
+      "Reads an analysed project file; see marlowen.read_project.");
+
+  m.def(
+      "suggest_smoothing",
+      [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const py::list& items, int displayValues,
+         float lower, float upper, std::vector<float> scores) {
+        const Answers answers = answersOf(bytes);
+        const std::vector<Item> described = itemsOf(items);
+        const Options options = optionsOf(displayValues, 0.5f, lower, upper, false, std::move(scores));
+        SmoothingSuggestion suggestion;
+        Status status;
+        {
+          py::gil_scoped_release released;
+          status = suggestSmoothing(answers, described, options, suggestion);
+        }
+        raiseUnless(status);
+        py::list rows;
+        for (const SmoothingCandidate& c : suggestion.candidates) {
+          rows.append(py::make_tuple(c.smoothing, c.usable, c.criterion));
+        }
+        return py::make_tuple(rows, suggestion.answersScored, suggestion.ruleOfThumb, suggestion.best);
+      },
+      "Scores the candidate smoothing parameters; see marlowen.suggest_smoothing.");
+
+  m.def(
+      "examinee_scores",
+      [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const Analysis& analysis) {
+        const Answers answers = answersOf(bytes);
+        ExamineeScores scores;
+        Status status;
+        {
+          py::gil_scoped_release released;
+          status = examineeScores(answers, analysis, scores);
+        }
+        raiseUnless(status);
+        const auto e = static_cast<py::ssize_t>(scores.trait.size());
+        std::vector<std::uint8_t> maximum(scores.maximum.size());
+        std::transform(scores.maximum.begin(), scores.maximum.end(), maximum.begin(),
+                       [](TraitMaximum m) { return static_cast<std::uint8_t>(m); });
+        return py::make_tuple(arrayOf(scores.trait, {e}), arrayOf(scores.standardError, {e}),
+                              arrayOf(scores.expectedScore, {e}), arrayOf(maximum, {e}));
+      },
+      "Estimates every examinee's trait; see marlowen.examinee_scores.");
+}

@@ -1,0 +1,210 @@
+"""The Python module against marlowen-batch: the same answers give the same
+results, value for value; answers are read as the import reads them; refusals
+are exceptions; DataFrames go in and come out."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+
+import numpy as np
+import pandas as pd
+import pytest
+
+import marlowen
+
+SOURCE = pathlib.Path(os.environ["MARLOWEN_SOURCE_DIR"])
+BATCH = os.environ["MARLOWEN_BATCH"]
+EXAMPLES = SOURCE / "examples"
+
+# Every array of an Analysis that the batch run stores or that follows from
+# what it stores.
+RESULT_ARRAYS = [
+    "display_values", "normal_density", "curves", "binned", "quadratic", "expected_item_scores",
+    "item_score_errors", "logistic3", "expected_total", "total_variance", "expected_slope",
+    "expected_score_values", "expected_score_density", "arc_length", "arc_length_density",
+    "information_normal", "information_expected",
+]
+
+
+def run_batch(folder, *options):
+    """Runs marlowen-batch on the list file of `folder`; returns its output."""
+    done = subprocess.run([BATCH, "--yes", *options, "list.txt"], cwd=folder, capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    return done.stdout
+
+
+def assert_same_results(ours, batch):
+    for name in RESULT_ARRAYS:
+        np.testing.assert_array_equal(getattr(ours, name), getattr(batch, name), err_msg=name)
+    for name in ["normal", "expected_score", "arc_length"]:
+        np.testing.assert_array_equal(ours.references[name], batch.references[name], err_msg=name)
+    assert (ours.smoothing, ours.expected_mean, ours.expected_sd, ours.monotone) == (
+        batch.smoothing, batch.expected_mean, batch.expected_sd, batch.monotone)
+
+
+@pytest.fixture(scope="module")
+def example(tmp_path_factory):
+    """The shipped example project, analysed by marlowen-batch."""
+    folder = tmp_path_factory.mktemp("example")
+    for name in ["mathexam.qv", "mathexam.exo", "list.txt"]:
+        shutil.copy(EXAMPLES / "mathexam" / name, folder / name)
+    run_batch(folder)
+    return folder
+
+
+def example_answers():
+    return pd.read_csv(EXAMPLES / "mathexam.csv").drop(columns="student")
+
+
+def example_items():
+    return pd.read_csv(EXAMPLES / "mathexam-items.csv", dtype=str)
+
+
+def test_the_example_from_its_csv_equals_the_batch_run(example):
+    batch = marlowen.read_project(example / "mathexam.qv")
+    ours = marlowen.analyse(example_answers(), key="1" * 13, items=example_items())
+    assert_same_results(ours, batch)
+    assert ours.curves.shape == (13, 2, 51)
+
+
+def test_the_example_from_its_answer_bytes_equals_the_batch_run(example):
+    batch = marlowen.read_project(example / "mathexam.qv")
+    answers = np.fromfile(example / "mathexam.exo", dtype=np.uint8).reshape(batch.examinees, 13)
+    items = [dict(item) for item in batch.items]
+    ours = marlowen.analyse(answers.view("S1").astype(str), items=items)
+    assert_same_results(ours, batch)
+
+
+def test_examinee_scores_and_smoothing_equal_the_batch_run(example):
+    run_batch(example, "--examinee-scores")
+    written = pd.read_csv(example / "mathexam-examinees.csv", keep_default_na=False)
+    answers = example_answers()
+    ours = marlowen.examinee_scores(answers, key="1" * 13, items=example_items())
+    np.testing.assert_array_equal(ours["rank"], written["rank"])
+    np.testing.assert_array_equal(ours["score"], written["score"])
+    np.testing.assert_array_equal(ours["maximum"], written["maximum"])
+    for name in ["trait", "standard_error", "expected_score"]:
+        shown = ["" if np.isnan(v) else "%.4f" % v for v in ours[name]]
+        assert shown == [str(v) if v == "" else "%.4f" % float(v) for v in written[name]], name
+
+    printed = run_batch(example, "--suggest-smoothing")
+    best = [line.split(": ")[1] for line in printed.splitlines() if line.startswith("best smoothing")][0]
+    suggestion = marlowen.suggest_smoothing(answers, key="1" * 13, items=example_items())
+    assert "%.2f" % suggestion["best"] == best
+    assert suggestion["table"]["below_best"].min() == 0
+
+
+def test_a_random_project_of_texts_equals_the_batch_run(tmp_path):
+    """Letters with omitted answers, multiple-choice and scale items, through
+    marlowen-import and marlowen-batch, against analyse on the same CSV."""
+    rng = np.random.default_rng(20)
+    examinees, items = 700, 9
+    ability = rng.normal(size=examinees)
+    cells = np.empty((examinees, items), dtype=object)
+    for i in range(items):
+        step = np.clip(np.floor(ability + rng.normal(scale=1.2, size=examinees) + 2), 0, 3).astype(int)
+        cells[:, i] = np.array(list("ABCD"))[step]
+    cells[rng.random(cells.shape) < 0.05] = ""
+    cells[rng.random(cells.shape) < 0.02] = "NA"
+    frame = pd.DataFrame(cells, columns=["q%d" % (i + 1) for i in range(items)])
+    frame.to_csv(tmp_path / "random.csv", index=False)
+    types = ["mc", "scale"] * 4 + ["mc"]
+    table = pd.DataFrame({"type": types, "key": ["D" if t == "mc" else "" for t in types]})
+    table.to_csv(tmp_path / "items.csv", index=False)
+    importer = pathlib.Path(BATCH).with_name("marlowen-import")
+    done = subprocess.run([str(importer), "--item-table", "items.csv", "random.csv", "random"], cwd=tmp_path,
+                          capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    shutil.copy(tmp_path / "random.txt", tmp_path / "list.txt")
+    run_batch(tmp_path, "--smoothing", "0.4", "--display-values", "31", "--monotone")
+
+    batch = marlowen.read_project(tmp_path / "random.qv")
+    read = pd.read_csv(tmp_path / "random.csv", dtype=str, keep_default_na=False)
+    ours = marlowen.analyse(read, items=pd.read_csv(tmp_path / "items.csv", dtype=str), smoothing=0.4,
+                            display_values=31, monotone=True)
+    assert_same_results(ours, batch)
+
+
+CODES = [
+    ("integers", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10)),
+    ("small integers", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10, dtype=np.int8)),
+    ("digit texts", np.array([["1", "0"], ["0", "1"], ["1", "1"], ["0", "0"]] * 10)),
+    ("objects", np.array([[1, "0"], ["0", 1], [1, 1.0], [0, "0"]] * 10, dtype=object)),
+]
+
+
+@pytest.mark.parametrize("name,answers", CODES, ids=[c[0] for c in CODES])
+def test_integers_and_texts_are_the_same_codes(name, answers):
+    expected = marlowen.analyse(CODES[0][1], key="11", display_values=11)
+    ours = marlowen.analyse(answers, key="11", display_values=11)
+    assert_same_results(ours, expected)
+    assert [item["codes"] for item in ours.items] == ["01", "01"]
+
+
+def test_missing_values_are_omitted_answers():
+    base = np.array([[1, 0, 2], [0, 1, 2], [1, 1, 0], [0, 0, 1], [2, 1, 1]] * 8, dtype=float)
+    base[::7, 1] = np.nan
+    texts = np.nan_to_num(base).astype(int).astype(str).astype(object)
+    forms = {
+        "floats with NaN": base,
+        "texts with None": np.where(np.isnan(base), None, texts),
+        "texts with NA": np.where(np.isnan(base), "NA", texts),
+        "texts with a point": np.where(np.isnan(base), ".", texts),
+        "texts with empty": np.where(np.isnan(base), "", texts),
+        "nullable integers": pd.DataFrame(base).astype("Int64"),
+    }
+    results = {name: marlowen.analyse(form, type="scale", display_values=11) for name, form in forms.items()}
+    first = results.pop("floats with NaN")
+    assert [item["codes"] for item in first.items] == ["012", "01", "012"]
+    assert np.isnan(first.curves[1, 2]).all()
+    for name, ours in results.items():
+        assert_same_results(ours, first)
+
+
+REFUSALS = [
+    ("two-digit code", dict(answers=np.array([[1, 10]] * 5), key="11"), "codes of 10 and above must be recoded"),
+    ("two-character text", dict(answers=np.array([["A", "AB"]] * 5), key="AA"), '"AB" is more than one character'),
+    ("fraction", dict(answers=np.array([[1.5, 1.0]] * 5), key="11"), "1.5 is more than one character"),
+    ("no key", dict(answers=np.array([[1, 0], [0, 1]] * 5)), "multiple-choice item without a key"),
+    ("key not a code", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="12"), "the key '2' is not one of its codes"),
+    ("smoothing", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", smoothing=0),
+     "^Smoothing parameter is not positive.$"),
+    ("display values", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", display_values=2),
+     "^Number of display values is less than 3.$"),
+    ("no variation", dict(answers=np.ones((6, 2), dtype=int), key="11"), "^There is no variation in test scores$"),
+    ("given scores", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", scores=[1, 2]),
+     "^There are 2 given scores for 10 examinees$"),
+    ("one dimension", dict(answers=np.array([1, 0, 1]), key="1"), "matrix of examinees by items"),
+]
+
+
+@pytest.mark.parametrize("name,arguments,message", REFUSALS, ids=[r[0] for r in REFUSALS])
+def test_refusals_are_exceptions_with_the_runs_message(name, arguments, message):
+    with pytest.raises(marlowen.Error, match=message):
+        marlowen.analyse(**arguments)
+
+
+def test_reading_a_missing_or_unanalysed_project_raises(tmp_path):
+    with pytest.raises(marlowen.Error, match="Unable to open file"):
+        marlowen.read_project(tmp_path / "missing.qv")
+    shutil.copy(EXAMPLES / "mathexam" / "mathexam.qv", tmp_path / "fresh.qv")
+    with pytest.raises(marlowen.Error, match="holds no results"):
+        marlowen.read_project(tmp_path / "fresh.qv")
+
+
+def test_a_data_frame_in_gives_tables_by_its_labels(example):
+    ours = marlowen.analyse(example_answers(), key="1" * 13, items=example_items())
+    items = ours.item_table
+    assert list(items.index) == list(example_answers().columns)
+    assert list(items.columns) == ["type", "key", "options", "a", "b", "c"]
+    assert (items["key"] == "1").all()
+    np.testing.assert_array_equal(items[["a", "b", "c"]].to_numpy(), ours.logistic3)
+    options = ours.option_table
+    assert options.loc[("elasticity", 1), "label"] == "solved"
+    assert options.loc[("elasticity", 2), "code"] == "0"
+    assert len(options) == 26
+    np.testing.assert_array_equal(options["a_expected"].to_numpy().reshape(13, 2), ours.quadratic[:, :, 1, 0])
+    scores = marlowen.examinee_scores(example_answers(), ours)
+    assert isinstance(scores, pd.DataFrame) and len(scores) == 389
+    np.testing.assert_array_equal(scores["rank"], ours.ranks)
