@@ -21,7 +21,9 @@ result files per project and stores every result back into the project file.
 
 The package holds the desktop program, marlowen, and the command-line
 programs, among them marlowen-batch, which runs the same batch analysis over
-a list of projects; their manual pages; and an example project.")
+a list of projects; their manual pages; the Python module marlowen, which
+analyses answers held in NumPy arrays or pandas data frames; and an example
+project.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 
@@ -32,6 +34,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 # The libraries the programs link are worked out from the binaries.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(MARLOWEN_PYTHON)
+  # The Python module's interpreter and arrays; its tables need pandas.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MARLOWEN_PYTHON_DEPENDS}")
+  set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-pandas, python3-matplotlib")
+endif()
 if(MARLOWEN_DESKTOP)
   # The window's fonts are matched best by Liberation Sans and DejaVu Sans
   # Mono. (Qt's window-system plugins come with its Gui library.)

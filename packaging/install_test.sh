@@ -5,7 +5,8 @@
 # build tree; every installed command-line program gives its name and version;
 # the installed marlowen-batch, marlowen-report and marlowen-import, run
 # outside the build tree, write what the build tree's programs write; the
-# installed desktop program starts.
+# installed Python module (when MARLOWEN_PYTHON names the Python it was built
+# for) analyses as marlowen-batch does; the installed desktop program starts.
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR SCRATCH VERSION
 set -euo pipefail
 cmake=$1
@@ -69,6 +70,12 @@ if grep -qx marlowen-import "$build/installed_programs.txt"; then
   (cd "$scratch/reference-import" && "$build/bin/marlowen-import" --id-columns student --key 1111111111111 \
      "$source/examples/mathexam.csv" mathexam > /dev/null 2>&1)
   diff -r "$scratch/import" "$scratch/reference-import" || status=1
+fi
+
+# The installed Python module, imported by the Python it was built for.
+if [ -n "${MARLOWEN_PYTHON:-}" ]; then
+  "$(dirname "$0")/check_python_module.sh" "$MARLOWEN_PYTHON" "$prefix/$MARLOWEN_PYTHON_DIR" \
+    "$prefix/share/doc/marlowen/examples" "$scratch/run/mathexam.qv" || status=1
 fi
 
 # The desktop program ends at once with 255 when it cannot build its main

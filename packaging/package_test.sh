@@ -2,7 +2,8 @@
 # Builds the Debian package with CPack, checks its name, its control fields
 # (library dependencies worked out from the binaries) and its programs, then
 # unpacks it into a scratch folder and checks that the unpacked
-# marlowen-batch writes what the build tree's program writes.
+# marlowen-batch writes what the build tree's program writes, and the unpacked
+# Python module (when MARLOWEN_PYTHON names its Python) analyses as it does.
 # Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR SCRATCH VERSION
 # Exits with 77 (skipped) where the Debian package tools are missing.
 set -euo pipefail
@@ -62,4 +63,9 @@ root=$scratch/root
 dpkg-deb --extract "$package" "$root"
 "$(dirname "$0")/compare_runs.sh" "$root/usr/bin/marlowen-batch" "$build/bin/marlowen-batch" \
   "$source/examples/mathexam" "$scratch" || status=1
+if [ -n "${MARLOWEN_PYTHON:-}" ]; then
+  check_field Depends '(^|, )python3-numpy'
+  "$(dirname "$0")/check_python_module.sh" "$MARLOWEN_PYTHON" "$root/usr/$MARLOWEN_PYTHON_DIR" \
+    "$root/usr/share/doc/marlowen/examples" "$scratch/run/mathexam.qv" || status=1
+fi
 exit $status
