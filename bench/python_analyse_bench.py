@@ -46,12 +46,28 @@ def write_csv(path, answers):
         text.tofile(out)
 
 
-def peak_mb():
-    return resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024
+def reset_peak():
+    """Makes the process's current memory its peak (Linux)."""
+    with open("/proc/self/clear_refs", "w") as out:
+        out.write("5")
+
+
+def memory_mb(field):
+    """VmRSS (now) or VmHWM (the peak since reset_peak) in MB."""
+    with open("/proc/self/status") as status:
+        for line in status:
+            if line.startswith(field + ":"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
+def child_cpu():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
 
 
 def main():
-    programs = sys.argv[1]
+    programs = os.path.abspath(sys.argv[1])
     examinees = int(sys.argv[2]) if len(sys.argv) > 2 else 1_000_000
     key = "3" * ITEMS
     answers = simulate(examinees)
@@ -59,22 +75,24 @@ def main():
         write_csv(os.path.join(folder, "answers.csv"), answers)
         subprocess.run([os.path.join(programs, "marlowen-import"), "--key", key, "answers.csv", "bench"],
                        cwd=folder, check=True, capture_output=True)
-        start = time.perf_counter()
+        start, cpu = time.perf_counter(), child_cpu()
         subprocess.run([os.path.join(programs, "marlowen-batch"), "--yes", "bench.txt"], cwd=folder, check=True,
                        capture_output=True)
-        batch = time.perf_counter() - start
+        batch, batch_cpu = time.perf_counter() - start, child_cpu() - cpu
         stored = marlowen.read_project(os.path.join(folder, "bench.qv"))
 
-    before = peak_mb()
-    start = time.perf_counter()
+    reset_peak()
+    before = memory_mb("VmRSS")
+    start, cpu = time.perf_counter(), time.process_time()
     result = marlowen.analyse(answers, key=key)
-    module = time.perf_counter() - start
-    grown = peak_mb() - before
+    module, module_cpu = time.perf_counter() - start, time.process_time() - cpu
+    grown = memory_mb("VmHWM") - before
     same = all(np.array_equal(getattr(result, name), getattr(stored, name), equal_nan=True)
                for name in ["curves", "binned", "expected_total", "total_variance", "information_normal"])
     print("answers: %d x %d int64 (%.0f MB)" % (examinees, ITEMS, answers.nbytes / 2**20))
-    print("marlowen-batch: %.2f s" % batch)
-    print("marlowen.analyse: %.2f s (%.2f x the batch run)" % (module, module / batch))
+    print("marlowen-batch: %.2f s (processor %.2f s)" % (batch, batch_cpu))
+    print("marlowen.analyse: %.2f s (processor %.2f s): %.2f x the batch run (processor %.2f x)"
+          % (module, module_cpu, module / batch, module_cpu / batch_cpu))
     print("peak memory grew by %.0f MB while analysing (one byte per answer: %.0f MB)"
           % (grown, examinees * ITEMS / 2**20))
     print("results equal the batch run's: %s" % same)

@@ -40,32 +40,79 @@ struct ColumnSink {
   const std::string& name;
 };
 
-[[noreturn]] void refuseCell(const ColumnSink& sink, py::ssize_t row, const std::string& shown) {
-  throw Refusal("column " + sink.name + ", row " + std::to_string(row + 1) + ": the answer " + shown +
+[[noreturn]] void refuseCell(const std::string& column, py::ssize_t row, const std::string& shown) {
+  throw Refusal("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
                 " is more than one character; an answer is one character, so codes of 10 and above must be "
                 "recoded to one character each");
+}
+
+// The answer byte of a number: the digits 0 to 9 (false and true are 0 and
+// 1), NaN omitted. False for any other number.
+template <typename T>
+bool numberCode(T value, unsigned char& cell) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (std::isnan(value)) {
+      cell = omitted;
+      return true;
+    }
+    if (!(value >= 0 && value <= 9 && value == std::floor(value))) return false;
+  } else if constexpr (!std::is_same_v<T, bool>) {
+    if (!(value >= 0 && value <= 9)) return false;
+  }
+  cell = static_cast<unsigned char>('0' + static_cast<int>(value));
+  return true;
+}
+
+template <typename T>
+std::string numberText(T value) {
+  if constexpr (std::is_floating_point_v<T>) return py::str(py::float_(static_cast<double>(value))).cast<std::string>();
+  return std::to_string(static_cast<long long>(value));
 }
 
 template <typename T>
 void encodeNumbers(const py::array& column, const ColumnSink& sink) {
   const auto values = column.unchecked<T, 1>();
   for (py::ssize_t r = 0; r < values.shape(0); ++r) {
-    const T value = values(r);
-    unsigned char& cell = sink.out[static_cast<std::size_t>(r) * sink.stride];
-    if constexpr (std::is_floating_point_v<T>) {
-      if (std::isnan(value)) {
-        cell = omitted;
-        continue;
-      }
-      if (!(value >= 0 && value <= 9 && value == std::floor(value))) {
-        refuseCell(sink, r, py::str(py::float_(static_cast<double>(value))).cast<std::string>());
-      }
-    } else if constexpr (std::is_same_v<T, bool>) {
-      // false and true are the codes 0 and 1.
-    } else if (!(value >= 0 && value <= 9)) {
-      refuseCell(sink, r, std::to_string(static_cast<long long>(value)));
+    if (!numberCode(values(r), sink.out[static_cast<std::size_t>(r) * sink.stride])) {
+      refuseCell(sink.name, r, numberText(values(r)));
     }
-    cell = static_cast<unsigned char>('0' + static_cast<int>(value));
+  }
+}
+
+// A whole matrix of numbers, read in the order it lies in memory, into the
+// examinees x items bytes at `out`.
+template <typename T>
+void encodeNumberMatrix(const py::array& matrix, unsigned char* out, const std::vector<std::string>& names) {
+  const auto values = matrix.unchecked<T, 2>();
+  const py::ssize_t rows = values.shape(0);
+  const py::ssize_t columns = values.shape(1);
+  if constexpr (std::is_integral_v<T>) {
+    // Row after row in one block: converted in one pass without branches,
+    // and only a matrix with a number that is no code read again for it.
+    if (matrix.flags() & py::array::c_style) {
+      const T* in = static_cast<const T*>(matrix.data());
+      const auto count = static_cast<std::size_t>(rows * columns);
+      bool allCodes = true;
+      for (std::size_t k = 0; k < count; ++k) {
+        allCodes &= static_cast<std::uint64_t>(in[k]) <= 9;
+        out[k] = static_cast<unsigned char>('0' + static_cast<unsigned char>(in[k]));
+      }
+      if (allCodes) return;
+    }
+  }
+  const auto cell = [&](py::ssize_t r, py::ssize_t i) {
+    if (!numberCode(values(r, i), out[static_cast<std::size_t>(r * columns + i)])) {
+      refuseCell(names[static_cast<std::size_t>(i)], r, numberText(values(r, i)));
+    }
+  };
+  if (std::abs(matrix.strides(1)) <= std::abs(matrix.strides(0))) {
+    for (py::ssize_t r = 0; r < rows; ++r) {
+      for (py::ssize_t i = 0; i < columns; ++i) cell(r, i);
+    }
+  } else {
+    for (py::ssize_t i = 0; i < columns; ++i) {
+      for (py::ssize_t r = 0; r < rows; ++r) cell(r, i);
+    }
   }
 }
 
@@ -86,14 +133,14 @@ void encodeObjects(const py::array& column, const ColumnSink& sink) {
       } else if (text.size() == 1) {
         cell = static_cast<unsigned char>(text[0]);
       } else {
-        refuseCell(sink, r, "\"" + text + "\"");
+        refuseCell(sink.name, r, "\"" + text + "\"");
       }
     } else if (py::isinstance<py::float_>(value) && std::isnan(value.cast<double>())) {
       cell = omitted;
     } else if (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value)) {
       const double number = value.cast<double>();
       if (!(number >= 0 && number <= 9 && number == std::floor(number))) {
-        refuseCell(sink, r, py::str(value).cast<std::string>());
+        refuseCell(sink.name, r, py::str(value).cast<std::string>());
       }
       cell = static_cast<unsigned char>('0' + static_cast<int>(number));
     } else {
@@ -103,57 +150,89 @@ void encodeObjects(const py::array& column, const ColumnSink& sink) {
   }
 }
 
-void encodeColumn(const py::array& column, const ColumnSink& sink) {
-  const char kind = column.dtype().kind();
-  const py::ssize_t size = column.dtype().itemsize();
-  if (kind == 'b') return encodeNumbers<bool>(column, sink);
-  if (kind == 'i' && size == 1) return encodeNumbers<std::int8_t>(column, sink);
-  if (kind == 'i' && size == 2) return encodeNumbers<std::int16_t>(column, sink);
-  if (kind == 'i' && size == 4) return encodeNumbers<std::int32_t>(column, sink);
-  if (kind == 'i' && size == 8) return encodeNumbers<std::int64_t>(column, sink);
-  if (kind == 'u' && size == 1) return encodeNumbers<std::uint8_t>(column, sink);
-  if (kind == 'u' && size == 2) return encodeNumbers<std::uint16_t>(column, sink);
-  if (kind == 'u' && size == 4) return encodeNumbers<std::uint32_t>(column, sink);
-  if (kind == 'u' && size == 8) return encodeNumbers<std::uint64_t>(column, sink);
-  if (kind == 'f' && size == 4) return encodeNumbers<float>(column, sink);
-  if (kind == 'f' && size == 8) return encodeNumbers<double>(column, sink);
-  if (kind == 'O') return encodeObjects(column, sink);
-  throw Refusal("column " + sink.name + " holds values of type " + py::str(column.dtype()).cast<std::string>() +
+// Calls `encode.template operator()<T>()` with T the C++ type of the numbers
+// of `dtype`; false when it holds no numbers.
+template <typename Encode>
+bool withNumberType(const py::dtype& dtype, Encode&& encode) {
+  const char kind = dtype.kind();
+  const py::ssize_t size = dtype.itemsize();
+  if (kind == 'b') return encode.template operator()<bool>(), true;
+  if (kind == 'i' && size == 1) return encode.template operator()<std::int8_t>(), true;
+  if (kind == 'i' && size == 2) return encode.template operator()<std::int16_t>(), true;
+  if (kind == 'i' && size == 4) return encode.template operator()<std::int32_t>(), true;
+  if (kind == 'i' && size == 8) return encode.template operator()<std::int64_t>(), true;
+  if (kind == 'u' && size == 1) return encode.template operator()<std::uint8_t>(), true;
+  if (kind == 'u' && size == 2) return encode.template operator()<std::uint16_t>(), true;
+  if (kind == 'u' && size == 4) return encode.template operator()<std::uint32_t>(), true;
+  if (kind == 'u' && size == 8) return encode.template operator()<std::uint64_t>(), true;
+  if (kind == 'f' && size == 4) return encode.template operator()<float>(), true;
+  if (kind == 'f' && size == 8) return encode.template operator()<double>(), true;
+  return false;
+}
+
+[[noreturn]] void refuseType(const std::string& column, const py::dtype& dtype) {
+  throw Refusal("column " + column + " holds values of type " + py::str(py::handle(dtype)).cast<std::string>() +
                 ", neither integers nor texts");
 }
 
-// The answers of `columns` (one 1-D array per item, all of one length, named
-// `names`) as an examinees x items matrix of answer bytes, and the codes
-// found in each column, in code order.
-py::tuple encodeAnswers(const std::vector<py::array>& columns, const std::vector<std::string>& names) {
+void encodeColumn(const py::array& column, const ColumnSink& sink) {
+  if (column.dtype().kind() == 'O') return encodeObjects(column, sink);
+  if (!withNumberType(column.dtype(), [&]<typename T>() { encodeNumbers<T>(column, sink); })) {
+    refuseType(sink.name, column.dtype());
+  }
+}
+
+// The codes found in each item's answers of the examinees x items bytes
+// `bytes`, in code order.
+std::vector<py::bytes> codesFound(const py::array_t<std::uint8_t>& bytes) {
+  const auto examinees = static_cast<std::size_t>(bytes.shape(0));
+  const auto items = static_cast<std::size_t>(bytes.shape(1));
+  const unsigned char* out = bytes.data();
+  std::vector<std::array<bool, 256>> seen(items, std::array<bool, 256>{});
+  {
+    py::gil_scoped_release released;
+    for (std::size_t e = 0; e < examinees; ++e) {
+      const unsigned char* row = out + e * items;
+      for (std::size_t i = 0; i < items; ++i) seen[i][row[i]] = true;
+    }
+  }
+  std::vector<py::bytes> found;
+  for (std::size_t i = 0; i < items; ++i) {
+    std::string codes;
+    for (int c = 0; c < 256; ++c) {
+      if (seen[i][static_cast<std::size_t>(c)] && c != omitted) codes += static_cast<char>(c);
+    }
+    found.emplace_back(codes);
+  }
+  return found;
+}
+
+// The answers of `columns` (one 1-D array per item, all of one length,
+// named `names`) as an examinees x items matrix of answer bytes, and the
+// codes found in each column.
+py::tuple encodeColumns(const std::vector<py::array>& columns, const std::vector<std::string>& names) {
   const std::size_t items = columns.size();
   const py::ssize_t examinees = items == 0 ? 0 : columns[0].shape(0);
   py::array_t<std::uint8_t> bytes({examinees, static_cast<py::ssize_t>(items)});
-  unsigned char* out = bytes.mutable_data();
   for (std::size_t i = 0; i < items; ++i) {
     if (columns[i].ndim() != 1 || columns[i].shape(0) != examinees) {
       throw Refusal("column " + names[i] + " does not hold one answer per examinee");
     }
-    encodeColumn(columns[i], {out + i, items, names[i]});
+    encodeColumn(columns[i], {bytes.mutable_data() + i, items, names[i]});
   }
-  std::vector<py::bytes> found;
-  {
-    py::gil_scoped_release released;
-    std::vector<std::array<bool, 256>> seen(items, std::array<bool, 256>{});
-    for (py::ssize_t e = 0; e < examinees; ++e) {
-      const unsigned char* row = out + static_cast<std::size_t>(e) * items;
-      for (std::size_t i = 0; i < items; ++i) seen[i][row[i]] = true;
-    }
-    py::gil_scoped_acquire held;
-    for (std::size_t i = 0; i < items; ++i) {
-      std::string codes;
-      for (int c = 0; c < 256; ++c) {
-        if (seen[i][static_cast<std::size_t>(c)] && c != omitted) codes += static_cast<char>(c);
-      }
-      found.emplace_back(codes);
-    }
+  return py::make_tuple(bytes, codesFound(bytes));
+}
+
+// The same for a 2-D array of numbers, read in one pass in memory order.
+py::tuple encodeMatrix(const py::array& matrix, const std::vector<std::string>& names) {
+  if (matrix.ndim() != 2 || static_cast<std::size_t>(matrix.shape(1)) != names.size()) {
+    throw Refusal("the answers must be a matrix of examinees by items");
   }
-  return py::make_tuple(bytes, found);
+  py::array_t<std::uint8_t> bytes({matrix.shape(0), matrix.shape(1)});
+  if (!withNumberType(matrix.dtype(), [&]<typename T>() { encodeNumberMatrix<T>(matrix, bytes.mutable_data(), names); })) {
+    refuseType(names.empty() ? std::string("?") : names[0], matrix.dtype());
+  }
+  return py::make_tuple(bytes, codesFound(bytes));
 }
 
 Answers answersOf(const py::array_t<std::uint8_t, py::array::c_style>& bytes) {
@@ -244,8 +323,10 @@ PYBIND11_MODULE(_marlowen, m) {
 
   py::class_<Analysis>(m, "_Analysis").def("arrays", &resultArrays);
 
-  m.def("encode_answers", &encodeAnswers, py::arg("columns"), py::arg("names"),
+  m.def("encode_columns", &encodeColumns, py::arg("columns"), py::arg("names"),
         "The answers of the columns as an examinees x items uint8 matrix, and the codes found per column.");
+  m.def("encode_matrix", &encodeMatrix, py::arg("matrix"), py::arg("names"),
+        "The answers of a 2-D array of numbers as an examinees x items uint8 matrix, and the codes found.");
 
   m.def(
       "analyse",

@@ -41,8 +41,9 @@ def _is_frame(value):
     return _pd is not None and isinstance(value, _pd.DataFrame)
 
 
-def _columns(answers):
-    """The answers as one 1-D array per item, and the items' labels."""
+def _encode(answers):
+    """The answers as an examinees x items matrix of answer bytes, the codes
+    found for each item, and the items' labels."""
     if _is_frame(answers):
         columns = []
         for name in answers.columns:
@@ -51,15 +52,18 @@ def _columns(answers):
                 columns.append(series.to_numpy())
             else:
                 columns.append(series.to_numpy(dtype=object))
-        return columns, [str(name) for name in answers.columns]
+        labels = [str(name) for name in answers.columns]
+        return _marlowen.encode_columns(columns, labels) + (labels,)
     array = _np.asarray(answers)
     if array.ndim != 2:
         raise Error("the answers must be a matrix of examinees by items, not an array of %d dimensions"
                     % array.ndim)
+    labels = ["Item%d" % (i + 1) for i in range(array.shape[1])]
+    if array.dtype.kind in "biuf":
+        return _marlowen.encode_matrix(array, labels) + (labels,)
     if array.dtype.kind in "US":
         array = array.astype(object)
-    labels = ["Item%d" % (i + 1) for i in range(array.shape[1])]
-    return [array[:, i] for i in range(array.shape[1])], labels
+    return _marlowen.encode_columns([array[:, i] for i in range(array.shape[1])], labels) + (labels,)
 
 
 def _codes_text(value):
@@ -154,9 +158,7 @@ def _describe_items(labels, found, key, items, kind):
 
 
 def _prepare(answers, key, items, kind):
-    columns, labels = _columns(answers)
-    matrix, found = _marlowen.encode_answers(columns, labels)
-    del columns
+    matrix, found, labels = _encode(answers)
     return matrix, _describe_items(labels, found, key, items, kind)
 
 
@@ -381,8 +383,7 @@ def examinee_scores(answers, analysis=None, key=None, items=None, **options):
         matrix, described = _prepare(answers, key, items, kind)
         analysis = _analyse_matrix(matrix, described, **options)
     else:
-        columns, labels = _columns(answers)
-        matrix = _marlowen.encode_answers(columns, labels)[0]
+        matrix = _encode(answers)[0]
     trait, error, expected, maximum = _marlowen.examinee_scores(matrix, analysis._core)
     table = {
         "examinee": _np.arange(1, len(trait) + 1),

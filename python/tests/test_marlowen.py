@@ -129,6 +129,9 @@ def test_a_random_project_of_texts_equals_the_batch_run(tmp_path):
 CODES = [
     ("integers", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10)),
     ("small integers", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10, dtype=np.int8)),
+    ("column order", np.asfortranarray(np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10, dtype=np.uint16))),
+    ("every other column", np.array([[1, 7, 0], [0, 7, 1], [1, 7, 1], [0, 7, 0]] * 10)[:, ::2]),
+    ("booleans", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10, dtype=bool)),
     ("digit texts", np.array([["1", "0"], ["0", "1"], ["1", "1"], ["0", "0"]] * 10)),
     ("objects", np.array([[1, "0"], ["0", 1], [1, 1.0], [0, "0"]] * 10, dtype=object)),
 ]
@@ -163,7 +166,9 @@ def test_missing_values_are_omitted_answers():
 
 
 REFUSALS = [
-    ("two-digit code", dict(answers=np.array([[1, 10]] * 5), key="11"), "codes of 10 and above must be recoded"),
+    ("two-digit code", dict(answers=np.array([[1, 10]] * 5), key="11"),
+     "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above must be recoded"),
+    ("negative code", dict(answers=np.array([[1, 0]] * 5 + [[-1, 0]]), key="11"), "column Item1, row 6: the answer -1"),
     ("two-character text", dict(answers=np.array([["A", "AB"]] * 5), key="AA"), '"AB" is more than one character'),
     ("fraction", dict(answers=np.array([[1.5, 1.0]] * 5), key="11"), "1.5 is more than one character"),
     ("no key", dict(answers=np.array([[1, 0], [0, 1]] * 5)), "multiple-choice item without a key"),
