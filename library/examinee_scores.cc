@@ -1,4 +1,3 @@
-#include <cmath>
 #include <limits>
 
 #include "library/item_records.h"
@@ -44,6 +43,9 @@ Status examineeScores(const Answers& answers, const Analysis& analysis, Examinee
   const ProjectItems items(records.items, records.options);
   const std::vector<float>& theta = analysis.results.normalValues;
   const int d = static_cast<int>(theta.size());
+  if (d < 3 || analysis.results.curves.size() != records.options.size() * theta.size()) {
+    return {false, "The analysis does not hold a curve of every option over at least 3 display values"};
+  }
   CurveTable<int> smoothed(records.options.size(), d);
   std::copy(analysis.results.curves.begin(), analysis.results.curves.end(), smoothed.block(0, records.options.size()).begin());
 
