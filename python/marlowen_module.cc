@@ -137,7 +137,7 @@ void encodeObjects(const py::array& column, const ColumnSink& sink) {
       }
     } else if (py::isinstance<py::float_>(value) && std::isnan(value.cast<double>())) {
       cell = omitted;
-    } else if (py::isinstance<py::int_>(value) || py::isinstance<py::float_>(value)) {
+    } else if (PyIndex_Check(value.ptr()) || py::isinstance<py::float_>(value)) {
       const double number = value.cast<double>();
       if (!(number >= 0 && number <= 9 && number == std::floor(number))) {
         refuseCell(sink.name, r, py::str(value).cast<std::string>());
