@@ -5,7 +5,7 @@
 #include "app/project_analysis.h"
 #include "app/project_results.h"
 #include "app/run_settings.h"
-#include "curves/three_parameter_logistic.h"
+#include "curves/item_parameters.h"
 #include "library/item_records.h"
 #include "library/prepared_answers.h"
 #include "library/stored_results.h"
@@ -98,12 +98,9 @@ Status readProject(const std::string& path, Analysis& analysis) {
   done.results.expectedMean = moments.mean;
   done.results.expectedStandardDeviation = moments.standardDeviation;
   done.results.logistic3.assign(3 * items.size(), 0.0f);
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].multipleChoice()) {
-      const auto key = static_cast<std::size_t>(items[i].key());
-      setLogistic3(i, fitThreeParameterLogistic(smoothed.row(items[i].firstOption + key), done.results.normalValues),
-                   done.results);
-    }
+  const std::vector<ItemLogistic> logistics = threeParameterLogistics(records);
+  for (std::size_t i = 0; i < logistics.size(); ++i) {
+    if (logistics[i]) setLogistic3(i, *logistics[i], done.results);
   }
   analysis = std::move(done);
   return {};
