@@ -1,0 +1,82 @@
+#include "stats/item_flags.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace marlowen {
+namespace {
+
+constexpr double milli = 1000.0;
+
+// The largest fall of `curve` from one display value to a higher one.
+double largestFall(std::span<const std::int32_t> curve) {
+  double fall = 0.0;
+  std::int32_t highest = curve.empty() ? 0 : curve[0];
+  for (const std::int32_t value : curve) {
+    highest = std::max(highest, value);
+    fall = std::max(fall, static_cast<double>(highest - value));
+  }
+  return fall / milli;
+}
+
+// How far `curve` rises from the first display value of its upper third
+// (the last third of the values, rounded up) to the highest display value.
+double upperThirdRise(std::span<const std::int32_t> curve) {
+  const std::size_t d = curve.size();
+  if (d < 2) return 0.0;
+  const std::size_t start = d - (d + 2) / 3;
+  return static_cast<double>(curve[d - 1] - curve[start]) / milli;
+}
+
+}  // namespace
+
+std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const ProjectItems& items,
+                                             int displayCount, const FlagThresholds& thresholds) {
+  assert(analysis.items.size() == items.size());
+  const auto d = static_cast<std::size_t>(std::max(displayCount, 0));
+  std::vector<std::vector<ItemFlag>> flags(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemView& item = items[i];
+    const ItemStatistics& stats = analysis.items[i];
+    std::vector<ItemFlag>& out = flags[i];
+    const bool multipleChoice = item.multipleChoice() && item.optionCount() > 0;
+
+    if (stats.itemRest && *stats.itemRest < thresholds.reversedItemRest) {
+      out.push_back({FlagRule::reversed});
+    } else if (stats.itemRest && *stats.itemRest < thresholds.weakItemRest) {
+      out.push_back({FlagRule::weak});
+    }
+    if (multipleChoice && stats.proportionRight) {
+      if (*stats.proportionRight > thresholds.easyProportion) out.push_back({FlagRule::tooEasy});
+      if (*stats.proportionRight < 1.0 / item.optionCount()) out.push_back({FlagRule::belowChance});
+    }
+    if (analysis.test.examinees > 0 && stats.omittedAnswers.proportion > thresholds.omittedProportion) {
+      out.push_back({FlagRule::manyOmitted});
+    }
+    if (multipleChoice) {
+      const int key = item.key();
+      for (int o = 0; o < item.optionCount(); ++o) {
+        const AnswerStatistics& option = stats.options[static_cast<std::size_t>(o)];
+        if (o != key && option.restCorrelation && *option.restCorrelation > 0.0) {
+          out.push_back({FlagRule::wrongOptionPositive, o});
+        }
+      }
+      for (int o = 0; o < item.optionCount(); ++o) {
+        const std::span<const std::int32_t> curve(item.options[static_cast<std::size_t>(o)].curve.data(), d);
+        if (o != key && upperThirdRise(curve) > thresholds.wrongOptionRise) {
+          out.push_back({FlagRule::wrongOptionRises, o});
+        }
+      }
+      const std::span<const std::int32_t> keyCurve(item.options[static_cast<std::size_t>(key)].curve.data(), d);
+      if (largestFall(keyCurve) > thresholds.rightAnswerFall) out.push_back({FlagRule::rightAnswerFalls, key});
+    }
+    if (analysis.test.examinees > 0) {
+      for (int o = 0; o < item.optionCount(); ++o) {
+        if (stats.options[static_cast<std::size_t>(o)].count == 0) out.push_back({FlagRule::unchosenOption, o});
+      }
+    }
+  }
+  return flags;
+}
+
+}  // namespace marlowen
