@@ -9,7 +9,7 @@
 
 #include "plots/chart_style.h"
 #include "project_report/project_charts.h"
-#include "project_report/project_text.h"
+#include "reports/project_text.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {

@@ -5,7 +5,7 @@
 
 #include "plots/chart_style.h"
 #include "project/project_items.h"
-#include "project_report/project_text.h"
+#include "reports/project_text.h"
 #include "project_report/report_layout.h"
 
 namespace marlowen {

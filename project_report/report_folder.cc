@@ -12,7 +12,7 @@
 #include "curves/item_parameters.h"
 #include "plots/chart_files.h"
 #include "project_report/project_charts.h"
-#include "project_report/project_text.h"
+#include "reports/project_text.h"
 #include "project_report/report_layout.h"
 #include "project_report/report_page.h"
 #include "project_report/report_tables.h"

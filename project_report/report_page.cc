@@ -4,7 +4,7 @@
 
 #include "project/project_items.h"
 #include "project_report/base64.h"
-#include "project_report/project_text.h"
+#include "reports/project_text.h"
 #include "project_report/report_layout.h"
 #include "reports/number_text.h"
 

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "project/project_items.h"
-#include "project_report/csv_text.h"
+#include "reports/csv_text.h"
 #include "project_report/display_scale.h"
-#include "project_report/project_text.h"
+#include "reports/project_text.h"
 #include "project_report/report_layout.h"
 #include "reports/number_text.h"
 

@@ -1,4 +1,4 @@
-#include "project_report/project_text.h"
+#include "reports/project_text.h"
 
 #include <gtest/gtest.h>
 

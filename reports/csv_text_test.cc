@@ -1,4 +1,4 @@
-#include "project_report/csv_text.h"
+#include "reports/csv_text.h"
 
 #include <gtest/gtest.h>
 

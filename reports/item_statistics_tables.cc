@@ -1,0 +1,110 @@
+#include "reports/item_statistics_tables.h"
+
+#include "reports/csv_text.h"
+#include "reports/number_text.h"
+#include "reports/project_text.h"
+
+namespace marlowen {
+namespace {
+
+std::string real(double value) { return fixedText(value, 6); }
+std::string real(const std::optional<double>& value) { return value ? real(*value) : ""; }
+std::string count(std::uint64_t value) { return std::to_string(value); }
+
+std::string nameOf(const ItemView& item, int option) {
+  const QVOptions& record = item.options[static_cast<std::size_t>(option)];
+  return optionName(record.label, record.code, static_cast<std::size_t>(option));
+}
+
+// The texts of `flags` that `keep` accepts, joined by "; ".
+template <typename Keep>
+std::string flagTexts(const std::vector<ItemFlag>& flags, const ItemView& item, Keep keep) {
+  std::string out;
+  for (const ItemFlag& flag : flags) {
+    if (!keep(flag)) continue;
+    if (!out.empty()) out += "; ";
+    out += flagText(flag, item);
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds) {
+  switch (flag.rule) {
+    case FlagRule::weak:
+      return "item-rest correlation below " + fixedText(thresholds.weakItemRest, 2) + " (weak)";
+    case FlagRule::reversed:
+      return "item-rest correlation below " + fixedText(thresholds.reversedItemRest, 2) + " (reversed)";
+    case FlagRule::tooEasy:
+      return "proportion right above " + fixedText(thresholds.easyProportion, 2) + " (too easy)";
+    case FlagRule::belowChance:
+      return "proportion right below the chance level 1/" + std::to_string(item.optionCount()) + " (too hard)";
+    case FlagRule::manyOmitted:
+      return "more than " + realText(100.0 * thresholds.omittedProportion) + "% omitted";
+    case FlagRule::wrongOptionPositive:
+      return "wrong option " + nameOf(item, flag.option) +
+             " with a positive option-rest correlation (draws strong examinees)";
+    case FlagRule::wrongOptionRises:
+      return "wrong option " + nameOf(item, flag.option) + " whose curve rises by more than " +
+             fixedText(thresholds.wrongOptionRise, 2) +
+             " over the upper third of the display values (draws strong examinees)";
+    case FlagRule::rightAnswerFalls:
+      return "right answer's curve falls by more than " + fixedText(thresholds.rightAnswerFall, 2) +
+             " from one display value to a higher one (not monotone)";
+    case FlagRule::unchosenOption:
+      return "option " + nameOf(item, flag.option) + " chosen by nobody";
+  }
+  return {};
+}
+
+std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
+                              const std::vector<std::vector<ItemFlag>>& flags) {
+  std::string out;
+  appendCsvRow(out, {"item", "item_label", "item_type", "option_count", "key", "answered", "omitted", "mean",
+                     "sd", "proportion_right", "item_total", "item_rest", "alpha_if_deleted", "flags"});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemView& item = items[i];
+    const ItemStatistics& stats = analysis.items[i];
+    appendCsvRow(out, {count(i + 1), displayText(item.record->label),
+                       utf8FromProjectText({&item.record->itemType, 1}), std::to_string(item.optionCount()),
+                       item.multipleChoice() ? std::to_string(item.key() + 1) : "", count(stats.answered),
+                       count(stats.omitted), real(stats.mean), real(stats.standardDeviation),
+                       real(stats.proportionRight), real(stats.itemTotal), real(stats.itemRest),
+                       real(stats.alphaIfDeleted), flagTexts(flags[i], item, [](const ItemFlag&) { return true; })});
+  }
+  return out;
+}
+
+std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
+                                const std::vector<std::vector<ItemFlag>>& flags) {
+  std::string out;
+  appendCsvRow(out, {"item", "item_label", "option", "option_label", "code", "weight", "right_answer", "count",
+                     "proportion", "mean_criterion", "option_rest", "flags"});
+  const auto answerCells = [](const AnswerStatistics& answer) {
+    return std::vector<std::string>{count(answer.count), real(answer.proportion), real(answer.meanCriterion),
+                                    real(answer.restCorrelation)};
+  };
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemView& item = items[i];
+    const ItemStatistics& stats = analysis.items[i];
+    const std::string itemLabel = displayText(item.record->label);
+    for (int o = 0; o < item.optionCount(); ++o) {
+      const QVOptions& option = item.options[static_cast<std::size_t>(o)];
+      std::vector<std::string> row = {count(i + 1), itemLabel, std::to_string(o + 1),
+                                      displayText(option.label), codeText(option.code),
+                                      shortestText(option.weight),
+                                      item.multipleChoice() && o == item.key() ? "1" : "0"};
+      for (std::string& cell : answerCells(stats.options[static_cast<std::size_t>(o)])) row.push_back(cell);
+      row.push_back(flagTexts(flags[i], item, [o](const ItemFlag& flag) { return flag.option == o; }));
+      appendCsvRow(out, row);
+    }
+    std::vector<std::string> row = {count(i + 1), itemLabel, "omitted", "", "", "", ""};
+    for (std::string& cell : answerCells(stats.omittedAnswers)) row.push_back(cell);
+    row.push_back(flagTexts(flags[i], item, [](const ItemFlag& flag) { return flag.rule == FlagRule::manyOmitted; }));
+    appendCsvRow(out, row);
+  }
+  return out;
+}
+
+}  // namespace marlowen
