@@ -1,8 +1,5 @@
 #include "app/examinee_scores.h"
 
-#include <vector>
-
-#include "app/analyze_project.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/examinee_file.h"
@@ -12,12 +9,8 @@ namespace marlowen {
 
 std::string examineeFilePath(const ProjectSet& project) { return project.companionPath("-examinees.csv"); }
 
-Step analyzeAndScoreExaminees(RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
-  // The ranking breaks ties in the scores in place; the file shows them as given.
-  const std::vector<float> testScores = project.scores;
-  AnalysedProject analysed;
-  if (const Step step = analyzeProject(ui, settings, project, &analysed); step != Step::goOn) return step;
-
+Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
+                         std::span<const float> testScores, const AnalysedProject& analysed) {
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses(project.dataPath, testScores.size(), items.size(), [&ui] { ui.keepResponsive(); });
   const std::string path = examineeFilePath(project);

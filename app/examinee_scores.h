@@ -1,7 +1,9 @@
 #pragma once
 
+#include <span>
 #include <string>
 
+#include "app/analyze_project.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
 #include "app/run_settings.h"
@@ -12,13 +14,14 @@ namespace marlowen {
 // The examinee file of a project: base name + "-examinees.csv".
 std::string examineeFilePath(const ProjectSet& project);
 
-// Analyses a set-up project exactly as analyzeProject does and, once the
-// analysis is complete, writes its examinee file (ExamineeFile) from the
-// test scores as set up, the analysis's ranking, and the trait of every
-// examinee estimated from the smoothed curves and the response data read
-// again (estimateExamineeTraits). When the data cannot be read again or the file
+// Writes the examinee file of a project whose analysis is complete
+// (ExamineeFile) from `testScores`, the scores the run started from, the
+// analysis's ranking `analysed`, and the trait of every examinee estimated
+// from its smoothed curves and the response data read again
+// (estimateExamineeTraits). When the data cannot be read again or the file
 // cannot be written, an error notice ends the run; the analysis's own files
 // stay as written.
-Step analyzeAndScoreExaminees(RunInterface& ui, const RunSettings& settings, ProjectSet& project);
+Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
+                         std::span<const float> testScores, const AnalysedProject& analysed);
 
 }  // namespace marlowen

@@ -1,6 +1,6 @@
 #include "cli/command_line.h"
 
-#include "app/examinee_scores.h"
+#include "app/companion_files.h"
 #include "app/run_options.h"
 #include "app/smoothing_suggestion.h"
 #include "cli/program_style.h"
@@ -16,7 +16,8 @@ it writes the quantile result file (base name + ".out"), the main result file
 base name is the one the project file holds; a relative base name is taken
 from the current directory. With --examinee-scores it also writes every
 examinee's trait estimate (base name + "-examinees.csv"); with
---suggest-smoothing it analyses nothing, writes no file and prints, per
+--item-statistics the classical item analysis (base name + "-items.csv" and
+"-options.csv"); with --suggest-smoothing it analyses nothing, writes no file and prints, per
 project, how well each smoothing parameter predicts the examinees' answers.
 )";
 
@@ -60,6 +61,26 @@ expected_score is the expected total score at the trait. maximum is
 "inside", "lower" or "upper" (the highest value lies at an end of the
 display values: the trait may lie beyond it, and no standard error is
 given), or "none" (no answer matched an option: no estimate).
+
+Item statistics (--item-statistics): after each analysis, the answers are
+read once more and the test scores the analysis started from are the
+criterion; the rest score is the score without the item's own (with
+--input-scores: the given score). base name + "-items.csv" has one row per
+item: item, item_label, item_type, option_count, key (right answer's option
+number), answered, omitted (answers that match no option; they score 0),
+mean and sd (n - 1) of the item score, proportion_right (multiple choice),
+item_total and item_rest (Pearson correlations), alpha_if_deleted
+(Cronbach's alpha of the other items) and flags. base name + "-options.csv"
+has per item one row per option and one "omitted" row: count, proportion of
+all examinees, mean_criterion of those who chose it, option_rest (its
+point-biserial correlation with the rest score) and flags. A correlation
+with a score that does not vary is empty. The flags, in words in the files:
+item-rest correlation below 0.20 (weak) or below 0 (reversed); proportion
+right above 0.95 or below 1/options; more than 5% omitted; a wrong option
+with a positive option-rest correlation, or whose curve rises by more than
+0.01 over the upper third of the display values; a right answer whose curve
+falls by more than 0.05 from one display value to a higher one; an option
+nobody chose.
 
 A message box prints its caption and text on standard error. When a file
 cannot be opened the program asks for another path if standard input is a
@@ -112,7 +133,10 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
                                        "print a smoothing suggestion per project; analyse nothing");
   CLI::Option* examinees =
       app->add_flag("--examinee-scores", line.examineeScores, "also write base name + \"-examinees.csv\"");
+  CLI::Option* itemStatistics = app->add_flag("--item-statistics", line.itemStatistics,
+                                              "also write base name + \"-items.csv\" and \"-options.csv\"");
   suggest->excludes(examinees);
+  suggest->excludes(itemStatistics);
   return app;
 }
 
@@ -124,7 +148,12 @@ BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
             "Smoothing suggestion is finished", ProjectAccess::readOnly};
   }
   BatchWork work = analysisWork();
-  if (line.examineeScores) work.perProject = analyzeAndScoreExaminees;
+  if (line.examineeScores || line.itemStatistics) {
+    const CompanionFiles files{line.examineeScores, line.itemStatistics};
+    work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+      return analyzeWithCompanionFiles(ui, settings, project, files);
+    };
+  }
   return work;
 }
 

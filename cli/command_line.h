@@ -17,6 +17,7 @@ struct CommandLine {
   QuestionPolicy policy = QuestionPolicy::ask;
   bool suggestSmoothing = false;  // print the smoothing suggestion instead of analysing
   bool examineeScores = false;    // also write every project's examinee file
+  bool itemStatistics = false;    // also write every project's item analysis files
 };
 
 // The parser of marlowen-batch's command line; parsing fills `line`, whose
@@ -24,8 +25,8 @@ struct CommandLine {
 // the parser.
 std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line);
 
-// The run `line` asks for: the analysis, the analysis with the examinee
-// files, or the smoothing suggestion, whose tables go to `tables` (which
+// The run `line` asks for: the analysis, the analysis with the examinee or
+// item analysis files, or the smoothing suggestion, whose tables go to `tables` (which
 // must outlive the run).
 BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables);
 

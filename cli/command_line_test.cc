@@ -39,11 +39,12 @@ TEST(CommandLine, DefaultsAreTheDialogTexts) {
   EXPECT_EQ(line.policy, QuestionPolicy::ask);
   EXPECT_FALSE(line.suggestSmoothing);
   EXPECT_FALSE(line.examineeScores);
+  EXPECT_FALSE(line.itemStatistics);
 }
 
 TEST(CommandLine, EveryOption) {
   const Parsed parsed = parse({"--display-values", "41", "--smoothing=0.4", "--lower", "-3", "--upper=3",
-                               "--input-scores", "--monotone", "--yes", "--examinee-scores", "--",
+                               "--input-scores", "--monotone", "--yes", "--examinee-scores", "--item-statistics", "--",
                                "-odd name.txt"});
   ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
   const CommandLine& line = parsed.line;
@@ -56,6 +57,7 @@ TEST(CommandLine, EveryOption) {
   EXPECT_EQ(line.policy, QuestionPolicy::yes);
   EXPECT_EQ(line.listPath, "-odd name.txt");
   EXPECT_TRUE(line.examineeScores);
+  EXPECT_TRUE(line.itemStatistics);
   EXPECT_FALSE(line.suggestSmoothing);
 
   const Parsed suggestion = parse({"--suggest-smoothing", "--display-values=31", "list.txt"});
@@ -94,7 +96,7 @@ TEST(CommandLine, NumbersAreTakenWholeOrRefused) {
 TEST(CommandLine, UsageErrorsAreOneLineAndAPointerToHelp) {
   for (const std::vector<std::string>& arguments :
        {std::vector<std::string>{}, {"a.txt", "b.txt"}, {"--yes", "--no", "a.txt"}, {"--fast", "a.txt"},
-        {"--suggest-smoothing", "--examinee-scores", "a.txt"},
+        {"--suggest-smoothing", "--examinee-scores", "a.txt"}, {"--item-statistics", "--suggest-smoothing", "a.txt"},
         {"a.txt", "--smoothing"}, {"--smoothing", "abc", "a.txt"}, {"--lower", "1\n2", "a.txt"},
         {"a.txt", "b\r\n.txt"}}) {
     const Parsed parsed = parse(arguments);
@@ -112,7 +114,7 @@ TEST(CommandLine, HelpAndVersion) {
   EXPECT_NE(help.out.find("--display-values"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
   for (const char* explained : {"--suggest-smoothing", "--examinee-scores", "1.06 n^(-1/5)", "CV(h) =",
-                                "standard_error = 1 / sqrt(-L'')", "Read the table as"}) {
+                                "standard_error = 1 / sqrt(-L'')", "Read the table as", "--item-statistics", "alpha_if_deleted"}) {
     EXPECT_NE(help.out.find(explained), std::string::npos) << explained;
   }
 

@@ -1,5 +1,5 @@
-// Batch runs that do more or less than the analysis: the examinee files
-// beside it, and the smoothing suggestion instead of it.
+// Batch runs that do more or less than the analysis: the examinee and item
+// analysis files beside it, and the smoothing suggestion instead of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "app/batch_run.h"
-#include "app/examinee_scores.h"
+#include "app/companion_files.h"
 #include "app/smoothing_suggestion.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"
@@ -36,9 +36,11 @@ class BatchWorkRun : public ::testing::Test {
   }
 
   RunOutcome analyse() { return runBatch(ui, settings); }
-  RunOutcome analyseWithExamineeScores() {
+  RunOutcome analyseWith(CompanionFiles files) {
     BatchWork work = analysisWork();
-    work.perProject = analyzeAndScoreExaminees;
+    work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+      return analyzeWithCompanionFiles(ui, settings, project, files);
+    };
     return runBatch(ui, settings, work);
   }
   RunOutcome suggest() {
@@ -60,7 +62,7 @@ class BatchWorkRun : public ::testing::Test {
   std::string file(const std::string& name) const { return testing::readFile(dir.file(name)); }
 };
 
-TEST_F(BatchWorkRun, ExamineeScoresLeaveTheAnalysisAsItIs) {
+TEST_F(BatchWorkRun, CompanionFilesLeaveTheAnalysisAsItIs) {
   const auto original = folder();
   ASSERT_EQ(analyse(), RunOutcome::finished);
   const std::vector<std::string> plainMessages = ui.messages;
@@ -72,7 +74,7 @@ TEST_F(BatchWorkRun, ExamineeScoresLeaveTheAnalysisAsItIs) {
 
   ui.messages.clear();
   ui.progress.clear();
-  ASSERT_EQ(analyseWithExamineeScores(), RunOutcome::finished);
+  ASSERT_EQ(analyseWith({.examineeScores = true, .itemStatistics = true}), RunOutcome::finished);
   EXPECT_EQ(ui.messages, plainMessages);
   EXPECT_EQ(ui.progress, plainProgress);
   for (const auto& [name, contents] : plain) {
@@ -105,11 +107,44 @@ TEST_F(BatchWorkRun, ExamineeScoresLeaveTheAnalysisAsItIs) {
   }
   EXPECT_EQ(count, 400);
   EXPECT_TRUE(fs::exists(dir.file("b-examinees.csv")));
+
+  // One row per item; per item one row per option and one of the omitted
+  // answers, whose counts add up to the examinees.
+  const auto fieldsOf = [](const std::string& name, const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream lines(text);
+    for (std::string row; std::getline(lines, row);) {
+      std::vector<std::string>& fields = rows.emplace_back();
+      std::istringstream cells(row);
+      for (std::string f; std::getline(cells, f, ',');) fields.push_back(f);
+      if (row.back() == ',') fields.push_back("");
+      EXPECT_EQ(fields.size(), rows.front().size()) << name << ": " << row;
+    }
+    return rows;
+  };
+  const auto items = fieldsOf("a-items.csv", file("a-items.csv"));
+  ASSERT_EQ(items.size(), 11u);
+  EXPECT_EQ(items[0][5], "answered");
+  std::map<std::string, int> counted;
+  for (const auto& row : fieldsOf("a-options.csv", file("a-options.csv"))) {
+    if (row[0] != "item") counted[row[0]] += std::stoi(row[7]);
+  }
+  EXPECT_EQ(counted.size(), 10u);
+  for (const auto& [item, total] : counted) EXPECT_EQ(total, 400) << "item " << item;
+  EXPECT_TRUE(fs::exists(dir.file("b-options.csv")));
+}
+
+TEST_F(BatchWorkRun, ItemAnalysisFileThatCannotBeWrittenEndsTheRun) {
+  fs::create_directory(dir.file("a-options.csv"));
+  EXPECT_EQ(analyseWith({.itemStatistics = true}), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-options.csv"));
+  EXPECT_TRUE(fs::exists(dir.file("a-items.csv")));
+  EXPECT_FALSE(fs::exists(dir.file("b.prb")));
 }
 
 TEST_F(BatchWorkRun, ExamineeFileThatCannotBeWrittenEndsTheRun) {
   fs::create_directory(dir.file("a-examinees.csv"));
-  EXPECT_EQ(analyseWithExamineeScores(), RunOutcome::failed);
+  EXPECT_EQ(analyseWith({.examineeScores = true}), RunOutcome::failed);
   EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-examinees.csv"));
   EXPECT_TRUE(fs::exists(dir.file("a.prb")));  // the analysis itself was complete
   EXPECT_FALSE(fs::exists(dir.file("b.prb")));

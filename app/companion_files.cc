@@ -1,0 +1,29 @@
+#include "app/companion_files.h"
+
+#include <vector>
+
+#include "app/analyze_project.h"
+#include "app/examinee_scores.h"
+#include "app/item_statistics_files.h"
+
+namespace marlowen {
+
+Step analyzeWithCompanionFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+                               CompanionFiles files) {
+  // The ranking breaks ties in the scores in place; the files start from them as given.
+  const std::vector<float> testScores = project.scores;
+  AnalysedProject analysed;
+  if (const Step step = analyzeProject(ui, settings, project, files.examineeScores ? &analysed : nullptr);
+      step != Step::goOn) {
+    return step;
+  }
+  if (files.examineeScores) {
+    if (const Step step = writeExamineeScores(ui, settings, project, testScores, analysed); step != Step::goOn) {
+      return step;
+    }
+  }
+  if (files.itemStatistics) return writeItemStatisticsFiles(ui, settings, project, testScores);
+  return Step::goOn;
+}
+
+}  // namespace marlowen

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/project_set.h"
+#include "app/run_interface.h"
+#include "app/run_settings.h"
+#include "app/run_step.h"
+
+namespace marlowen {
+
+// The files a batch run can write beside a project's result files.
+struct CompanionFiles {
+  bool examineeScores = false;  // base name + "-examinees.csv"
+  bool itemStatistics = false;  // base name + "-items.csv" and "-options.csv"
+};
+
+// Analyses a set-up project exactly as analyzeProject does and, once the
+// analysis is complete, writes the companion files `files` asks for, in the
+// order above (writeExamineeScores, writeItemStatisticsFiles), each from the
+// scores the run started from. The first that fails ends the run; what was
+// written before stays.
+Step analyzeWithCompanionFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+                               CompanionFiles files);
+
+}  // namespace marlowen

@@ -1,0 +1,32 @@
+#include "app/item_statistics_files.h"
+
+#include "project/problem_texts.h"
+#include "project/project_items.h"
+#include "reports/item_statistics_tables.h"
+#include "reports/text_file.h"
+#include "stats/item_flags.h"
+#include "stats/item_statistics.h"
+
+namespace marlowen {
+
+std::string itemStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-items.csv"); }
+std::string optionStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-options.csv"); }
+
+Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
+                              std::span<const float> testScores) {
+  const ProjectItems items(project.records.items, project.records.options);
+  const ResponseFile responses(project.dataPath, testScores.size(), items.size(), [&ui] { ui.keepResponsive(); });
+  const RestScore rest = settings.options.inputScores ? RestScore::criterion : RestScore::criterionMinusItem;
+  ItemAnalysis analysis;
+  if (const DataStatus status = analyseItems(responses, items, testScores, rest, analysis); status != DataStatus::ok) {
+    return failWith(ui, dataProblemText(status, project.dataPath));
+  }
+  const auto flags = flagItems(analysis, items, project.records.header.displayCount);
+  for (const auto& [path, text] : {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags)},
+                                   std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags)}}) {
+    if (!writeTextFile(path, text)) return failWith(ui, "Unable to write file " + path);
+  }
+  return Step::goOn;
+}
+
+}  // namespace marlowen
