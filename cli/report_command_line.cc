@@ -15,18 +15,31 @@ page that shows them all. PROJECT must hold the results of an analysis
 
 constexpr const char* footer =
     R"(The folder gets:
-  index.html        the report: titles, analysis settings, a table of the
-                    items and their fitted parameters, every plot; it needs
+  index.html        the report: titles, analysis settings, the test score's
+                    statistics (alpha, standard error of measurement), a
+                    table of the items with their statistics, flags and
+                    fitted parameters (sortable by any column), every plot,
+                    per item its answers' statistics and flags; it needs
                     no other file and no network to show
   plots/            every plot as SVG and PNG: the expected total score, the
                     test information on both scales, the density of each
                     display scale, and per item its option curves
-                    (item-NNN-options) and expected score (item-NNN-score)
+                    (item-NNN-options) and expected score (item-NNN-score),
+                    and the observed test scores (score-distribution)
   tables/           CSV tables: scales.csv, references.csv,
-                    test-information.csv, parameters.csv, item-NNN.csv
+                    test-information.csv, parameters.csv, item-NNN.csv,
+                    item-statistics.csv, option-statistics.csv
   report.pdf        with --pdf: every plot, a page each
 Files of these names are replaced; nothing else in the folder is touched.
 Numbers in the tables are written with a point and read back exactly.
+
+The item statistics read the project's response data (base name + ".exo",
+the base name as stored; a relative one is looked for in the current folder,
+then beside PROJECT) and score them as the analysis does; with
+--input-scores the criterion is the score file's (base name + ".abi"), as
+marlowen-batch --input-scores takes it. When they cannot be read the report
+is written without item statistics and a warning says why. The statistics
+and flags are those of marlowen-batch --item-statistics (see its --help).
 
 Exit status:
   0  the report was written
@@ -64,6 +77,8 @@ std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line) {
           ""))
       ->type_name("SCALE");
   app->add_flag("--pdf", line.pdf, "also write report.pdf, a page per plot");
+  app->add_flag("--input-scores", line.inputScores,
+                "item statistics against the scores of base name + \".abi\"");
   return app;
 }
 

@@ -15,6 +15,7 @@ struct ReportCommandLine {
   std::string outFolder;  // empty: the default folder beside the project
   DisplayScale scale = DisplayScale::normal;
   bool pdf = false;
+  bool inputScores = false;  // the item analysis takes the score file's scores as its criterion
 };
 
 // The parser of marlowen-report's command line; parsing fills `line`, which

@@ -5,6 +5,7 @@
 #include "cli/program_style.h"
 #include "plots/offscreen_gui.h"
 #include "project/problem_texts.h"
+#include "cli/report_item_analysis.h"
 #include "project/project_file.h"
 #include "project_report/report_folder.h"
 #include "project_report/report_layout.h"
@@ -54,8 +55,10 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
 
   const fs::path folder = line.outFolder.empty() ? defaultReportFolder(line.projectPath) : fs::path(line.outFolder);
   auto application = startOffscreenGui();
+  const ItemReport items = loadItemReport(records, line.projectPath, line.inputScores);
+  if (!items.analysis) err << program << "warning: no item statistics: " << items.missing << "\n";
   const ReportRequest request{line.scale, line.pdf, fs::path(line.projectPath).filename().string(),
-                              "marlowen-report " + std::string(marlowenVersion())};
+                              "marlowen-report " + std::string(marlowenVersion()), &items};
   const ReportOutcome outcome = writeProjectReport(records, request, folder);
   if (outcome.guiUnsettled) {
     // Destroying the application could wait for ever; the program ends

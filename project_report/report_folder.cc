@@ -12,6 +12,9 @@
 #include "curves/item_parameters.h"
 #include "plots/chart_files.h"
 #include "project_report/project_charts.h"
+#include "project_report/score_distribution_chart.h"
+#include "project/project_items.h"
+#include "reports/item_statistics_tables.h"
 #include "reports/project_text.h"
 #include "project_report/report_layout.h"
 #include "project_report/report_page.h"
@@ -118,10 +121,18 @@ void writeReportFiles(const ProjectRecords& records, const ReportRequest& reques
   };
 
   making = plots;
-  const std::vector<ReportChart> charts = projectCharts(records, request.scale);
+  std::vector<ReportChart> charts = projectCharts(records, request.scale);
+  const ItemReport* items = request.itemReport && request.itemReport->analysis ? request.itemReport : nullptr;
+  if (items) {
+    const std::string title = displayText(records.header.titleLine1);
+    charts.push_back({"score-distribution", std::nullopt,
+                      scoreDistributionChart(items->scores, title.empty() ? request.projectName : title,
+                                             items->givenScores ? "Given score" : "Test score")});
+  }
   std::vector<RenderedChart> rendered = renderCharts(charts, outcome.guiUnsettled);
   std::vector<PageFigure> figures;
   figures.reserve(charts.size());
+  std::optional<PageFigure> scoreDistribution;
   for (std::size_t k = 0; k < charts.size(); ++k) {
     const ReportChart& chart = charts[k];
     PageFigure figure{chart.chart.title, std::move(rendered[k].svg), chartWidth, chartHeight,
@@ -131,19 +142,30 @@ void writeReportFiles(const ProjectRecords& records, const ReportRequest& reques
     if (!write(folder / figure.svgFile, figure.svg, true) || !write(folder / figure.pngFile, rendered[k].png, true)) {
       return;
     }
-    figures.push_back(std::move(figure));
+    if (chart.stem == "score-distribution") {
+      scoreDistribution = std::move(figure);
+    } else {
+      figures.push_back(std::move(figure));
+    }
     ++outcome.plots;
   }
 
   making = tables;
   const std::vector<ItemLogistic> logistics = threeParameterLogistics(records);
-  for (const ReportFile& table : reportTables(records, logistics)) {
+  std::vector<ReportFile> tableFiles = reportTables(records, logistics);
+  if (items) {
+    const ProjectItems view(records.items, records.options);
+    tableFiles.push_back({"item-statistics.csv", itemStatisticsCsv(view, *items->analysis, items->flags)});
+    tableFiles.push_back({"option-statistics.csv", optionStatisticsCsv(view, *items->analysis, items->flags)});
+  }
+  for (const ReportFile& table : tableFiles) {
     if (!write(tables / table.name, table.bytes, false)) return;
     ++outcome.tables;
   }
 
   making = folder / reportPageName;
-  const PageContext context{request.projectName, request.scale, request.generator, figures};
+  const PageContext context{request.projectName, request.scale, request.generator, figures, request.itemReport,
+                            scoreDistribution ? &*scoreDistribution : nullptr};
   if (!write(making, reportPage(records, logistics, context), false)) return;
 
   if (request.pdf) {

@@ -6,6 +6,7 @@
 
 #include "project/project_file.h"
 #include "project_report/display_scale.h"
+#include "project_report/item_report.h"
 
 namespace marlowen {
 
@@ -15,6 +16,7 @@ struct ReportRequest {
   bool pdf = false;                           // also write every plot into one PDF
   std::string projectName;                    // the project file's name, as the page shows it
   std::string generator;                      // the program and version, as the page shows them
+  const ItemReport* itemReport = nullptr;     // the item analysis, if any; must outlive the call
 };
 
 // How writing a report ended.
@@ -44,8 +46,11 @@ std::filesystem::path defaultReportFolder(const std::filesystem::path& projectPa
 // Writes the whole report of the analysed project `records` into `folder`,
 // creating it and its parents where missing: every plot as
 // "plots/<stem>.svg" and ".png" (see projectCharts), every table as
-// "tables/<name>.csv" (see reportTables), then the page "index.html" with
-// every plot embedded, and with `request.pdf` "report.pdf", a page per plot.
+// "tables/<name>.csv" (see reportTables), with an item analysis also
+// "tables/item-statistics.csv" and "tables/option-statistics.csv" (see
+// itemStatisticsCsv) and the plot "plots/score-distribution" (see
+// scoreDistributionChart), then the page "index.html" with every plot
+// embedded, and with `request.pdf` "report.pdf", a page per plot.
 // Files of these names are replaced; nothing else in the folder is touched.
 // Stops at the first folder or file that cannot be written or drawn, or for
 // which memory ran out, and names it; what was written before stays, no file

@@ -4,6 +4,8 @@
 
 #include "project/project_items.h"
 #include "project_report/base64.h"
+#include "project_report/html_text.h"
+#include "project_report/item_statistics_html.h"
 #include "reports/project_text.h"
 #include "project_report/report_layout.h"
 #include "reports/number_text.h"
@@ -21,28 +23,17 @@ th, td { border: 1px solid #ccc; padding: 0.2em 0.55em; text-align: left; vertic
 td.number { text-align: right; font-variant-numeric: tabular-nums; }
 th { background: #f2f2f2; }
 tr.key td { font-weight: bold; }
+tr.flagged td:first-child { border-left: 4px solid #d55e00; }
+td.reference { color: #666; font-style: italic; }
+table.sortable th { cursor: pointer; }
+table.sortable th[aria-sort=ascending]::after { content: " \25B2"; }
+table.sortable th[aria-sort=descending]::after { content: " \25BC"; }
 figure { margin: 1em 0 1.6em; }
 figure img { max-width: 100%; height: auto; border: 1px solid #ddd; }
 figcaption { font-size: 0.9em; color: #444; }
 section.item { border-top: 2px solid #ccc; margin-top: 2em; }
 footer { margin-top: 3em; font-size: 0.85em; color: #666; }
 )";
-
-std::string escaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out.push_back(c);
-    }
-  }
-  return out;
-}
 
 // A number as the main result file prints it: 6 significant digits.
 std::string number(double value) { return realText(value); }
@@ -55,7 +46,7 @@ std::string headerRow(std::initializer_list<std::string_view> names) {
   return row + "</tr>\n";
 }
 std::string link(const std::string& target, const std::string& html) {
-  return "<a href=\"" + escaped(target) + "\">" + html + "</a>";
+  return "<a href=\"" + escapedHtml(target) + "\">" + html + "</a>";
 }
 
 std::string itemAnchor(std::size_t item) { return "item-" + std::to_string(item + 1); }
@@ -67,8 +58,8 @@ std::string keyName(const ItemView& item) {
 
 std::string figureHtml(const PageFigure& figure) {
   return "<figure>\n<img src=\"data:image/svg+xml;base64," + base64Encode(figure.svg) + "\" alt=\"" +
-         escaped(figure.title) + "\" width=\"" + std::to_string(figure.width) + "\" height=\"" +
-         std::to_string(figure.height) + "\">\n<figcaption>" + escaped(figure.title) + " &middot; " +
+         escapedHtml(figure.title) + "\" width=\"" + std::to_string(figure.width) + "\" height=\"" +
+         std::to_string(figure.height) + "\">\n<figcaption>" + escapedHtml(figure.title) + " &middot; " +
          link(figure.svgFile, "SVG") + " &middot; " + link(figure.pngFile, "PNG") + "</figcaption>\n</figure>\n";
 }
 
@@ -81,7 +72,7 @@ std::string figuresOf(const PageContext& context, std::optional<std::size_t> ite
 }
 
 std::string tableLink(const std::string& name) {
-  return link(std::string(tablesFolder) + "/" + name, escaped(name));
+  return link(std::string(tablesFolder) + "/" + name, escapedHtml(name));
 }
 
 std::string settingsSection(const ProjectRecords& records, const PageContext& context) {
@@ -93,7 +84,7 @@ std::string settingsSection(const ProjectRecords& records, const PageContext& co
   const auto row = [&html](std::string_view name, const std::string& value) {
     html += "<tr><th>" + std::string(name) + "</th><td>" + value + "</td></tr>\n";
   };
-  row("Project file", escaped(context.projectName));
+  row("Project file", escapedHtml(context.projectName));
   row("Examinees", std::to_string(header.subjectCount));
   row("Items", std::to_string(header.itemCount) + " (" + std::to_string(multipleChoice) + " multiple choice, " +
                    std::to_string(header.itemCount - multipleChoice) + " scale)");
@@ -112,22 +103,34 @@ std::string settingsSection(const ProjectRecords& records, const PageContext& co
   return html + "</table>\n";
 }
 
-std::string itemsTable(const ProjectItems& items, std::span<const ItemLogistic> logistics) {
-  std::string html = "<h2>Items</h2>\n<table>\n";
-  html += headerRow({"Item", "Type", "Options", "Right answer", "Biserial", "3PL a", "3PL b", "3PL c"});
+std::string itemsTable(const ProjectItems& items,
+                       std::span<const ItemLogistic> logistics,
+                       const ItemReport& report) {
+  std::string html = "<h2>Items</h2>\n";
+  if (report.analysis) {
+    html += "<p>Flagged items are marked at the left; a heading sorts the table by its column.</p>\n";
+  }
+  html += "<table class=\"sortable\">\n<thead><tr>";
+  std::vector<std::string_view> headings = {"Item", "Type", "Options", "Right answer"};
+  for (const std::string_view heading : itemStatisticsHeadings(report)) headings.push_back(heading);
+  for (const std::string_view heading : {"3PL a", "3PL b", "3PL c"}) headings.push_back(heading);
+  for (const std::string_view heading : headings) html += "<th>" + std::string(heading) + "</th>";
+  html += "</tr></thead>\n<tbody>\n";
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
-    html += "<tr>" + cell(link("#" + itemAnchor(i), escaped(itemName(item.record->label, i))));
+    html += itemFlagged(report, i) ? "<tr class=\"flagged\">" : "<tr>";
+    html += "<td data-sort=\"" + std::to_string(i + 1) + "\">" +
+            link("#" + itemAnchor(i), escapedHtml(itemName(item.record->label, i))) + "</td>";
     html += cell(item.multipleChoice() ? "multiple choice" : "scale");
     html += numberCell(std::to_string(item.optionCount()));
     html += cell(item.multipleChoice()
-                     ? escaped(keyName(item))
+                     ? escapedHtml(keyName(item))
                      : "");
-    html += numberCell(number(item.record->biserial));
+    html += itemStatisticsCells(report, i);
     for (std::size_t k = 0; k < 3; ++k) html += numberCell(logistics[i] ? number((*logistics[i])[k]) : "");
     html += "</tr>\n";
   }
-  return html + "</table>\n";
+  return html + "</tbody>\n</table>\n";
 }
 
 std::string optionsTable(const ItemView& item) {
@@ -140,24 +143,36 @@ std::string optionsTable(const ItemView& item) {
     const bool key = item.multipleChoice() && o == item.key();
     const std::string label = displayText(option.label);
     html += key ? "<tr class=\"key\">" : "<tr>";
-    html += cell(std::to_string(o + 1) + (label.empty() ? "" : " " + escaped(label)) +
+    html += cell(std::to_string(o + 1) + (label.empty() ? "" : " " + escapedHtml(label)) +
                  (key ? " (right answer)" : ""));
-    html += cell(escaped(codeText(option.code)));
+    html += cell(escapedHtml(codeText(option.code)));
     html += numberCell(number(option.weight));
-    for (const float coefficient : option.quadCoefficients) html += numberCell(number(coefficient));
+    // The fit holds the right answer's coefficients fixed; the others are
+    // log-odds against it.
+    for (const float coefficient : option.quadCoefficients) {
+      html += key ? "<td class=\"number reference\" title=\"fixed reference of the fit\">" + number(coefficient) + "</td>"
+                  : numberCell(number(coefficient));
+    }
     html += "</tr>\n";
   }
   return html + "</table>\n";
 }
 
-std::string itemSection(const ProjectItems& items, std::size_t i, const PageContext& context) {
+std::string itemSection(const ProjectItems& items, std::size_t i, const PageContext& context,
+                        const ItemReport& report) {
   const ItemView& item = items[i];
   std::string html = "<section class=\"item\" id=\"" + itemAnchor(i) + "\">\n<h3>" +
-                     escaped(itemName(item.record->label, i)) + "</h3>\n";
+                     escapedHtml(itemName(item.record->label, i)) + "</h3>\n";
   html += figuresOf(context, i);
+  html += itemAnswersHtml(report, item, i);
   html += "<p>Logistic-quadratic coefficients of the option curves on the standard-normal and the "
           "expected-score scale; curves and standard errors in " +
-          tableLink(itemStem(i, items.size()) + ".csv") + ".</p>\n";
+          tableLink(itemStem(i, items.size()) + ".csv") + ".";
+  if (item.multipleChoice() && item.optionCount() > 0) {
+    html += " The right answer's coefficients (in italics) are not estimated: the fit holds them fixed as the "
+            "reference the other options' log-odds are measured against.";
+  }
+  html += "</p>\n";
   return html + optionsTable(item) + "</section>\n";
 }
 
@@ -172,26 +187,33 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
 
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
-          "style-src 'unsafe-inline'\">\n";
+          "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   html += "<link rel=\"icon\" href=\"data:,\">\n";
-  html += "<title>" + escaped(title) + "</title>\n<style>" + std::string(style) + "</style>\n</head>\n<body>\n";
-  html += "<h1>" + escaped(title) + "</h1>\n";
+  html += "<title>" + escapedHtml(title) + "</title>\n<style>" + std::string(style) + "</style>\n</head>\n<body>\n";
+  html += "<h1>" + escapedHtml(title) + "</h1>\n";
   const std::string title2 = displayText(header.titleLine2);
-  if (!title2.empty()) html += "<p class=\"subtitle\">" + escaped(title2) + "</p>\n";
+  if (!title2.empty()) html += "<p class=\"subtitle\">" + escapedHtml(title2) + "</p>\n";
 
+  ItemReport noStatistics;
+  noStatistics.missing = "the report was made without the answers";
+  const ItemReport& report = context.itemReport ? *context.itemReport : noStatistics;
   html += settingsSection(records, context);
-  html += itemsTable(items, logistics);
+  html += testSummaryHtml(report, context.scoreDistribution ? figureHtml(*context.scoreDistribution) : "");
+  html += itemsTable(items, logistics, report);
   html += "<p>Tables: " + tableLink("parameters.csv") + " (every item and option), " +
+          (report.analysis ? tableLink("item-statistics.csv") + " and " + tableLink("option-statistics.csv") +
+                                 " (the item analysis), "
+                           : "") +
           tableLink("scales.csv") + ", " + tableLink("references.csv") + ", " +
           tableLink("test-information.csv") + ".</p>\n";
 
   html += "<h2>The whole test</h2>\n" + figuresOf(context, std::nullopt);
   html += "<h2>Items one by one</h2>\n";
-  for (std::size_t i = 0; i < items.size(); ++i) html += itemSection(items, i, context);
+  for (std::size_t i = 0; i < items.size(); ++i) html += itemSection(items, i, context, report);
 
-  html += "<footer>Made by " + escaped(context.generator) + " from " + escaped(context.projectName) +
-          ".</footer>\n</body>\n</html>\n";
+  html += "<footer>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) +
+          ".</footer>\n<script>" + std::string(tableSortingScript()) + "</script>\n</body>\n</html>\n";
   return html;
 }
 

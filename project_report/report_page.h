@@ -7,6 +7,7 @@
 #include "curves/item_parameters.h"
 #include "project/project_file.h"
 #include "project_report/display_scale.h"
+#include "project_report/item_report.h"
 
 namespace marlowen {
 
@@ -27,12 +28,18 @@ struct PageContext {
   DisplayScale scale = DisplayScale::normal;  // the horizontal axis of the item plots
   std::string generator;    // the program and version that made the report
   std::span<const PageFigure> figures;
+  const ItemReport* itemReport = nullptr;        // the item analysis; none: the page has no statistics
+  const PageFigure* scoreDistribution = nullptr; // the plot of the observed test scores, if any
 };
 
 // The report's HTML page (UTF-8), complete in itself: the test's titles, the
-// analysis settings the project stores, a table of the items with their
-// fitted parameters that links to each item's section, the plots of the
-// whole test, then per item its plots and a table of its options. Every
+// analysis settings the project stores, the test score's statistics with the
+// plot of the observed scores, a table of the items with their statistics,
+// flags and fitted parameters that links to each item's section (sortable by
+// any column with the page's own few lines of script, readable without), the
+// plots of the whole test, then per item its plots, a table of its answers'
+// statistics with its flags in words, and a table of its options' fitted
+// coefficients, the right answer's marked as the fit's fixed reference. Every
 // plot is embedded as a data URI, and a content security policy forbids
 // loading anything else, so the page shows in full from a lone file without
 // a network. Links to the plots' and tables' own files are plain links.

@@ -58,6 +58,24 @@ std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThres
   return {};
 }
 
+std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds) {
+  switch (rule) {
+    case FlagRule::belowChance:
+      return "proportion right below the chance level 1/options (too hard)";
+    case FlagRule::wrongOptionPositive:
+      return "a wrong option with a positive option-rest correlation (draws strong examinees)";
+    case FlagRule::wrongOptionRises:
+      return "a wrong option whose curve rises by more than " + fixedText(thresholds.wrongOptionRise, 2) +
+             " over the upper third of the display values (draws strong examinees)";
+    case FlagRule::unchosenOption:
+      return "an option chosen by nobody";
+    default:
+      // The item rules read the same in general as for one item.
+      break;
+  }
+  return flagText({rule}, ItemView{}, thresholds);
+}
+
 std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
                               const std::vector<std::vector<ItemFlag>>& flags) {
   std::string out;

@@ -17,6 +17,11 @@ namespace marlowen {
 // option-rest correlation". Requires `flag` raised for `item`.
 std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds = {});
 
+// A rule in words with its threshold, as the report's list of rules shows
+// it, such as "a wrong option with a positive option-rest correlation
+// (draws strong examinees)".
+std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds = {});
+
 // The item table: a header row
 //   item,item_label,item_type,option_count,key,answered,omitted,mean,sd,
 //   proportion_right,item_total,item_rest,alpha_if_deleted,flags

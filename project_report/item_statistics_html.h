@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "project/project_items.h"
+#include "project_report/item_report.h"
+
+// The item analysis as parts of the report page (HTML, UTF-8).
+namespace marlowen {
+
+// The headings of the item statistics columns of the items table, and the
+// cells of item `item` under them (a statistic that is undefined or does not
+// apply is an empty cell; the flags in short words). Without an analysis the
+// headings and cells are none.
+std::vector<std::string_view> itemStatisticsHeadings(const ItemReport& report);
+std::string itemStatisticsCells(const ItemReport& report, std::size_t item);
+
+// Whether item `item` has any flag.
+bool itemFlagged(const ItemReport& report, std::size_t item);
+
+// The section on the test score: examinees, items, mean, standard deviation,
+// Cronbach's alpha and the standard error of measurement, what the criterion
+// is, then `figureHtml` (the plot of the observed scores) and the rules of
+// the flags in words with their thresholds; without an analysis, why there
+// is none.
+std::string testSummaryHtml(const ItemReport& report, const std::string& figureHtml);
+
+// Item `index`'s answers: per option (and for the omitted answers) the count,
+// proportion, mean criterion and option-rest correlation, the right answer
+// marked; then its flags in words. Nothing without an analysis.
+std::string itemAnswersHtml(const ItemReport& report, const ItemView& item, std::size_t index);
+
+// The few lines of script that sort a table of class "sortable" by the
+// column whose heading is clicked (again: the other way round), numbers as
+// numbers and empty cells last, using a cell's data-sort attribute where it
+// has one. The page reads the same without it.
+std::string_view tableSortingScript();
+
+}  // namespace marlowen
