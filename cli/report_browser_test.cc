@@ -70,7 +70,7 @@ TEST_F(ReportInBrowser, EveryImageLoadsAndThePageLogsNoError) {
   EXPECT_EQ(joined(page.errors), "");
   const QJsonObject result = page.result.toObject();
   const QJsonArray images = result.value("images").toArray();
-  EXPECT_EQ(images.size(), 6 + 2 * 7);
+  EXPECT_EQ(images.size(), 7 + 2 * 7);  // the whole test, the observed scores, two per item
   for (const QJsonValue value : images) {
     const QJsonObject image = value.toObject();
     const std::string name = image.value("alt").toString().toStdString();
@@ -82,6 +82,50 @@ TEST_F(ReportInBrowser, EveryImageLoadsAndThePageLogsNoError) {
   }
   EXPECT_EQ(result.value("brokenLinks").toArray().size(), 0)
       << QJsonDocument(result.value("brokenLinks").toArray()).toJson().toStdString();
+}
+
+// Clicking a heading of the items table sorts it by that column, again the
+// other way round; numbers as numbers.
+constexpr const char* sortItems = R"((() => {
+  const table = document.querySelector('table.sortable');
+  const headings = [...table.tHead.rows[0].cells];
+  const column = headings.findIndex(heading => heading.textContent === 'Item-rest');
+  const values = at => [...table.tBodies[0].rows].map(row => row.cells[at].getAttribute('data-sort') ||
+                                                             row.cells[at].textContent.trim());
+  headings[column].click();
+  const up = values(column);
+  headings[column].click();
+  const down = values(column);
+  headings[0].click();
+  return {up, down, items: values(0)};
+})())";
+
+TEST_F(ReportInBrowser, ItemsTableSortsByAnyColumn) {
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "sort", testing::mixedProject(9, 3, 400, ""), 400);
+  ReportCommandLine line;
+  line.projectPath = project;
+  std::ostringstream out, err;
+  ASSERT_EQ(runReport(line, out, err), exitFinished) << err.str();
+
+  const testing::PageVisit page = testing::visitPage(
+      browser, "file://" + (dir.path() / "sort-report" / "index.html").string(), sortItems, std::chrono::seconds(90));
+  ASSERT_EQ(page.failure, "");
+  EXPECT_EQ(joined(page.errors), "");
+  const QJsonObject result = page.result.toObject();
+  const auto numbers = [&result](const char* name) {
+    std::vector<double> out;
+    for (const QJsonValue value : result.value(name).toArray()) out.push_back(value.toString().toDouble());
+    return out;
+  };
+  const std::vector<double> up = numbers("up");
+  const std::vector<double> down = numbers("down");
+  ASSERT_EQ(up.size(), 12u);
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+  EXPECT_NE(up, down);
+  const std::vector<double> items = numbers("items");
+  EXPECT_EQ(items, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
 }
 
 // The check itself sees what it looks for: a broken image, a failed load and

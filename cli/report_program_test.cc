@@ -88,9 +88,14 @@ TEST(ReportProgram, WritesTheReportOfAnAnalysedProject) {
   const Ran ran = runProgram({project});
   EXPECT_EQ(ran.status, exitFinished) << ran.err;
   const fs::path folder = dir.path() / "maths-report";
-  EXPECT_EQ(ran.out, "Report written to " + (folder / "index.html").string() + " (16 plots, 9 tables)\n");
+  EXPECT_EQ(ran.out, "Report written to " + (folder / "index.html").string() + " (17 plots, 11 tables)\n");
+  EXPECT_EQ(ran.err, "");
   EXPECT_TRUE(fs::exists(folder / "plots" / "item-005-score.png"));
+  EXPECT_TRUE(fs::exists(folder / "plots" / "score-distribution.svg"));
   EXPECT_TRUE(fs::exists(folder / "tables" / "parameters.csv"));
+  EXPECT_TRUE(testing::readFile(folder / "tables" / "item-statistics.csv").starts_with("item,item_label,"));
+  EXPECT_TRUE(testing::readFile(folder / "tables" / "option-statistics.csv").starts_with("item,item_label,"));
+  EXPECT_NE(testing::readFile(folder / "index.html").find("<th>Cronbach's alpha</th>"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder / "report.pdf"));
 
   const fs::path elsewhere = dir.path() / "elsewhere";
@@ -98,6 +103,32 @@ TEST(ReportProgram, WritesTheReportOfAnAnalysedProject) {
   EXPECT_EQ(arc.status, exitFinished) << arc.err;
   EXPECT_TRUE(fs::exists(elsewhere / "report.pdf"));
   EXPECT_NE(testing::readFile(elsewhere / "index.html").find("<td>Arc length</td>"), std::string::npos);
+}
+
+// Without the answers, or the scores asked for, the report leaves out the
+// item statistics and says why; it is written all the same.
+TEST(ReportProgram, ReportsWithoutItemStatisticsWhenTheAnswersAreMissing) {
+  const testing::TempDir dir;
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "maths", testing::mixedProject(2, 1, 200, ""), 200);
+  const struct {
+    std::vector<std::string> options;
+    std::string missing;
+  } cases[] = {
+      {{"--input-scores"}, "Unable to read score file " + dir.file("maths.abi")},
+      {{}, "Unable to read file " + dir.file("maths.exo")},
+  };
+  for (const auto& c : cases) {
+    if (c.options.empty()) fs::remove(dir.file("maths.exo"));
+    std::vector<std::string> arguments = {project};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const Ran ran = runProgram(arguments);
+    EXPECT_EQ(ran.status, exitFinished);
+    EXPECT_EQ(ran.err, "marlowen-report: warning: no item statistics: " + c.missing + "\n");
+    EXPECT_NE(ran.out.find("(12 plots, 7 tables)"), std::string::npos) << ran.out;
+    EXPECT_NE(testing::readFile(dir.path() / "maths-report" / "index.html").find("No item statistics: " + c.missing),
+              std::string::npos);
+  }
 }
 
 TEST(ReportProgram, SaysWhatItCouldNotWrite) {

@@ -65,7 +65,7 @@ bool itemFlagged(const ItemReport& report, std::size_t item) {
 }
 
 std::string testSummaryHtml(const ItemReport& report, const std::string& figureHtml) {
-  std::string html = "<h2 id=\"test-score\">Test score</h2>\n";
+  std::string html = "<h2>Test score</h2>\n";
   if (!report.analysis) {
     return html + "<p>No item statistics: " + escapedHtml(report.missing) + ".</p>\n";
   }

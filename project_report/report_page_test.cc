@@ -6,6 +6,7 @@
 #include <set>
 
 #include "project_report/base64.h"
+#include "project_report/item_statistics_html.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {
@@ -73,6 +74,50 @@ TEST_F(ReportPage, ShowsTheSettingsAndEscapesTheProjectsTexts) {
                             "2 o1 (right answer)"}) {
     EXPECT_NE(html.find(shown), std::string::npos) << shown;
   }
+}
+
+TEST_F(ReportPage, ShowsTheItemAnalysis) {
+  ItemReport report;
+  report.analysis.emplace();
+  ItemAnalysis& analysis = *report.analysis;
+  analysis.test = {500, 3, 2.5, 1.25, 0.8, 0.559};
+  analysis.items.resize(3);
+  analysis.items[0].itemRest = 0.1;
+  analysis.items[0].proportionRight = 0.4;
+  analysis.items[0].options = {{100, 0.2, 1.5, -0.1}, {200, 0.4, 3.0, 0.1}, {200, 0.4, 2.5, 0.05}};
+  analysis.items[1].options.resize(2);
+  report.flags = {{{FlagRule::weak}, {FlagRule::wrongOptionPositive, 2}}, {}, {}};
+  const PageFigure distribution{"Observed test scores", "<svg>scores</svg>", 960, 600, "plots/s.svg", "plots/s.png",
+                                std::nullopt};
+  const std::string html =
+      reportPage(records, threeParameterLogistics(records),
+                 {"maths.qv", DisplayScale::normal, "test 1", figures, &report, &distribution});
+  for (const char* shown : {"<th>Cronbach's alpha</th><td class=\"number\">0.800</td>",
+                            "<th>Standard error of measurement</th><td class=\"number\">0.559</td>",
+                            "<th>Item-rest</th>", "<tr class=\"flagged\"><td data-sort=\"1\">",
+                            "<td class=\"number\">0.400</td><td class=\"number\"></td><td class=\"number\">"
+                            "0.100</td>",
+                            "<td>weak, distractor</td>",
+                            "<li>wrong option o2 (2) with a positive option-rest correlation (draws strong examinees)</li>",
+                            "<td>omitted</td>", "item-statistics.csv"}) {
+    EXPECT_NE(html.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(html.find("Biserial"), std::string::npos);
+  // The plot of the scores in the summary, before the items table.
+  EXPECT_LT(html.find(base64Encode("<svg>scores</svg>")), html.find("<h2>Items</h2>"));
+  // The right answer's six coefficients are marked as the reference, no other.
+  EXPECT_EQ(allMatches(html, std::regex(R"x(class="number (reference)")x")).size(), 6u);
+  // Only the header row stays put when the table is sorted.
+  EXPECT_NE(html.find("<table class=\"sortable\">\n<thead><tr><th>Item</th>"), std::string::npos);
+  EXPECT_NE(html.find("</tr></thead>\n<tbody>\n"), std::string::npos);
+}
+
+TEST_F(ReportPage, WithoutTheAnswersSaysSoAndStillSorts) {
+  const std::string html = page();
+  EXPECT_NE(html.find("No item statistics: the report was made without the answers."), std::string::npos);
+  EXPECT_EQ(html.find("<th>Item-rest</th>"), std::string::npos);
+  EXPECT_NE(html.find("script-src 'unsafe-inline'"), std::string::npos);
+  EXPECT_NE(html.find("<script>" + std::string(tableSortingScript()) + "</script>"), std::string::npos);
 }
 
 }  // namespace
