@@ -2,7 +2,8 @@
 // kernel weights, option curves, standard errors, expected total score) on
 // large synthetic projects, beside the least work any method needs: one pass
 // over the same data file counting, per item, each code's answers in each
-// display bin. Reports the peak heap each allocated.
+// display bin. Beside them the item analysis, one more pass over the same
+// file. Reports the peak heap each allocated.
 #include <benchmark/benchmark.h>
 
 
@@ -12,6 +13,7 @@
 #include "project/response_data.h"
 #include "stats/answer_counts.h"
 #include "stats/expected_total.h"
+#include "stats/item_statistics.h"
 #include "stats/item_score_errors.h"
 #include "stats/kernel_weights.h"
 #include "stats/option_curves.h"
@@ -74,8 +76,25 @@ void CountingPass(benchmark::State& state) {
   reportMemory(state, project);
 }
 
+// The item analysis: one pass over the data file with the test scores as
+// the criterion (scored once, outside the timing).
+void ItemAnalysisPass(benchmark::State& state) {
+  const SyntheticProject& project = syntheticProject(state.range(0), static_cast<int>(state.range(1)));
+  const ProjectItems items = project.view();
+  std::vector<float> scores(project.examinees);
+  scoreDataFile(project.responses(), items, scores);
+  for (auto _ : state) {
+    bench::resetPeak();
+    ItemAnalysis analysis;
+    analyseItems(project.responses(), items, scores, RestScore::criterionMinusItem, analysis);
+    benchmark::DoNotOptimize(analysis.test.alpha);
+  }
+  reportMemory(state, project);
+}
+
 BENCHMARK(StatisticsStep)->Args({100'000, 50})->Args({1'000'000, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK(CountingPass)->Args({100'000, 50})->Args({1'000'000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(CountingPass)->Args({100'000, 50})->Args({1'000'000, 50})->Args({1'000'000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(ItemAnalysisPass)->Args({1'000'000, 50})->Args({1'000'000, 100})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marlowen

@@ -13,35 +13,52 @@ namespace {
 // is the same for every examinee.
 constexpr double varianceTolerance = 1e-10;
 
-// What the examinees who gave one answer byte to one item add up to.
+// What the examinees who gave one answer code to one item add up to.
 struct AnswerSums {
   std::uint64_t count = 0;
   double criterion = 0.0;  // sum of the criterion's deviations from its mean
   double test = 0.0;       // sum of the test score's deviations from the first examinee's
 };
 
-// Per item and answer byte, the item score it earns and whether any option
-// has it as its code.
-struct AnswerScores {
-  std::vector<double> weight;         // [item * 256 + byte]
-  std::vector<unsigned char> isCode;  // [item * 256 + byte]
+// Per item, its distinct option codes numbered from slot 1 (slot 0 gathers
+// the answers that are no option's code), and what each answer byte earns.
+struct AnswerSlots {
+  std::size_t stride = 1;                // slots per item
+  std::vector<std::uint8_t> slot;        // [item * 256 + byte]
+  std::vector<double> answerWeight;      // [item * 256 + byte]: the item score of the answer
+  std::vector<double> slotWeight;        // [item * stride + slot]
 };
 
-AnswerScores answerScores(const ProjectItems& items) {
-  AnswerScores table{std::vector<double>(items.size() * 256, 0.0),
-                     std::vector<unsigned char>(items.size() * 256, 0)};
-  for (std::size_t item = 0; item < items.size(); ++item) {
+AnswerSlots answerSlots(const ProjectItems& items) {
+  const std::size_t itemCount = items.size();
+  AnswerSlots table;
+  table.slot.assign(itemCount * 256, 0);
+  table.answerWeight.assign(itemCount * 256, 0.0);
+  for (std::size_t item = 0; item < itemCount; ++item) {
     // Float weights added as the scoring adds them, then held in double.
     std::vector<float> sum(256, 0.0f);
+    std::uint8_t next = 1;
     for (const QVOptions& option : items[item].options) {
       const auto code = static_cast<unsigned char>(option.code);
       sum[code] += option.weight;
-      table.isCode[item * 256 + code] = 1;
+      if (table.slot[item * 256 + code] == 0) table.slot[item * 256 + code] = next++;
     }
-    for (int answer = 0; answer < 256; ++answer) table.weight[item * 256 + answer] = sum[answer];
+    table.stride = std::max<std::size_t>(table.stride, next);
+    for (int answer = 0; answer < 256; ++answer) table.answerWeight[item * 256 + answer] = sum[answer];
+  }
+  table.slotWeight.assign(itemCount * table.stride, 0.0);
+  for (std::size_t item = 0; item < itemCount; ++item) {
+    for (int answer = 0; answer < 256; ++answer) {
+      table.slotWeight[item * table.stride + table.slot[item * 256 + answer]] = table.answerWeight[item * 256 + answer];
+    }
   }
   return table;
 }
+
+// Consecutive examinees mostly give an item the same answer; spreading them
+// over independent copies of the sums lets their additions overlap instead
+// of waiting for one another.
+constexpr std::size_t lanes = 4;
 
 // The Pearson correlation from co-moments (sums of products of deviations);
 // none when either variable does not vary.
@@ -93,8 +110,10 @@ DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& ite
   }
   const double myy = criterionVaries ? criterionSquares - criterionSum * criterionSum / nn : 0.0;
 
-  const AnswerScores scores = answerScores(items);
-  std::vector<AnswerSums> sums(itemCount * 256);
+  const AnswerSlots table = answerSlots(items);
+  const std::size_t stride = table.stride;
+  const std::size_t laneSize = itemCount * stride;
+  std::vector<AnswerSums> sums(lanes * laneSize);
   // A given criterion may lie far from the test score, so the test score's
   // sums run over deviations from the first examinee's test score.
   double testShift = 0.0;
@@ -107,7 +126,7 @@ DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& ite
         for (std::size_t r = 0; r < recordCount; ++r) {
           const unsigned char* answers = records + r * itemCount;
           double test = 0.0;
-          for (std::size_t item = 0; item < itemCount; ++item) test += scores.weight[item * 256 + answers[item]];
+          for (std::size_t item = 0; item < itemCount; ++item) test += table.answerWeight[item * 256 + answers[item]];
           testLowest = std::min(testLowest, test);
           testHighest = std::max(testHighest, test);
           const double y = criterion[firstRecord + r] - centre;
@@ -115,9 +134,10 @@ DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& ite
           const double t = test - testShift;
           testSum += t;
           testSquares += t * t;
-          AnswerSums* entry = sums.data();
-          for (std::size_t item = 0; item < itemCount; ++item, entry += 256) {
-            AnswerSums& s = entry[answers[item]];
+          AnswerSums* entry = sums.data() + (r % lanes) * laneSize;
+          const std::uint8_t* slot = table.slot.data();
+          for (std::size_t item = 0; item < itemCount; ++item, entry += stride, slot += 256) {
+            AnswerSums& s = entry[slot[answers[item]]];
             ++s.count;
             s.criterion += y;
             s.test += t;
@@ -125,25 +145,32 @@ DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& ite
         }
       });
   if (status != DataStatus::ok) return status;
+  for (std::size_t lane = 1; lane < lanes; ++lane) {
+    for (std::size_t k = 0; k < laneSize; ++k) {
+      const AnswerSums& from = sums[lane * laneSize + k];
+      sums[k].count += from.count;
+      sums[k].criterion += from.criterion;
+      sums[k].test += from.test;
+    }
+  }
 
   result.items.assign(itemCount, {});
   std::vector<double> itemMoments(itemCount, 0.0);
   std::vector<double> itemTestMoments(itemCount, 0.0);
   for (std::size_t item = 0; item < itemCount; ++item) {
     const ItemView& view = items[item];
-    const AnswerSums* entry = &sums[item * 256];
-    const double* weight = &scores.weight[item * 256];
-    const unsigned char* isCode = &scores.isCode[item * 256];
+    const AnswerSums* entry = &sums[item * stride];
+    const double* weight = &table.slotWeight[item * stride];
     ItemStatistics& stats = result.items[item];
 
     double sx = 0.0, sxx = 0.0, sxy = 0.0, sxt = 0.0;
     bool constant = true;
     std::optional<double> seen;
     AnswerSums omitted;
-    for (int answer = 0; answer < 256; ++answer) {
-      const AnswerSums& s = entry[answer];
+    for (std::size_t slot = 0; slot < stride; ++slot) {
+      const AnswerSums& s = entry[slot];
       if (s.count == 0) continue;
-      const double w = weight[answer];
+      const double w = weight[slot];
       const double c = static_cast<double>(s.count);
       sx += c * w;
       sxx += c * w * w;
@@ -151,7 +178,7 @@ DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& ite
       sxt += w * s.test;
       if (seen && *seen != w) constant = false;
       seen = w;
-      if (isCode[answer]) {
+      if (slot != 0) {
         stats.answered += s.count;
       } else {
         omitted.count += s.count;
@@ -186,8 +213,8 @@ DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& ite
       return a;
     };
     for (const QVOptions& option : view.options) {
-      const auto code = static_cast<unsigned char>(option.code);
-      stats.options.push_back(answerStatistics(entry[code].count, entry[code].criterion, weight[code]));
+      const std::uint8_t slot = table.slot[item * 256 + static_cast<unsigned char>(option.code)];
+      stats.options.push_back(answerStatistics(entry[slot].count, entry[slot].criterion, weight[slot]));
     }
     stats.omittedAnswers = answerStatistics(omitted.count, omitted.criterion, 0.0);
     if (view.multipleChoice() && n > 0) {
