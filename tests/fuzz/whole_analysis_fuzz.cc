@@ -65,6 +65,7 @@ CommandLine commandLineFrom(FuzzBytes& bytes) {
   answer.monotone = bytes.flag();
   const int work = bytes.number(0, 2);
   line.examineeScores = work == 1;
+  line.itemStatistics = work == 1;
   line.suggestSmoothing = work == 2;
   return line;
 }
@@ -99,7 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::writeFile(dir.file("p.exo"), bytes.rest());
   std::filesystem::remove(dir.file("p.out"));
   std::filesystem::remove(dir.file("p.prb"));
-  std::filesystem::remove(dir.file("p-examinees.csv"));
+  for (const char* companion : {"p-examinees.csv", "p-items.csv", "p-options.csv"}) {
+    std::filesystem::remove(dir.file(companion));
+  }
   fuzzCheck(writeNewProject(projectPath, records), "the project can be written");
   const std::string before = testing::readFile(projectPath);
 
