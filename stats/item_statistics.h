@@ -69,8 +69,8 @@ enum class RestScore {
 // that option's weight (several options sharing the code add their weights,
 // and each of them counts the examinee); any other byte is omitted and scores
 // 0. Sums run in double precision over deviations from the criterion's mean,
-// so ten million examinees lose nothing to rounding. Holds a few numbers per
-// item and answer byte, never the answers. Requires one criterion value per
+// so ten million examinees lose nothing to rounding. Holds a few sums per
+// item and option code, never the answers. Requires one criterion value per
 // examinee and one answer per item. Returns how the reading ended; `result`
 // is complete only when it is ok.
 DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& items,
