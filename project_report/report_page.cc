@@ -25,6 +25,7 @@ th { background: #f2f2f2; }
 tr.key td { font-weight: bold; }
 tr.flagged td:first-child { border-left: 4px solid #d55e00; }
 td.reference { color: #666; font-style: italic; }
+table.sortable { font-size: 0.85em; display: block; overflow-x: auto; }
 table.sortable th { cursor: pointer; }
 table.sortable th[aria-sort=ascending]::after { content: " \25B2"; }
 table.sortable th[aria-sort=descending]::after { content: " \25BC"; }
