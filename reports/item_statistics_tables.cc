@@ -30,8 +30,8 @@ std::string flagTexts(const std::vector<ItemFlag>& flags, const ItemView& item, 
 
 }  // namespace
 
-std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds) {
-  switch (flag.rule) {
+std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds) {
+  switch (rule) {
     case FlagRule::weak:
       return "item-rest correlation below " + fixedText(thresholds.weakItemRest, 2) + " (weak)";
     case FlagRule::reversed:
@@ -39,9 +39,27 @@ std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThres
     case FlagRule::tooEasy:
       return "proportion right above " + fixedText(thresholds.easyProportion, 2) + " (too easy)";
     case FlagRule::belowChance:
-      return "proportion right below the chance level 1/" + std::to_string(item.optionCount()) + " (too hard)";
+      return "proportion right below the chance level 1/options (too hard)";
     case FlagRule::manyOmitted:
       return "more than " + realText(100.0 * thresholds.omittedProportion) + "% omitted";
+    case FlagRule::wrongOptionPositive:
+      return "a wrong option with a positive option-rest correlation (draws strong examinees)";
+    case FlagRule::wrongOptionRises:
+      return "a wrong option whose curve rises by more than " + fixedText(thresholds.wrongOptionRise, 2) +
+             " over the upper third of the display values (draws strong examinees)";
+    case FlagRule::rightAnswerFalls:
+      return "right answer's curve falls by more than " + fixedText(thresholds.rightAnswerFall, 2) +
+             " from one display value to a higher one (not monotone)";
+    case FlagRule::unchosenOption:
+      return "an option chosen by nobody";
+  }
+  return {};
+}
+
+std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds) {
+  switch (flag.rule) {
+    case FlagRule::belowChance:
+      return "proportion right below the chance level 1/" + std::to_string(item.optionCount()) + " (too hard)";
     case FlagRule::wrongOptionPositive:
       return "wrong option " + nameOf(item, flag.option) +
              " with a positive option-rest correlation (draws strong examinees)";
@@ -49,31 +67,12 @@ std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThres
       return "wrong option " + nameOf(item, flag.option) + " whose curve rises by more than " +
              fixedText(thresholds.wrongOptionRise, 2) +
              " over the upper third of the display values (draws strong examinees)";
-    case FlagRule::rightAnswerFalls:
-      return "right answer's curve falls by more than " + fixedText(thresholds.rightAnswerFall, 2) +
-             " from one display value to a higher one (not monotone)";
     case FlagRule::unchosenOption:
       return "option " + nameOf(item, flag.option) + " chosen by nobody";
-  }
-  return {};
-}
-
-std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds) {
-  switch (rule) {
-    case FlagRule::belowChance:
-      return "proportion right below the chance level 1/options (too hard)";
-    case FlagRule::wrongOptionPositive:
-      return "a wrong option with a positive option-rest correlation (draws strong examinees)";
-    case FlagRule::wrongOptionRises:
-      return "a wrong option whose curve rises by more than " + fixedText(thresholds.wrongOptionRise, 2) +
-             " over the upper third of the display values (draws strong examinees)";
-    case FlagRule::unchosenOption:
-      return "an option chosen by nobody";
     default:
-      // The item rules read the same in general as for one item.
-      break;
+      // The other rules read the same for one item as in general.
+      return flagRuleText(flag.rule, thresholds);
   }
-  return flagText({rule}, ItemView{}, thresholds);
 }
 
 std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,

@@ -78,6 +78,9 @@ TEST(ItemStatisticsTables, EveryRuleInWords) {
        "right answer's curve falls by more than 0.05 from one display value to a higher one (not monotone)"},
   };
   for (const auto& [flag, text] : cases) EXPECT_EQ(flagText(flag, item), text);
+  // In general, as the report lists the rules.
+  EXPECT_EQ(flagRuleText(FlagRule::belowChance), "proportion right below the chance level 1/options (too hard)");
+  EXPECT_EQ(flagRuleText(FlagRule::unchosenOption), "an option chosen by nobody");
 }
 
 }  // namespace
