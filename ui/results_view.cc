@@ -6,7 +6,7 @@
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "curves/item_parameters.h"
-#include "project_report/project_text.h"
+#include "reports/project_text.h"
 #include "project_report/report_layout.h"
 
 namespace marlowen {
