@@ -1,5 +1,6 @@
 #include "cli/report_item_analysis.h"
 
+#include <new>
 #include <system_error>
 
 #include "project/problem_texts.h"
@@ -19,9 +20,11 @@ fs::path reportCompanionPath(const ProjectRecords& records, const fs::path& proj
   return fs::exists(beside, error) ? beside : stored;
 }
 
-ItemReport loadItemReport(const ProjectRecords& records, const fs::path& projectPath, bool givenScores) {
+namespace {
+
+ItemReport readItemReport(const ProjectRecords& records, const std::string& dataPath, const fs::path& projectPath,
+                          bool givenScores) {
   const ProjectItems items(records.items, records.options);
-  const std::string dataPath = reportCompanionPath(records, projectPath, ".exo").string();
   const ResponseFile responses(dataPath, static_cast<std::uint64_t>(records.header.subjectCount), items.size());
   ItemReport report;
   report.givenScores = givenScores;
@@ -51,6 +54,19 @@ ItemReport loadItemReport(const ProjectRecords& records, const fs::path& project
   report.analysis = std::move(analysis);
   report.scores = std::move(scores);
   return report;
+}
+
+}  // namespace
+
+ItemReport loadItemReport(const ProjectRecords& records, const fs::path& projectPath, bool givenScores) {
+  const std::string dataPath = reportCompanionPath(records, projectPath, ".exo").string();
+  try {
+    return readItemReport(records, dataPath, projectPath, givenScores);
+  } catch (const std::bad_alloc&) {
+    ItemReport report;
+    report.missing = "Not enough memory to analyse the answers in " + dataPath;
+    return report;
+  }
 }
 
 }  // namespace marlowen

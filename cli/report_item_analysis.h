@@ -20,8 +20,8 @@ std::filesystem::path reportCompanionPath(const ProjectRecords& records, const s
 // analysis does (or, with `givenScores`, the scores of its score file), once
 // more for the statistics (analyseItems, the rest score without the item's
 // own unless the scores are given), then flagItems over the stored curves.
-// When the data or the scores cannot be read, the report has no analysis and
-// says why.
+// When the data or the scores cannot be read, or memory runs out, the report
+// has no analysis and says why.
 ItemReport loadItemReport(const ProjectRecords& records, const std::filesystem::path& projectPath, bool givenScores);
 
 }  // namespace marlowen
