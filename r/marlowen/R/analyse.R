@@ -1,0 +1,243 @@
+# The answers and items as the library takes them, the analysis and what is
+# made of its results: arrays named by the labels, and data frames.
+
+# The answers as examinees x items answer bytes, the codes found per item and
+# the item labels. Cells are read as marlowen-import reads them.
+encode_answers <- function(answers) {
+  if (is.data.frame(answers)) {
+    labels <- names(answers)
+    columns <- unclass(answers)
+  } else if (is.matrix(answers)) {
+    labels <- colnames(answers)
+    if (is.null(labels)) labels <- paste0("Item", seq_len(ncol(answers)))
+    columns <- answers
+  } else {
+    stop("the answers must be a data frame or a matrix of examinees by items", call. = FALSE)
+  }
+  encoded <- .Call(marlowen_encode, columns, as.character(labels))
+  encoded$labels <- as.character(labels)
+  encoded
+}
+
+codes_text <- function(value) {
+  if (length(value) == 1L) gsub("[[:space:]]", "", as.character(value)) else paste(value, collapse = "")
+}
+
+# The first of `names` that `row` fills, or NULL.
+field <- function(row, names) {
+  for (name in names) {
+    value <- row[[name]]
+    if (is.null(value) || length(value) == 0L) next
+    if (is.factor(value)) value <- as.character(value)
+    if (length(value) == 1L && (is.na(value) || (is.character(value) && trimws(value) == ""))) next
+    return(value)
+  }
+  NULL
+}
+
+item_rows <- function(items, count) {
+  if (is.null(items)) return(rep(list(list()), count))
+  if (is.data.frame(items)) {
+    rows <- lapply(seq_len(nrow(items)), function(r) lapply(items, function(column) {
+      if (is.list(column)) column[[r]] else column[r]
+    }))
+  } else {
+    rows <- items
+  }
+  if (length(rows) != count) stop(sprintf("the item table has %d rows for %d items", length(rows), count),
+                                   call. = FALSE)
+  rows
+}
+
+# The items as the library takes them, from the codes found, the key and the
+# item table, as the Python module and marlowen-import's item table describe
+# them.
+describe_items <- function(labels, found, key, items, type) {
+  rows <- item_rows(items, length(labels))
+  if (!is.null(key)) {
+    key <- strsplit(codes_text(key), "")[[1]]
+    if (length(key) != length(labels)) {
+      stop(sprintf("the key has %d codes for %d items", length(key), length(labels)), call. = FALSE)
+    }
+  }
+  lapply(seq_along(labels), function(i) {
+    row <- rows[[i]]
+    name <- sprintf("item %d (%s)", i, labels[i])
+    kind <- tolower(trimws(as.character(if (is.null(field(row, "type"))) type else field(row, "type"))))
+    if (kind %in% c("mc", "m")) {
+      mc <- TRUE
+    } else if (kind %in% c("scale", "s")) {
+      mc <- FALSE
+    } else {
+      stop(sprintf("%s: the type '%s' is neither mc nor scale", name, kind), call. = FALSE)
+    }
+    codes <- found[i]
+    given <- field(row, "codes")
+    if (!is.null(given)) {
+      given <- codes_text(given)
+      for (code in strsplit(codes, "")[[1]]) {
+        if (!grepl(code, given, fixed = TRUE)) {
+          stop(sprintf("%s: the answer '%s' is not one of the item's codes '%s'", name, code, given), call. = FALSE)
+        }
+      }
+      codes <- given
+    }
+    split <- strsplit(codes, "")[[1]]
+    if (anyDuplicated(split)) stop(sprintf("%s: the codes '%s' repeat a code", name, codes), call. = FALSE)
+    key_index <- 0L
+    if (mc) {
+      item_key <- field(row, "key")
+      if (is.null(item_key) && !is.null(key)) item_key <- key[i]
+      if (is.null(item_key)) {
+        stop(sprintf("%s is a multiple-choice item without a key; give key or the type scale", name), call. = FALSE)
+      }
+      item_key <- as.character(item_key)
+      if (nchar(item_key) != 1L || !(item_key %in% split)) {
+        stop(sprintf("%s: the key '%s' is not one of its codes '%s'", name, item_key, codes), call. = FALSE)
+      }
+      key_index <- match(item_key, split) - 1L
+    }
+    weights <- field(row, "weights")
+    if (is.null(weights)) {
+      weights <- if (mc) as.numeric(seq_along(split) - 1L == key_index) else as.numeric(seq_along(split) - 1L)
+    } else if (is.character(weights)) {
+      weights <- as.numeric(strsplit(trimws(weights), "[[:space:]]+")[[1]])
+    }
+    option_labels <- field(row, c("option_labels", "option labels", "option.labels"))
+    if (is.null(option_labels)) {
+      option_labels <- split
+    } else if (length(option_labels) == 1L) {
+      option_labels <- strsplit(as.character(option_labels), "|", fixed = TRUE)[[1]]
+    }
+    item_label <- field(row, "label")
+    list(label = if (is.null(item_label)) labels[i] else as.character(item_label), mc = mc, codes = codes,
+         weights = as.numeric(weights), option_labels = as.character(option_labels), key = key_index)
+  })
+}
+
+prepare <- function(answers, key, items, type) {
+  encoded <- encode_answers(answers)
+  encoded$items <- describe_items(encoded$labels, encoded$codes, key, items, type)
+  encoded
+}
+
+given_scores <- function(scores) if (is.null(scores)) numeric() else as.numeric(scores)
+
+marlowen_analyse <- function(answers, key = NULL, items = NULL, smoothing = 0.5, display_values = 51,
+                             lower = -2.5, upper = 2.5, monotone = FALSE, type = "mc", scores = NULL) {
+  prepared <- prepare(answers, key, items, type)
+  core <- .Call(marlowen_analyse_bytes, prepared$bytes, prepared$examinees, prepared$items,
+                as.integer(display_values), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
+                as.logical(monotone), given_scores(scores))
+  new_marlowen(core)
+}
+
+read_marlowen_project <- function(path) {
+  new_marlowen(.Call(marlowen_read_project, path.expand(as.character(path))))
+}
+
+# Names the library's results and makes the object of class "marlowen".
+new_marlowen <- function(core) {
+  described <- core$items
+  labels <- vapply(described, function(item) item$label, "")
+  counts <- vapply(described, function(item) nchar(item$codes, type = "bytes"), 0L)
+  widest <- as.integer(core$widest)
+  values <- core$test$display_value
+  option_labels <- lapply(described, function(item) item$option_labels)
+  # The options are named by their labels when every item has the same ones,
+  # otherwise by their places.
+  shared <- length(option_labels) > 0L && all(vapply(option_labels, identical, TRUE, option_labels[[1]])) &&
+    !anyDuplicated(option_labels[[1]])
+  option_names <- if (shared) option_labels[[1]] else as.character(seq_len(widest))
+  display_names <- format(round(values, 4), trim = TRUE)
+  curve_names <- list(item = labels, option = option_names, display_value = display_names)
+
+  is_mc <- vapply(described, function(item) item$mc, TRUE)
+  codes <- lapply(described, function(item) strsplit(item$codes, "")[[1]])
+  logistic3 <- matrix(core$logistic3, length(labels), 3L, dimnames = list(labels, c("a", "b", "c")))
+  logistic3[!is_mc, ] <- NA
+  quadratic <- array(core$quadratic, c(length(labels), widest, 3L, 2L),
+                     dimnames = list(item = labels, option = option_names, coefficient = c("a", "b", "c"),
+                                     scale = c("normal", "expected")))
+
+  item_table <- data.frame(
+    type = ifelse(is_mc, "mc", "scale"),
+    key = vapply(seq_along(described), function(i) if (is_mc[i]) codes[[i]][described[[i]]$key + 1L] else NA_character_,
+                 ""),
+    options = counts, a = logistic3[, "a"], b = logistic3[, "b"], c = logistic3[, "c"],
+    row.names = labels, stringsAsFactors = FALSE)
+  item_of <- rep(seq_along(described), counts)
+  place <- sequence(counts)
+  option_table <- data.frame(
+    item = labels[item_of], option = place, code = unlist(codes, use.names = FALSE),
+    label = unlist(option_labels, use.names = FALSE),
+    weight = unlist(lapply(described, function(item) item$weights), use.names = FALSE),
+    stringsAsFactors = FALSE)
+  for (s in c("normal", "expected")) {
+    for (k in c("a", "b", "c")) {
+      option_table[[paste0(k, "_", s)]] <- quadratic[cbind(item_of, place, match(k, c("a", "b", "c")),
+                                                           match(s, c("normal", "expected")))]
+    }
+  }
+
+  structure(list(
+    curves = array(core$curves, c(length(labels), widest, length(values)), dimnames = curve_names),
+    binned = array(core$binned, c(length(labels), widest, length(values)), dimnames = curve_names),
+    test = as.data.frame(core$test),
+    items = item_table,
+    options = option_table,
+    quadratic = quadratic,
+    logistic3 = logistic3,
+    expected_item_scores = matrix(core$expected_item_scores, length(labels), length(values),
+                                  dimnames = curve_names[c(1L, 3L)]),
+    item_score_errors = matrix(core$item_score_errors, length(labels), length(values),
+                               dimnames = curve_names[c(1L, 3L)]),
+    references = matrix(unlist(core$references, use.names = FALSE), 3L, 5L, byrow = TRUE,
+                        dimnames = list(c("normal", "expected_score", "arc_length"),
+                                        c("5%", "25%", "50%", "75%", "95%"))),
+    smoothing = core$smoothing,
+    expected_mean = core$expected_mean,
+    expected_sd = core$expected_sd,
+    monotone = core$monotone,
+    examinees = core$examinees,
+    title = core$title,
+    subtitle = core$subtitle,
+    scores = core$scores,
+    ranks = core$ranks,
+    normal_scores = core$normal_scores,
+    described = described),
+    class = "marlowen")
+}
+
+suggest_smoothing <- function(answers, key = NULL, items = NULL, display_values = 51, lower = -2.5, upper = 2.5,
+                              type = "mc", scores = NULL) {
+  prepared <- prepare(answers, key, items, type)
+  found <- .Call(marlowen_suggest_smoothing, prepared$bytes, prepared$examinees, prepared$items,
+                 as.integer(display_values), as.numeric(lower), as.numeric(upper), given_scores(scores))
+  best <- if (found$best >= 0L) found$criterion[found$best + 1L] else NA_real_
+  table <- data.frame(smoothing = round(found$smoothing, 2), criterion = found$criterion,
+                      per_answer = if (found$answers_scored > 0) found$criterion / found$answers_scored else NA_real_,
+                      below_best = best - found$criterion)
+  list(table = table, best = if (found$best >= 0L) table$smoothing[found$best + 1L] else NA_real_,
+       rule_of_thumb = found$rule_of_thumb, answers_scored = found$answers_scored)
+}
+
+examinee_scores <- function(answers, analysis = NULL, key = NULL, items = NULL, ...) {
+  if (is.null(analysis)) {
+    analysis <- marlowen_analyse(answers, key = key, items = items, ...)
+  } else if (!inherits(analysis, "marlowen")) {
+    stop("analysis must be a result of marlowen_analyse", call. = FALSE)
+  }
+  encoded <- encode_answers(answers)
+  counts <- analysis$items$options
+  # The curves option after option, each over the display values, in thousandths.
+  flat <- unlist(lapply(seq_along(counts), function(i) {
+    as.vector(t(matrix(analysis$curves[i, seq_len(counts[i]), ], counts[i])))
+  }), use.names = FALSE) * 1000
+  found <- .Call(marlowen_examinee_scores, encoded$bytes, encoded$examinees, analysis$described,
+                 analysis$test$display_value, flat, analysis$normal_scores)
+  data.frame(examinee = seq_along(found$trait), score = analysis$scores, rank = analysis$ranks,
+             normal_score = analysis$normal_scores, trait = found$trait, standard_error = found$standard_error,
+             expected_score = found$expected_score,
+             maximum = c("inside", "lower", "upper", "none")[found$maximum])
+}

@@ -1,0 +1,397 @@
+// The compiled half of the R package marlowen: answers from R's vectors into
+// one byte matrix, and the library's calls with their results as R arrays.
+// The package's R code builds the user's interface on it.
+
+#include <Rcpp.h>
+
+#include <R_ext/Rdynload.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "marlowen/analysis.h"
+
+using namespace marlowen::library;
+
+namespace {
+
+// The byte that stands for an omitted answer: never an option's code.
+constexpr unsigned char omitted = ' ';
+
+// Where the answers of one column go: every `stride`-th byte from `out`.
+struct ColumnSink {
+  unsigned char* out;
+  std::size_t stride;
+  const std::string& name;
+};
+
+[[noreturn]] void refuseCell(const std::string& column, R_xlen_t row, const std::string& shown) {
+  Rcpp::stop("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
+             " is more than one character; an answer is one character, so codes of 10 and above must be "
+             "recoded to one character each");
+}
+
+std::string numberText(double value) {
+  std::ostringstream text;
+  text.precision(15);
+  text << value;
+  return text.str();
+}
+
+// A text as the import reads a cell: NA, an empty text, "NA", "." and a
+// blank are omitted; one byte is its byte.
+void textCode(SEXP text, const ColumnSink& sink, R_xlen_t row) {
+  unsigned char& cell = sink.out[static_cast<std::size_t>(row) * sink.stride];
+  if (text == NA_STRING) {
+    cell = omitted;
+    return;
+  }
+  const char* bytes = Rf_translateCharUTF8(text);
+  const std::string value(bytes);
+  if (value.empty() || value == "NA" || value == "." || value == " ") {
+    cell = omitted;
+  } else if (value.size() == 1) {
+    cell = static_cast<unsigned char>(value[0]);
+  } else {
+    refuseCell(sink.name, row, "\"" + value + "\"");
+  }
+}
+
+// `count` answers of `column` from index `first` into `sink`: integers and
+// whole numbers 0 to 9 are their digits (FALSE and TRUE 0 and 1), a factor's
+// values are the texts of their levels, NA is omitted.
+void encodeColumn(SEXP column, R_xlen_t first, R_xlen_t count, const ColumnSink& sink) {
+  if (Rf_isFactor(column)) {
+    const SEXP levels = Rf_getAttrib(column, R_LevelsSymbol);
+    const int* values = INTEGER(column) + first;
+    for (R_xlen_t r = 0; r < count; ++r) {
+      if (values[r] == NA_INTEGER) {
+        sink.out[static_cast<std::size_t>(r) * sink.stride] = omitted;
+      } else {
+        textCode(STRING_ELT(levels, values[r] - 1), sink, r);
+      }
+    }
+    return;
+  }
+  switch (TYPEOF(column)) {
+    case LGLSXP:
+    case INTSXP: {
+      const int* values = (TYPEOF(column) == LGLSXP ? LOGICAL(column) : INTEGER(column)) + first;
+      for (R_xlen_t r = 0; r < count; ++r) {
+        unsigned char& cell = sink.out[static_cast<std::size_t>(r) * sink.stride];
+        if (values[r] == NA_INTEGER) {
+          cell = omitted;
+        } else if (values[r] >= 0 && values[r] <= 9) {
+          cell = static_cast<unsigned char>('0' + values[r]);
+        } else {
+          refuseCell(sink.name, r, std::to_string(values[r]));
+        }
+      }
+      return;
+    }
+    case REALSXP: {
+      const double* values = REAL(column) + first;
+      for (R_xlen_t r = 0; r < count; ++r) {
+        unsigned char& cell = sink.out[static_cast<std::size_t>(r) * sink.stride];
+        if (std::isnan(values[r])) {
+          cell = omitted;
+        } else if (values[r] >= 0 && values[r] <= 9 && values[r] == std::floor(values[r])) {
+          cell = static_cast<unsigned char>('0' + static_cast<int>(values[r]));
+        } else {
+          refuseCell(sink.name, r, numberText(values[r]));
+        }
+      }
+      return;
+    }
+    case STRSXP:
+      for (R_xlen_t r = 0; r < count; ++r) textCode(STRING_ELT(column, first + r), sink, r);
+      return;
+    default:
+      Rcpp::stop("column " + sink.name + " holds values of type " + Rf_type2char(TYPEOF(column)) +
+                 ", neither numbers, texts nor factors");
+  }
+}
+
+// The codes found in each item's answers, in code order.
+Rcpp::CharacterVector codesFound(const Rcpp::RawVector& bytes, std::size_t examinees, std::size_t items) {
+  std::vector<std::array<bool, 256>> seen(items, std::array<bool, 256>{});
+  const unsigned char* in = RAW(bytes);
+  for (std::size_t e = 0; e < examinees; ++e) {
+    const unsigned char* row = in + e * items;
+    for (std::size_t i = 0; i < items; ++i) seen[i][row[i]] = true;
+  }
+  Rcpp::CharacterVector found(items);
+  for (std::size_t i = 0; i < items; ++i) {
+    std::string codes;
+    for (int c = 0; c < 256; ++c) {
+      if (seen[i][static_cast<std::size_t>(c)] && c != omitted) codes += static_cast<char>(c);
+    }
+    found[static_cast<R_xlen_t>(i)] = Rcpp::String(codes, CE_LATIN1);
+  }
+  return found;
+}
+
+// The answers of a matrix (column after column) or of a list of columns as
+// the examinees x items answer bytes, row after row, and the codes found for
+// each item.
+Rcpp::List encodeAnswers(SEXP answers, const std::vector<std::string>& names) {
+  const std::size_t items = names.size();
+  const bool isList = TYPEOF(answers) == VECSXP;
+  R_xlen_t examinees = 0;
+  if (isList) {
+    examinees = items == 0 ? 0 : Rf_xlength(VECTOR_ELT(answers, 0));
+  } else {
+    examinees = items == 0 ? 0 : Rf_xlength(answers) / static_cast<R_xlen_t>(items);
+  }
+  Rcpp::RawVector bytes(static_cast<R_xlen_t>(static_cast<std::size_t>(examinees) * items));
+  for (std::size_t i = 0; i < items; ++i) {
+    const ColumnSink sink{RAW(bytes) + i, items, names[i]};
+    if (isList) {
+      const SEXP column = VECTOR_ELT(answers, static_cast<R_xlen_t>(i));
+      if (Rf_xlength(column) != examinees) {
+        Rcpp::stop("column " + names[i] + " does not hold one answer per examinee");
+      }
+      encodeColumn(column, 0, examinees, sink);
+    } else {
+      encodeColumn(answers, static_cast<R_xlen_t>(i) * examinees, examinees, sink);
+    }
+  }
+  return Rcpp::List::create(Rcpp::Named("bytes") = bytes, Rcpp::Named("examinees") = static_cast<double>(examinees),
+                            Rcpp::Named("codes") = codesFound(bytes, static_cast<std::size_t>(examinees), items));
+}
+
+Answers answersOf(const Rcpp::RawVector& bytes, double examinees, std::size_t items) {
+  return {{RAW(bytes), static_cast<std::size_t>(Rf_xlength(bytes))}, static_cast<std::size_t>(examinees), items};
+}
+
+// The items as the R code describes them: lists of label, mc, codes,
+// weights, option_labels and key (the right answer's index from 0).
+std::vector<Item> itemsOf(const Rcpp::List& described) {
+  std::vector<Item> items;
+  items.reserve(static_cast<std::size_t>(described.size()));
+  for (R_xlen_t i = 0; i < described.size(); ++i) {
+    const Rcpp::List entry = described[i];
+    Item item;
+    item.label = Rcpp::as<std::string>(entry["label"]);
+    item.multipleChoice = Rcpp::as<bool>(entry["mc"]);
+    item.codes = Rcpp::as<std::string>(entry["codes"]);
+    item.weights = Rcpp::as<std::vector<float>>(entry["weights"]);
+    item.optionLabels = Rcpp::as<std::vector<std::string>>(entry["option_labels"]);
+    item.key = Rcpp::as<int>(entry["key"]);
+    items.push_back(std::move(item));
+  }
+  return items;
+}
+
+Rcpp::List describedOf(const std::vector<Item>& items) {
+  Rcpp::List out(static_cast<R_xlen_t>(items.size()));
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const Item& item = items[i];
+    out[static_cast<R_xlen_t>(i)] = Rcpp::List::create(
+        Rcpp::Named("label") = item.label, Rcpp::Named("mc") = item.multipleChoice,
+        Rcpp::Named("codes") = Rcpp::String(item.codes, CE_LATIN1),
+        Rcpp::Named("weights") = Rcpp::NumericVector(item.weights.begin(), item.weights.end()),
+        Rcpp::Named("option_labels") = item.optionLabels, Rcpp::Named("key") = item.key);
+  }
+  return out;
+}
+
+Options optionsOf(int displayValues, double smoothing, double lower, double upper, bool monotone,
+                  const Rcpp::NumericVector& scores) {
+  return {displayValues, static_cast<float>(smoothing), static_cast<float>(lower), static_cast<float>(upper),
+          monotone, std::vector<float>(scores.begin(), scores.end())};
+}
+
+template <typename T>
+Rcpp::NumericVector vectorOf(const std::vector<T>& values, double scale = 1.0) {
+  Rcpp::NumericVector out(static_cast<R_xlen_t>(values.size()));
+  for (std::size_t k = 0; k < values.size(); ++k) out[static_cast<R_xlen_t>(k)] = static_cast<double>(values[k]) / scale;
+  return out;
+}
+
+template <std::size_t N>
+Rcpp::NumericVector vectorOf(const std::array<float, N>& values) {
+  return vectorOf(std::vector<float>(values.begin(), values.end()));
+}
+
+// Values given per option, [O x per], as an array items x widest options x
+// per (R's order: the first index runs fastest); NA where an item has fewer
+// options.
+template <typename T>
+Rcpp::NumericVector byItem(const std::vector<T>& flat, const std::vector<Item>& items, std::size_t widest,
+                           std::size_t per, double scale) {
+  const std::size_t count = items.size();
+  Rcpp::NumericVector out(static_cast<R_xlen_t>(count * widest * per), NA_REAL);
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t j = 0; j < items[i].codes.size(); ++j) {
+      for (std::size_t k = 0; k < per; ++k) {
+        out[static_cast<R_xlen_t>(i + count * (j + widest * k))] =
+            static_cast<double>(flat[(first + j) * per + k]) / scale;
+      }
+    }
+    first += items[i].codes.size();
+  }
+  return out;
+}
+
+// Values given per item, [I x per], as an items x per matrix.
+template <typename T>
+Rcpp::NumericVector perItem(const std::vector<T>& flat, std::size_t items, std::size_t per, double scale) {
+  Rcpp::NumericVector out(static_cast<R_xlen_t>(items * per));
+  for (std::size_t i = 0; i < items; ++i) {
+    for (std::size_t k = 0; k < per; ++k) {
+      out[static_cast<R_xlen_t>(i + items * k)] = static_cast<double>(flat[i * per + k]) / scale;
+    }
+  }
+  return out;
+}
+
+// Every result, flat or as arrays without their names; the R code names
+// them. Curves and standard errors become proportions and score units.
+Rcpp::List resultsOf(const Analysis& analysis) {
+  const Results& r = analysis.results;
+  const std::size_t d = r.normalValues.size();
+  const std::size_t items = analysis.items.size();
+  std::size_t widest = 0;
+  for (const Item& item : analysis.items) widest = std::max(widest, item.codes.size());
+  Rcpp::List test = Rcpp::List::create(
+      Rcpp::Named("display_value") = vectorOf(r.normalValues), Rcpp::Named("normal_density") = vectorOf(r.normalDensity),
+      Rcpp::Named("expected_total") = vectorOf(r.expectedTotal, 1000.0),
+      Rcpp::Named("total_variance") = vectorOf(r.totalVariance, 1000.0),
+      Rcpp::Named("expected_slope") = vectorOf(r.expectedSlope),
+      Rcpp::Named("expected_score_values") = vectorOf(r.expectedScoreValues),
+      Rcpp::Named("expected_score_density") = vectorOf(r.expectedScoreDensity),
+      Rcpp::Named("arc_length") = vectorOf(r.arcLength), Rcpp::Named("arc_length_density") = vectorOf(r.arcLengthDensity),
+      Rcpp::Named("information_normal") = vectorOf(r.normalInformation),
+      Rcpp::Named("information_expected") = vectorOf(r.expectedScoreInformation));
+  Rcpp::List out;
+  out["items"] = describedOf(analysis.items);
+  out["examinees"] = static_cast<double>(analysis.examinees);
+  out["title"] = analysis.title;
+  out["subtitle"] = analysis.subtitle;
+  out["smoothing"] = static_cast<double>(r.smoothing);
+  out["widest"] = static_cast<double>(widest);
+  out["test"] = test;
+  out["curves"] = byItem(r.curves, analysis.items, widest, d, 1000.0);
+  out["binned"] = byItem(r.binnedCurves, analysis.items, widest, d, 1000.0);
+  out["quadratic"] = byItem(r.quadraticCoefficients, analysis.items, widest, 6, 1.0);
+  out["expected_item_scores"] = perItem(r.expectedItemScores, items, d, 1.0);
+  out["item_score_errors"] = perItem(r.itemScoreErrors, items, d, 1000.0);
+  out["logistic3"] = perItem(r.logistic3, items, 3, 1.0);
+  out["references"] = Rcpp::List::create(Rcpp::Named("normal") = vectorOf(r.normalReference),
+                                         Rcpp::Named("expected_score") = vectorOf(r.scoreReference),
+                                         Rcpp::Named("arc_length") = vectorOf(r.arcLengthReference));
+  out["expected_mean"] = static_cast<double>(r.expectedMean);
+  out["expected_sd"] = static_cast<double>(r.expectedStandardDeviation);
+  out["monotone"] = r.monotone;
+  out["scores"] = vectorOf(analysis.ranking.testScores);
+  out["ranks"] = Rcpp::IntegerVector(analysis.ranking.rank.begin(), analysis.ranking.rank.end());
+  out["normal_scores"] = vectorOf(analysis.ranking.normalScores);
+  return out;
+}
+
+void stopUnless(const Status& status) {
+  if (!status) Rcpp::stop(status.message);
+}
+
+}  // namespace
+
+extern "C" {
+
+SEXP marlowen_encode(SEXP answers, SEXP names) {
+  BEGIN_RCPP
+  return encodeAnswers(answers, Rcpp::as<std::vector<std::string>>(names));
+  END_RCPP
+}
+
+SEXP marlowen_analyse_bytes(SEXP bytes, SEXP examinees, SEXP items, SEXP displayValues, SEXP smoothing,
+                            SEXP lower, SEXP upper, SEXP monotone, SEXP scores) {
+  BEGIN_RCPP
+  const std::vector<Item> described = itemsOf(items);
+  const Answers answers = answersOf(bytes, Rcpp::as<double>(examinees), described.size());
+  const Options options = optionsOf(Rcpp::as<int>(displayValues), Rcpp::as<double>(smoothing),
+                                    Rcpp::as<double>(lower), Rcpp::as<double>(upper), Rcpp::as<bool>(monotone),
+                                    scores);
+  Analysis analysis;
+  stopUnless(analyse(answers, described, options, analysis));
+  return resultsOf(analysis);
+  END_RCPP
+}
+
+SEXP marlowen_read_project(SEXP path) {
+  BEGIN_RCPP
+  Analysis analysis;
+  stopUnless(readProject(Rcpp::as<std::string>(path), analysis));
+  return resultsOf(analysis);
+  END_RCPP
+}
+
+SEXP marlowen_suggest_smoothing(SEXP bytes, SEXP examinees, SEXP items, SEXP displayValues, SEXP lower,
+                                SEXP upper, SEXP scores) {
+  BEGIN_RCPP
+  const std::vector<Item> described = itemsOf(items);
+  const Answers answers = answersOf(bytes, Rcpp::as<double>(examinees), described.size());
+  const Options options = optionsOf(Rcpp::as<int>(displayValues), 0.5, Rcpp::as<double>(lower),
+                                    Rcpp::as<double>(upper), false, scores);
+  SmoothingSuggestion suggestion;
+  stopUnless(suggestSmoothing(answers, described, options, suggestion));
+  const auto count = static_cast<R_xlen_t>(suggestion.candidates.size());
+  Rcpp::NumericVector smoothing(count);
+  Rcpp::NumericVector criterion(count);
+  for (R_xlen_t k = 0; k < count; ++k) {
+    const SmoothingCandidate& candidate = suggestion.candidates[static_cast<std::size_t>(k)];
+    smoothing[k] = static_cast<double>(candidate.smoothing);
+    criterion[k] = candidate.usable ? candidate.criterion : NA_REAL;
+  }
+  return Rcpp::List::create(Rcpp::Named("smoothing") = smoothing, Rcpp::Named("criterion") = criterion,
+                            Rcpp::Named("answers_scored") = static_cast<double>(suggestion.answersScored),
+                            Rcpp::Named("rule_of_thumb") = suggestion.ruleOfThumb,
+                            Rcpp::Named("best") = suggestion.best);
+  END_RCPP
+}
+
+// The examinees' trait estimates under the curves of an analysis that the R
+// code hands back: its items, display values, curves in thousandths and
+// normal scores.
+SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displayValues, SEXP curves,
+                              SEXP normalScores) {
+  BEGIN_RCPP
+  Analysis analysis;
+  analysis.items = itemsOf(items);
+  analysis.examinees = static_cast<std::size_t>(Rcpp::as<double>(examinees));
+  const Answers answers = answersOf(bytes, Rcpp::as<double>(examinees), analysis.items.size());
+  analysis.results.normalValues = Rcpp::as<std::vector<float>>(displayValues);
+  const Rcpp::NumericVector thousandths(curves);
+  analysis.results.curves.reserve(static_cast<std::size_t>(thousandths.size()));
+  for (const double value : thousandths) analysis.results.curves.push_back(static_cast<std::int32_t>(std::lround(value)));
+  analysis.ranking.normalScores = Rcpp::as<std::vector<float>>(normalScores);
+  ExamineeScores scores;
+  stopUnless(examineeScores(answers, analysis, scores));
+  Rcpp::IntegerVector maximum(static_cast<R_xlen_t>(scores.maximum.size()));
+  for (std::size_t e = 0; e < scores.maximum.size(); ++e) {
+    maximum[static_cast<R_xlen_t>(e)] = static_cast<int>(scores.maximum[e]) + 1;
+  }
+  return Rcpp::List::create(Rcpp::Named("trait") = scores.trait, Rcpp::Named("standard_error") = scores.standardError,
+                            Rcpp::Named("expected_score") = scores.expectedScore, Rcpp::Named("maximum") = maximum);
+  END_RCPP
+}
+
+static const R_CallMethodDef callMethods[] = {
+    {"marlowen_encode", reinterpret_cast<DL_FUNC>(&marlowen_encode), 2},
+    {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 9},
+    {"marlowen_read_project", reinterpret_cast<DL_FUNC>(&marlowen_read_project), 1},
+    {"marlowen_suggest_smoothing", reinterpret_cast<DL_FUNC>(&marlowen_suggest_smoothing), 7},
+    {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 6},
+    {nullptr, nullptr, 0}};
+
+void R_init_marlowen(DllInfo* info) {
+  R_registerRoutines(info, nullptr, callMethods, nullptr, nullptr);
+  R_useDynamicSymbols(info, FALSE);
+}
+
+}  // extern "C"

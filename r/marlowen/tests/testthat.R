@@ -1,0 +1,4 @@
+library(testthat)
+library(marlowen)
+
+test_check("marlowen")

@@ -1,0 +1,70 @@
+# Answers are read as marlowen-import reads them, whatever R type holds them;
+# refusals are errors with the batch run's message.
+
+codes <- matrix(c(1L, 0L, 0L, 1L, 1L, 1L, 0L, 0L), ncol = 2, byrow = TRUE)[rep(1:4, 10), ]
+
+test_that("integers, numbers, logicals, texts and factors are the same codes", {
+  expected <- marlowen_analyse(codes, key = "11", display_values = 11)
+  forms <- list(
+    numbers = codes * 1.0,
+    logicals = codes == 1L,
+    texts = matrix(as.character(codes), ncol = 2),
+    frame = data.frame(Item1 = codes[, 1], Item2 = as.character(codes[, 2])),
+    factors = data.frame(Item1 = factor(codes[, 1]), Item2 = factor(codes[, 2], levels = c("1", "0", "7"))))
+  for (name in names(forms)) {
+    ours <- marlowen_analyse(forms[[name]], key = "11", display_values = 11)
+    expect_same_results(ours, expected)
+    expect_identical(ours$options$code, c("0", "1", "0", "1"), label = name)
+  }
+  expect_identical(rownames(expected$items), c("Item1", "Item2"))
+})
+
+test_that("missing values are omitted answers", {
+  base <- matrix(c(1, 0, 2, 0, 1, 2, 1, 1, 0, 0, 0, 1, 2, 1, 1), ncol = 3, byrow = TRUE)[rep(1:5, 8), ]
+  base[seq(1, 40, by = 7), 2] <- NA
+  texts <- matrix(as.character(base), ncol = 3)
+  forms <- list(
+    "texts with NA" = texts,
+    "texts with \"NA\"" = ifelse(is.na(texts), "NA", texts),
+    "texts with a point" = ifelse(is.na(texts), ".", texts),
+    "texts with empty" = ifelse(is.na(texts), "", texts),
+    "integers" = matrix(as.integer(base), ncol = 3))
+  first <- marlowen_analyse(base, type = "scale", display_values = 11)
+  expect_identical(first$items$options, c(3L, 2L, 3L))
+  expect_true(all(is.na(first$curves[2, 3, ])))
+  for (name in names(forms)) {
+    expect_same_results(marlowen_analyse(forms[[name]], type = "scale", display_values = 11), first)
+  }
+})
+
+test_that("refusals are errors with the run's message", {
+  two <- matrix(c(1L, 0L, 0L, 1L), ncol = 2, byrow = TRUE)[rep(1:2, 5), ]
+  refusals <- list(
+    list(list(matrix(c(1L, 10L), 5, 2, byrow = TRUE), key = "11"),
+         "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above must be recoded"),
+    list(list(rbind(two, c(-1L, 0L)), key = "11"), "column Item1, row 11: the answer -1"),
+    list(list(matrix("AB", 5, 2), key = "AA"), "\"AB\" is more than one character"),
+    list(list(matrix(1.5, 5, 2), key = "11"), "the answer 1.5 is more than one character"),
+    list(list(two), "multiple-choice item without a key"),
+    list(list(two, key = "12"), "the key '2' is not one of its codes"),
+    list(list(two, key = "11", smoothing = 0), "^Smoothing parameter is not positive.$"),
+    list(list(two, key = "11", display_values = 2), "^Number of display values is less than 3.$"),
+    list(list(matrix(1L, 6, 2), key = "11"), "^There is no variation in test scores$"),
+    list(list(two, key = "11", scores = c(1, 2)), "^There are 2 given scores for 10 examinees$"),
+    list(list(1:3, key = "1"), "data frame or a matrix"))
+  for (refusal in refusals) expect_error(do.call(marlowen_analyse, refusal[[1]]), refusal[[2]])
+  expect_error(read_marlowen_project(file.path(tempdir(), "missing.qv")), "Unable to open file")
+})
+
+test_that("the methods print, summarise and plot an analysis", {
+  ours <- marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items)
+  expect_output(print(ours), "389 examinees, 13 items, 51 display values, smoothing 0.50")
+  expect_output(print(summary(ours)), "payflow")
+  file <- tempfile(fileext = ".pdf")
+  grDevices::pdf(file)
+  for (what in c("information", "expected", "density")) expect_invisible(plot(ours, what = what))
+  expect_invisible(plot(ours, item = "payflow"))
+  expect_error(plot(ours, item = 14), "one of the 13 items")
+  grDevices::dev.off()
+  expect_gt(file.size(file), 0)
+})

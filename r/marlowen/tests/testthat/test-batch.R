@@ -1,0 +1,65 @@
+# The package against marlowen-batch: the same answers and options give the
+# same results, value for value.
+
+test_that("the example from its data set equals the batch run's stored project", {
+  batch <- read_marlowen_project(example_project())
+  ours <- marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items)
+  expect_same_results(ours, batch)
+  expect_identical(dim(ours$curves), c(13L, 2L, 51L))
+  expect_identical(dimnames(ours$curves)$option, c("solved", "failed"))
+  expect_identical(ours$curves["payflow", "solved", ], batch$curves[7, 1, ])
+  expect_length(batch$ranks, 0)
+  expect_identical(sort(ours$ranks), 1:389)
+})
+
+test_that("examinee scores and the smoothing suggestion equal the batch run's", {
+  folder <- tempfile()
+  dir.create(folder)
+  file.copy(system.file("extdata", c("mathexam.qv", "mathexam.exo"), package = "marlowen"), folder)
+  writeLines("mathexam.qv", file.path(folder, "list.txt"))
+  ours <- examinee_scores(example_answers(), key = "1111111111111", items = mathexam_items)
+  run_batch(folder, "--examinee-scores")
+  written <- utils::read.csv(file.path(folder, "mathexam-examinees.csv"), na.strings = "")
+  expect_identical(ours$rank, written$rank)
+  expect_equal(ours$score, written$score)
+  expect_identical(ours$maximum, written$maximum)
+  for (name in c("trait", "standard_error", "expected_score")) {
+    expect_identical(ifelse(is.na(ours[[name]]), "", sprintf("%.4f", ours[[name]])),
+                     ifelse(is.na(written[[name]]), "", sprintf("%.4f", written[[name]])), label = name)
+  }
+
+  printed <- run_batch(folder, "--suggest-smoothing")
+  best <- sub("best smoothing: ", "", grep("^best smoothing", printed, value = TRUE))
+  suggestion <- suggest_smoothing(example_answers(), key = "1111111111111", items = mathexam_items)
+  expect_identical(sprintf("%.2f", suggestion$best), best)
+  expect_identical(min(suggestion$table$below_best, na.rm = TRUE), 0)
+  expect_identical(nrow(suggestion$table), 30L)
+})
+
+test_that("letters with omitted answers, as factors, equal the batch run on the imported project", {
+  importer <- batch_program("MARLOWEN_IMPORT")
+  set.seed(20)
+  examinees <- 700
+  ability <- rnorm(examinees)
+  cells <- sapply(1:9, function(i) c("A", "B", "C", "D")[pmin(pmax(floor(ability + rnorm(examinees, sd = 1.2) + 2), 0), 3) + 1])
+  cells[runif(length(cells)) < 0.05] <- ""
+  cells[runif(length(cells)) < 0.02] <- "NA"
+  colnames(cells) <- paste0("q", 1:9)
+  folder <- tempfile()
+  dir.create(folder)
+  utils::write.csv(cells, file.path(folder, "random.csv"), row.names = FALSE, quote = FALSE)
+  types <- c(rep(c("mc", "scale"), 4), "mc")
+  table <- data.frame(type = types, key = ifelse(types == "mc", "D", ""))
+  utils::write.csv(table, file.path(folder, "items.csv"), row.names = FALSE, quote = FALSE)
+  old <- setwd(folder)
+  status <- system2(importer, c("--item-table", "items.csv", "random.csv", "random"), stdout = FALSE)
+  setwd(old)
+  expect_identical(status, 0L)
+  file.copy(file.path(folder, "random.txt"), file.path(folder, "list.txt"))
+  run_batch(folder, "--smoothing", "0.4", "--display-values", "31", "--monotone")
+
+  batch <- read_marlowen_project(file.path(folder, "random.qv"))
+  frame <- as.data.frame(cells, stringsAsFactors = TRUE)
+  ours <- marlowen_analyse(frame, items = table, smoothing = 0.4, display_values = 31, monotone = TRUE)
+  expect_same_results(ours, batch)
+})
