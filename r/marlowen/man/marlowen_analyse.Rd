@@ -1,0 +1,104 @@
+\name{marlowen_analyse}
+\alias{marlowen_analyse}
+\alias{marlowen}
+\title{Analyse answers as marlowen-batch analyses a project}
+\description{
+Estimates the kernel-smoothed option characteristic curves of every item and
+every result of the test that the command-line program \code{marlowen-batch}
+computes and stores, from answers held in a data frame or a matrix. The
+results equal, value for value, those of the batch run on a project holding
+the same answers, items and options.
+}
+\usage{
+marlowen_analyse(answers, key = NULL, items = NULL, smoothing = 0.5,
+                 display_values = 51, lower = -2.5, upper = 2.5,
+                 monotone = FALSE, type = "mc", scores = NULL)
+}
+\arguments{
+  \item{answers}{a data frame or a matrix, one row per examinee and one column
+    per item (the column names label the items; a matrix without them gets
+    \code{Item1}, \code{Item2}, \dots). A cell holds one answer code: an
+    integer or whole number 0 to 9, \code{FALSE} or \code{TRUE} (0 and 1), a
+    one-character text, or a factor whose level is one. \code{NA}, an empty
+    text, \code{"NA"}, \code{"."} and a blank are omitted answers, which
+    choose no option. Codes of 10 and above must be recoded to one character
+    first.}
+  \item{key}{the right answer of every item, one code each, as one text
+    (\code{"1111"}) or a vector; needed for multiple-choice items unless the
+    item table gives it.}
+  \item{items}{an item table: a data frame (or a list of lists), one row per
+    item, with any of the columns \code{label}, \code{type} (\code{"mc"} or
+    \code{"scale"}), \code{key}, \code{codes} (the option codes in option
+    order, \code{"ABCD"}), \code{weights} (one number per option, blank
+    separated) and \code{option_labels} (\code{"|"}-separated). An empty or
+    \code{NA} field leaves it to the data. Read such a table with
+    \code{colClasses = "character"}, so that codes such as \code{"01"} stay
+    texts.}
+  \item{smoothing}{the smoothing parameter, above 0 (\code{--smoothing}).}
+  \item{display_values}{the number of display values, 3 to 101
+    (\code{--display-values}).}
+  \item{lower, upper}{the lowest and the highest display value on the
+    standard-normal scale (\code{--lower}, \code{--upper}).}
+  \item{monotone}{whether the right answers' curves are made non-decreasing
+    (\code{--monotone}).}
+  \item{type}{the type of the items the item table does not type.}
+  \item{scores}{given test scores, one per examinee, used instead of scoring
+    the answers (\code{--input-scores}).}
+}
+\details{
+Unless the item table says otherwise, an item's options are the codes found in
+its answers, in code order, labelled with their codes. A multiple-choice item
+weighs 1 for its key and 0 for its other options; a scale item's options weigh
+0, 1, 2, \dots in code order. Everything the batch run would refuse (the
+options, the items, answers whose scores do not vary) is an error with the
+batch run's message. An expected total score that does not rise is no error:
+\code{monotone} is then \code{FALSE}.
+}
+\value{
+An object of class \code{"marlowen"}, a list with (I items, J the most options
+of an item, D display values):
+  \item{curves, binned}{I x J x D arrays of the smoothed and the binned option
+    characteristic curves, as proportions (the thousandths a project stores,
+    divided by 1000); \code{NA} where an item has fewer options. The dimnames
+    are the item labels, the option labels when all items share them (their
+    places otherwise) and the display values.}
+  \item{test}{a data frame, one row per display value: \code{display_value},
+    \code{normal_density}, \code{expected_total} (the expected total score),
+    \code{total_variance}, \code{expected_slope},
+    \code{expected_score_values}, \code{expected_score_density},
+    \code{arc_length}, \code{arc_length_density}, \code{information_normal}
+    and \code{information_expected} (the test information on the
+    standard-normal and on the expected-score scale).}
+  \item{items}{a data frame, one row per item named by its label: type, key,
+    number of options and the three-parameter logistic a, b, c (\code{NA} for
+    scale items).}
+  \item{options}{a data frame, one row per option: item, option (its place),
+    code, label, weight and the logistic-quadratic coefficients on both
+    scales (\code{a_normal} to \code{c_expected}).}
+  \item{quadratic}{the same coefficients as an I x J x 3 x 2 array.}
+  \item{logistic3}{the three-parameter logistic parameters, I x 3.}
+  \item{expected_item_scores, item_score_errors}{I x D matrices.}
+  \item{references}{the reference values of the display scales at 5, 25, 50,
+    75 and 95 percent, one row per scale.}
+  \item{smoothing, expected_mean, expected_sd, monotone, examinees, title,
+    subtitle}{the smoothing parameter, the mean and standard deviation of the
+    expected total score, whether it rises, the number of examinees and a
+    project's titles.}
+  \item{scores, ranks, normal_scores}{per examinee in data order: the test
+    scores the ranking started from, the ranks (1 for the lowest tie-broken
+    score) and the rank-based normal scores; empty when read from a
+    project.}
+}
+\seealso{
+\code{\link{read_marlowen_project}}, \code{\link{suggest_smoothing}},
+\code{\link{examinee_scores}}, \code{\link{plot.marlowen}},
+\code{\link{mathexam}}.
+}
+\examples{
+result <- marlowen_analyse(mathexam[, -1], key = "1111111111111",
+                           items = mathexam_items)
+result
+result$curves["payflow", "solved", ]
+head(result$options)
+plot(result, item = "payflow")
+}
