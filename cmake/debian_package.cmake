@@ -22,8 +22,9 @@ result files per project and stores every result back into the project file.
 The package holds the desktop program, marlowen, and the command-line
 programs, among them marlowen-batch, which runs the same batch analysis over
 a list of projects; their manual pages; the Python module marlowen, which
-analyses answers held in NumPy arrays or pandas data frames; and an example
-project.")
+analyses answers held in NumPy arrays or pandas data frames; the R package
+marlowen, which does the same for R's data frames and matrices; and an
+example project.")
 set(CPACK_RESOURCE_FILE_LICENSE "${PROJECT_SOURCE_DIR}/LICENSE")
 set(CPACK_STRIP_FILES ON)
 
@@ -38,6 +39,12 @@ if(MARLOWEN_PYTHON)
   # The Python module's interpreter and arrays; its tables need pandas.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "${MARLOWEN_PYTHON_DEPENDS}")
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-pandas, python3-matplotlib")
+endif()
+if(MARLOWEN_R)
+  # The R package is loaded with Rcpp; R itself is a dependency of the shared
+  # object, which links R's library.
+  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "r-cran-rcpp")
+  list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 endif()
 if(MARLOWEN_DESKTOP)
   # The window's fonts are matched best by Liberation Sans and DejaVu Sans

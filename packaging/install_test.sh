@@ -6,7 +6,8 @@
 # the installed marlowen-batch, marlowen-report and marlowen-import, run
 # outside the build tree, write what the build tree's programs write; the
 # installed Python module (when MARLOWEN_PYTHON names the Python it was built
-# for) analyses as marlowen-batch does; the installed desktop program starts.
+# for) and R package (when MARLOWEN_R_DIR names its folder) analyse as
+# marlowen-batch does; the installed desktop program starts.
 # Usage: install_test.sh CMAKE BUILD_DIR SOURCE_DIR SCRATCH VERSION
 set -euo pipefail
 cmake=$1
@@ -76,6 +77,11 @@ fi
 if [ -n "${MARLOWEN_PYTHON:-}" ]; then
   "$(dirname "$0")/check_python_module.sh" "$MARLOWEN_PYTHON" "$prefix/$MARLOWEN_PYTHON_DIR" \
     "$prefix/share/doc/marlowen/examples" "$scratch/run/mathexam.qv" || status=1
+fi
+
+# The installed R package, loaded by R.
+if [ -n "${MARLOWEN_R_DIR:-}" ]; then
+  "$(dirname "$0")/check_r_package.sh" "$prefix/$MARLOWEN_R_DIR" "$scratch/run/mathexam.qv" || status=1
 fi
 
 # The desktop program ends at once with 255 when it cannot build its main

@@ -3,7 +3,8 @@
 # (library dependencies worked out from the binaries) and its programs, then
 # unpacks it into a scratch folder and checks that the unpacked
 # marlowen-batch writes what the build tree's program writes, and the unpacked
-# Python module (when MARLOWEN_PYTHON names its Python) analyses as it does.
+# Python module (when MARLOWEN_PYTHON names its Python) and R package (when
+# MARLOWEN_R_DIR names its folder) analyse as it does.
 # Usage: package_test.sh CPACK BUILD_DIR SOURCE_DIR SCRATCH VERSION
 # Exits with 77 (skipped) where the Debian package tools are missing.
 set -euo pipefail
@@ -67,5 +68,10 @@ if [ -n "${MARLOWEN_PYTHON:-}" ]; then
   check_field Depends '(^|, )python3-numpy'
   "$(dirname "$0")/check_python_module.sh" "$MARLOWEN_PYTHON" "$root/usr/$MARLOWEN_PYTHON_DIR" \
     "$root/usr/share/doc/marlowen/examples" "$scratch/run/mathexam.qv" || status=1
+fi
+if [ -n "${MARLOWEN_R_DIR:-}" ]; then
+  check_field Depends '(^|, )r-cran-rcpp'
+  check_field Depends '(^|, )r-base-core'
+  "$(dirname "$0")/check_r_package.sh" "$root/usr/$MARLOWEN_R_DIR" "$scratch/run/mathexam.qv" || status=1
 fi
 exit $status
