@@ -41,9 +41,9 @@ if(MARLOWEN_PYTHON)
   set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-pandas, python3-matplotlib")
 endif()
 if(MARLOWEN_R)
-  # The R package is loaded with Rcpp; R itself is a dependency of the shared
-  # object, which links R's library.
-  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "r-cran-rcpp")
+  # The R package needs an R of the interface it was built for (Debian's R
+  # provides r-api-4.0) and Rcpp to be loaded.
+  list(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS "r-base-core" "r-api-4.0" "r-cran-rcpp")
   list(JOIN CPACK_DEBIAN_PACKAGE_DEPENDS ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 endif()
 if(MARLOWEN_DESKTOP)
