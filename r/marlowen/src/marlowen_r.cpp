@@ -6,6 +6,7 @@
 
 #include <R_ext/Rdynload.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -135,6 +136,41 @@ Rcpp::CharacterVector codesFound(const Rcpp::RawVector& bytes, std::size_t exami
   return found;
 }
 
+// The codes 0 to 9 of an integer or logical matrix (column after column) as
+// the examinees x items answer bytes, row after row, and the codes found per
+// item. The matrix is read a block of rows at a time, so that the bytes
+// written stay in the cache, in one pass without branches. False, with
+// `out` to be written again, when a value is no code (NA among them).
+bool encodeCodeMatrix(const int* values, std::size_t examinees, std::size_t items, unsigned char* out,
+                      Rcpp::CharacterVector& found) {
+  constexpr std::size_t block = 256;
+  std::vector<unsigned> digits(items, 0);
+  bool allCodes = true;
+  for (std::size_t first = 0; first < examinees; first += block) {
+    const std::size_t last = std::min(examinees, first + block);
+    for (std::size_t i = 0; i < items; ++i) {
+      const int* column = values + i * examinees;
+      unsigned seen = 0;
+      for (std::size_t r = first; r < last; ++r) {
+        const auto value = static_cast<unsigned>(column[r]);
+        allCodes &= value <= 9;
+        seen |= 1u << (value & 15u);
+        out[r * items + i] = static_cast<unsigned char>('0' + value);
+      }
+      digits[i] |= seen;
+    }
+  }
+  if (!allCodes) return false;
+  for (std::size_t i = 0; i < items; ++i) {
+    std::string codes;
+    for (unsigned c = 0; c <= 9; ++c) {
+      if (digits[i] & (1u << c)) codes += static_cast<char>('0' + c);
+    }
+    found[static_cast<R_xlen_t>(i)] = codes;
+  }
+  return true;
+}
+
 // The answers of a matrix (column after column) or of a list of columns as
 // the examinees x items answer bytes, row after row, and the codes found for
 // each item.
@@ -147,7 +183,16 @@ Rcpp::List encodeAnswers(SEXP answers, const std::vector<std::string>& names) {
   } else {
     examinees = items == 0 ? 0 : Rf_xlength(answers) / static_cast<R_xlen_t>(items);
   }
-  Rcpp::RawVector bytes(static_cast<R_xlen_t>(static_cast<std::size_t>(examinees) * items));
+  Rcpp::RawVector bytes(Rf_allocVector(RAWSXP, static_cast<R_xlen_t>(static_cast<std::size_t>(examinees) * items)));
+  const auto result = [&](const Rcpp::CharacterVector& found) {
+    return Rcpp::List::create(Rcpp::Named("bytes") = bytes, Rcpp::Named("examinees") = static_cast<double>(examinees),
+                              Rcpp::Named("codes") = found);
+  };
+  if (!isList && (TYPEOF(answers) == INTSXP || TYPEOF(answers) == LGLSXP) && !Rf_isFactor(answers)) {
+    Rcpp::CharacterVector found(static_cast<R_xlen_t>(items));
+    const int* values = TYPEOF(answers) == LGLSXP ? LOGICAL(answers) : INTEGER(answers);
+    if (encodeCodeMatrix(values, static_cast<std::size_t>(examinees), items, RAW(bytes), found)) return result(found);
+  }
   for (std::size_t i = 0; i < items; ++i) {
     const ColumnSink sink{RAW(bytes) + i, items, names[i]};
     if (isList) {
@@ -160,8 +205,7 @@ Rcpp::List encodeAnswers(SEXP answers, const std::vector<std::string>& names) {
       encodeColumn(answers, static_cast<R_xlen_t>(i) * examinees, examinees, sink);
     }
   }
-  return Rcpp::List::create(Rcpp::Named("bytes") = bytes, Rcpp::Named("examinees") = static_cast<double>(examinees),
-                            Rcpp::Named("codes") = codesFound(bytes, static_cast<std::size_t>(examinees), items));
+  return result(codesFound(bytes, static_cast<std::size_t>(examinees), items));
 }
 
 Answers answersOf(const Rcpp::RawVector& bytes, double examinees, std::size_t items) {
