@@ -6,6 +6,7 @@
 #include "app/project_results.h"
 #include "app/run_settings.h"
 #include "curves/item_parameters.h"
+#include "library/item_analysis.h"
 #include "library/item_records.h"
 #include "library/prepared_answers.h"
 #include "library/stored_results.h"
@@ -54,6 +55,13 @@ Status analyse(const Answers& answers, const std::vector<Item>& items, const Opt
   done.results.expectedStandardDeviation = results.moments.standardDeviation;
   done.results.logistic3.assign(3 * items.size(), 0.0f);
   for (std::size_t i = 0; i < items.size(); ++i) setLogistic3(i, results.fits.logistic3[i], done.results);
+
+  if (std::string problem =
+          analyseItemsOf(responsesOf(answers), view, ranking.testScores, prepared.options.inputScores,
+                         static_cast<int>(prepared.grid.size()), done);
+      !problem.empty()) {
+    return refused(std::move(problem));
+  }
 
   ranking.rank.assign(answers.examinees, 0);
   for (std::size_t r = 0; r < computed.scoreOrder.size(); ++r) {

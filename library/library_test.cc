@@ -61,6 +61,9 @@ TEST(Library, AnalysesAnswersAsTheBatchRunAnalysesTheProject) {
   const Status status = analyse(answersOf(bytes, examinees, 7), stored.items, Options{}, ours);
   ASSERT_TRUE(status) << status.message;
   expectSameResults(ours.results, stored.results);
+  ASSERT_EQ(ours.itemStatistics.size(), 7u);
+  EXPECT_EQ(ours.itemStatistics[0].options.size(), 4u);
+  EXPECT_TRUE(stored.itemStatistics.empty());
 
   ASSERT_EQ(ours.ranking.rank.size(), static_cast<std::size_t>(examinees));
   std::vector<int> seen(examinees + 1, 0);

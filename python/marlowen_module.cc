@@ -302,6 +302,27 @@ py::dict resultArrays(const Analysis& analysis) {
                                    item.optionLabels, item.key));
   }
   out["items"] = itemList;
+  const auto answer = [](const AnswerStatistics& a) {
+    return py::make_tuple(a.count, a.proportion, a.meanCriterion, a.restCorrelation);
+  };
+  py::list statistics;
+  for (const ItemStatistics& item : analysis.itemStatistics) {
+    py::list options;
+    for (const AnswerStatistics& option : item.options) options.append(answer(option));
+    statistics.append(py::dict(py::arg("answered") = item.answered, py::arg("omitted") = item.omitted,
+                               py::arg("mean") = item.mean, py::arg("sd") = item.standardDeviation,
+                               py::arg("proportion_right") = item.proportionRight,
+                               py::arg("item_total") = item.itemTotal, py::arg("item_rest") = item.itemRest,
+                               py::arg("alpha_if_deleted") = item.alphaIfDeleted, py::arg("options") = options,
+                               py::arg("omitted_answers") = answer(item.omittedAnswers),
+                               py::arg("flags") = item.flags));
+  }
+  out["item_statistics"] = statistics;
+  const TestStatistics& test = analysis.testStatistics;
+  out["test_statistics"] = analysis.itemStatistics.empty()
+                               ? py::dict()
+                               : py::dict(py::arg("mean") = test.mean, py::arg("sd") = test.standardDeviation,
+                                          py::arg("alpha") = test.alpha, py::arg("sem") = test.standardError);
   return out;
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -108,6 +109,42 @@ struct Ranking {
   std::vector<float> normalScores;  // the rank-based normal scores
 };
 
+// Marks a statistic that is undefined or does not apply.
+inline constexpr double undefined = std::numeric_limits<double>::quiet_NaN();
+
+// The examinees who gave one answer: an option's code, or none.
+struct AnswerStatistics {
+  std::uint64_t count = 0;
+  double proportion = 0.0;           // of all examinees
+  double meanCriterion = undefined;  // mean test score of those who gave it
+  // Correlation of giving it with the rest score (point-biserial).
+  double restCorrelation = undefined;
+};
+
+// An item's classical statistics, with the test scores as the criterion
+// (the rest score leaves the item's own score out of a computed test score).
+struct ItemStatistics {
+  std::uint64_t answered = 0;  // examinees whose answer is one of the item's codes
+  std::uint64_t omitted = 0;   // the others
+  double mean = 0.0;           // of the item score, an omitted answer scoring 0
+  double standardDeviation = 0.0;  // n - 1 in the denominator
+  double proportionRight = undefined;  // multiple choice: the right answer's proportion
+  double itemTotal = undefined;        // correlation of the item score with the test score
+  double itemRest = undefined;         // and with the rest score
+  double alphaIfDeleted = undefined;   // Cronbach's alpha of the other items
+  std::vector<AnswerStatistics> options;  // in option order
+  AnswerStatistics omittedAnswers;
+  std::vector<std::string> flags;  // each rule the item breaks, in words
+};
+
+// The test score's statistics.
+struct TestStatistics {
+  double mean = 0.0;
+  double standardDeviation = 0.0;  // n - 1 in the denominator
+  double alpha = undefined;          // Cronbach's alpha
+  double standardError = undefined;  // of measurement
+};
+
 // An analysis: its items, its results and its examinees.
 struct Analysis {
   std::string title;  // a project's titles; empty for answers in memory
@@ -116,6 +153,11 @@ struct Analysis {
   std::vector<Item> items;
   Results results;
   Ranking ranking;
+  // The item analysis of the answers, as marlowen-batch --item-statistics
+  // writes it. A project file does not hold it: for an analysis read from
+  // one, itemStatistics is empty and testStatistics keeps its defaults.
+  std::vector<ItemStatistics> itemStatistics;
+  TestStatistics testStatistics;
 };
 
 // Analyses `answers` (one answer byte per item of `items`) with `options`
@@ -129,7 +171,8 @@ struct Analysis {
 // given scores of the wrong count or out of range, and every failure of the
 // analysis itself. Requires `answers` to hold examinees x items bytes and
 // `items` to describe answers.items items; both are checked. On a refusal
-// `analysis` is left as it was.
+// `analysis` is left as it was. Besides the results of the batch run's
+// analysis it holds the item analysis of the answers.
 Status analyse(const Answers& answers, const std::vector<Item>& items, const Options& options,
                Analysis& analysis);
 

@@ -195,6 +195,11 @@ class Analysis:
     whether to go on when it does not), `references` (the five reference
     values of each display scale), `examinees`, `title`, `subtitle`.
 
+    The item analysis (after `analyse`; empty when read from a project
+    file): the columns of `item_table` and `option_table` named there, and
+    `test_statistics`, a dict of the test score's mean, sd, alpha
+    (Cronbach's) and sem (its standard error of measurement).
+
     Per examinee (E, in data order; empty when read from a project file):
     `scores` (the test scores the ranking started from), `ranks` (1 for the
     lowest tie-broken score to E) and `normal_scores`.
@@ -215,6 +220,7 @@ class Analysis:
              "key": codes.decode("latin-1")[key] if mc else None}
             for label, mc, codes, weights, option_labels, key in described]
         self._described = described
+        self._item_statistics = arrays.pop("item_statistics")
         counts = [len(item["codes"]) for item in self.items]
         self.option_counts = _np.array(counts, dtype=int)
         widest = max(counts, default=0)
@@ -254,13 +260,27 @@ class Analysis:
     @property
     def item_table(self):
         """One row per item: type, key, number of options and the
-        three-parameter logistic a, b, c."""
+        three-parameter logistic a, b, c; after `analyse` also the item
+        analysis of marlowen-batch --item-statistics: answered, omitted,
+        mean, sd, proportion_right, item_total, item_rest, alpha_if_deleted,
+        the omitted answers' omitted_proportion, omitted_mean_criterion and
+        omitted_rest (NaN where undefined or not applying) and flags (every
+        rule the item breaks, in words, joined by "; ")."""
         table = {
             "type": [item["type"] for item in self.items],
             "key": [item["key"] for item in self.items],
             "options": self.option_counts,
             "a": self.logistic3[:, 0], "b": self.logistic3[:, 1], "c": self.logistic3[:, 2],
         }
+        if self._item_statistics:
+            for name in ["answered", "omitted", "mean", "sd", "proportion_right", "item_total", "item_rest",
+                         "alpha_if_deleted"]:
+                table[name] = _np.array([item[name] for item in self._item_statistics])
+            omitted = _np.array([item["omitted_answers"] for item in self._item_statistics], dtype=float)
+            table["omitted_proportion"] = omitted[:, 1]
+            table["omitted_mean_criterion"] = omitted[:, 2]
+            table["omitted_rest"] = omitted[:, 3]
+            table["flags"] = ["; ".join(item["flags"]) for item in self._item_statistics]
         if _pd is None:
             return dict(table, label=self.labels)
         return _pd.DataFrame(table, index=_pd.Index(self.labels, name="item"))
@@ -268,9 +288,19 @@ class Analysis:
     @property
     def option_table(self):
         """One row per option: item, code, label, weight and the
-        logistic-quadratic coefficients on both scales."""
+        logistic-quadratic coefficients on both scales; after `analyse` also
+        count, proportion (of all examinees), mean_criterion (their mean test
+        score) and option_rest (the point-biserial correlation with the rest
+        score)."""
+        statistics = self._item_statistics
         rows = {"item": [], "option": [], "code": [], "label": [], "weight": []}
+        answers = {"count": [], "proportion": [], "mean_criterion": [], "option_rest": []}
         coefficients = []
+
+        def add_answer(values):
+            for name, value in zip(answers, values):
+                answers[name].append(value)
+
         for i, item in enumerate(self.items):
             for j, code in enumerate(item["codes"]):
                 rows["item"].append(item["label"])
@@ -279,9 +309,13 @@ class Analysis:
                 rows["label"].append(item["option_labels"][j])
                 rows["weight"].append(item["weights"][j])
                 coefficients.append(self.quadratic[i, j].ravel())
+                if statistics:
+                    add_answer(statistics[i]["options"][j])
         coefficients = _np.array(coefficients, dtype=float).reshape(-1, 6)
         for k, name in enumerate(["a_normal", "b_normal", "c_normal", "a_expected", "b_expected", "c_expected"]):
             rows[name] = coefficients[:, k]
+        if statistics:
+            rows.update((name, _np.array(values)) for name, values in answers.items())
         if _pd is None:
             return rows
         return _pd.DataFrame(rows).set_index(["item", "option"])

@@ -95,6 +95,53 @@ def test_examinee_scores_and_smoothing_equal_the_batch_run(example):
     assert suggestion["table"]["below_best"].min() == 0
 
 
+def fixed(values):
+    """Numbers as the batch run's item analysis tables write them: 6 decimals,
+    no sign on a zero, empty where undefined."""
+    shown = ["" if np.isnan(v) else "%.6f" % v for v in np.asarray(values, dtype=float)]
+    return [v[1:] if v.startswith("-") and not v.strip("-0.") else v for v in shown]
+
+
+def assert_same_item_statistics(ours, folder, base):
+    """The item analysis of `ours` against the tables marlowen-batch
+    --item-statistics wrote in `folder`, as written."""
+    written = pd.read_csv(folder / (base + "-items.csv"), dtype=str, keep_default_na=False)
+    table = ours.item_table
+    for name in ["answered", "omitted"]:
+        assert [str(v) for v in table[name]] == list(written[name]), name
+    for name in ["mean", "sd", "proportion_right", "item_total", "item_rest", "alpha_if_deleted"]:
+        assert fixed(table[name]) == list(written[name]), name
+    assert list(table["flags"]) == list(written["flags"])
+
+    written = pd.read_csv(folder / (base + "-options.csv"), dtype=str, keep_default_na=False)
+    options = written[written["option"] != "omitted"]
+    omitted = written[written["option"] == "omitted"]
+    answers = ours.option_table
+    assert [str(v) for v in answers["count"]] == list(options["count"])
+    for name in ["proportion", "mean_criterion", "option_rest"]:
+        assert fixed(answers[name]) == list(options[name]), name
+    for name, column in [("omitted_proportion", "proportion"), ("omitted_mean_criterion", "mean_criterion"),
+                         ("omitted_rest", "option_rest")]:
+        assert fixed(table[name]) == list(omitted[column]), name
+
+    # The test score is the sum of the item scores: its mean and, through
+    # the item variances, its alpha and standard error follow from the table.
+    test = ours.test_statistics
+    k = len(table)
+    alpha = k / (k - 1) * (1 - (table["sd"] ** 2).sum() / test["sd"] ** 2)
+    assert test["mean"] == pytest.approx(table["mean"].sum(), rel=1e-12)
+    assert test["alpha"] == pytest.approx(alpha, rel=1e-9)
+    assert test["sem"] == pytest.approx(test["sd"] * np.sqrt(1 - alpha), rel=1e-9)
+
+
+def test_item_statistics_equal_the_batch_runs_tables(example):
+    run_batch(example, "--item-statistics")
+    ours = marlowen.analyse(example_answers(), key="1" * 13, items=example_items())
+    assert_same_item_statistics(ours, example, "mathexam")
+    assert 0 < ours.test_statistics["alpha"] < 1
+    assert marlowen.read_project(example / "mathexam.qv").test_statistics == {}
+
+
 def test_a_random_project_of_texts_equals_the_batch_run(tmp_path):
     """Letters with omitted answers, multiple-choice and scale items, through
     marlowen-import and marlowen-batch, against analyse on the same CSV."""
@@ -117,13 +164,14 @@ def test_a_random_project_of_texts_equals_the_batch_run(tmp_path):
                           capture_output=True, text=True)
     assert done.returncode == 0, done.stderr
     shutil.copy(tmp_path / "random.txt", tmp_path / "list.txt")
-    run_batch(tmp_path, "--smoothing", "0.4", "--display-values", "31", "--monotone")
+    run_batch(tmp_path, "--smoothing", "0.4", "--display-values", "31", "--monotone", "--item-statistics")
 
     batch = marlowen.read_project(tmp_path / "random.qv")
     read = pd.read_csv(tmp_path / "random.csv", dtype=str, keep_default_na=False)
     ours = marlowen.analyse(read, items=pd.read_csv(tmp_path / "items.csv", dtype=str), smoothing=0.4,
                             display_values=31, monotone=True)
     assert_same_results(ours, batch)
+    assert_same_item_statistics(ours, tmp_path, "random")
 
 
 CODES = [
@@ -202,7 +250,7 @@ def test_a_data_frame_in_gives_tables_by_its_labels(example):
     ours = marlowen.analyse(example_answers(), key="1" * 13, items=example_items())
     items = ours.item_table
     assert list(items.index) == list(example_answers().columns)
-    assert list(items.columns) == ["type", "key", "options", "a", "b", "c"]
+    assert list(items.columns)[:6] == ["type", "key", "options", "a", "b", "c"]
     assert (items["key"] == "1").all()
     np.testing.assert_array_equal(items[["a", "b", "c"]].to_numpy(), ours.logistic3)
     options = ours.option_table

@@ -1,0 +1,53 @@
+#include "library/item_analysis.h"
+
+#include "library/prepared_answers.h"
+#include "project/problem_texts.h"
+#include "reports/item_statistics_tables.h"
+#include "stats/item_flags.h"
+#include "stats/item_statistics.h"
+
+namespace marlowen::library {
+namespace {
+
+double valueOr(const std::optional<double>& value) { return value ? *value : undefined; }
+
+AnswerStatistics answerStatistics(const marlowen::AnswerStatistics& answer) {
+  return {answer.count, answer.proportion, valueOr(answer.meanCriterion), valueOr(answer.restCorrelation)};
+}
+
+}  // namespace
+
+std::string analyseItemsOf(const ResponseSource& responses, const ProjectItems& items,
+                           std::span<const float> testScores, bool given, int displayCount, Analysis& analysis) {
+  ItemAnalysis computed;
+  if (const DataStatus status = analyseItems(responses, items, testScores,
+                                             given ? RestScore::criterion : RestScore::criterionMinusItem, computed);
+      status != DataStatus::ok) {
+    return dataProblemText(status, answersName);
+  }
+  const std::vector<std::vector<ItemFlag>> flags = flagItems(computed, items, displayCount);
+  analysis.itemStatistics.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const marlowen::ItemStatistics& item = computed.items[i];
+    ItemStatistics statistics;
+    statistics.answered = item.answered;
+    statistics.omitted = item.omitted;
+    statistics.mean = item.mean;
+    statistics.standardDeviation = item.standardDeviation;
+    statistics.proportionRight = valueOr(item.proportionRight);
+    statistics.itemTotal = valueOr(item.itemTotal);
+    statistics.itemRest = valueOr(item.itemRest);
+    statistics.alphaIfDeleted = valueOr(item.alphaIfDeleted);
+    for (const marlowen::AnswerStatistics& option : item.options) {
+      statistics.options.push_back(answerStatistics(option));
+    }
+    statistics.omittedAnswers = answerStatistics(item.omittedAnswers);
+    for (const ItemFlag& flag : flags[i]) statistics.flags.push_back(flagText(flag, items[i]));
+    analysis.itemStatistics.push_back(std::move(statistics));
+  }
+  const marlowen::TestStatistics& test = computed.test;
+  analysis.testStatistics = {test.mean, test.standardDeviation, valueOr(test.alpha), valueOr(test.standardError)};
+  return {};
+}
+
+}  // namespace marlowen::library
