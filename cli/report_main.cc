@@ -2,17 +2,11 @@
 #include <iostream>
 
 #include "cli/program_style.h"
-#include "cli/report_command_line.h"
 #include "cli/report_program.h"
 
 int main(int argc, char** argv) {
   using namespace marlowen;
-  ReportCommandLine line;
-  const auto app = reportCommandLine(line);
-  if (const auto status = parseArguments(*app, argumentsOf(argc, argv), std::cout, std::cerr)) {
-    return *status;
-  }
-  const int status = runReport(line, std::cout, std::cerr);
+  const int status = runReportProgram(argumentsOf(argc, argv), std::cout, std::cerr);
   // Qt's global objects are not destroyed: after memory ran out inside Qt,
   // its thread pool may wait for a thread that never started, or its font
   // database for a lock that is never released. Every file is closed by now.

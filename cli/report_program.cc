@@ -74,4 +74,13 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
   return exitFinished;
 }
 
+int runReportProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+  ReportCommandLine line;
+  const auto app = reportCommandLine(line);
+  if (const auto status = parseArguments(*app, arguments, out, err)) {
+    return *status;
+  }
+  return runReport(line, out, err);
+}
+
 }  // namespace marlowen

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "cli/report_command_line.h"
 
@@ -16,5 +18,10 @@ namespace marlowen {
 // ReportOutcome::guiUnsettled); the caller then ends the process without
 // running the destructors of static objects.
 int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& err);
+
+// marlowen-report as a whole: parses `arguments` (those after the program
+// name) and runs the report the command line asks for. Returns the exit
+// status.
+int runReportProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
 
 }  // namespace marlowen

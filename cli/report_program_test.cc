@@ -22,11 +22,8 @@ struct Ran {
 };
 
 Ran runProgram(const std::vector<std::string>& arguments) {
-  ReportCommandLine line;
-  const auto app = reportCommandLine(line);
   std::ostringstream out, err;
-  if (const auto status = parseArguments(*app, arguments, out, err)) return {*status, out.str(), err.str()};
-  const int status = runReport(line, out, err);
+  const int status = runReportProgram(arguments, out, err);
   return {status, out.str(), err.str()};
 }
 

@@ -1,0 +1,35 @@
+#include "cli/batch_program.h"
+
+#include "app/batch_run.h"
+#include "cli/command_line.h"
+#include "cli/program_style.h"
+
+namespace marlowen {
+
+int runBatchProgram(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+                    std::ostream& err, TerminalSides terminal) {
+  CommandLine line;
+  const auto app = batchCommandLine(line);
+  if (const auto status = parseArguments(*app, arguments, out, err)) {
+    return *status;
+  }
+
+  // The suggestion's tables are all it writes on standard output.
+  TerminalInterface ui({line.listPath, line.options, line.policy, terminal.input, terminal.output,
+                        !line.suggestSmoothing},
+                       in, out, err);
+  RunSettings settings;
+  switch (runBatch(ui, settings, batchWorkOf(line, out))) {
+    case RunOutcome::finished:
+      return exitFinished;
+    case RunOutcome::finishedWithMissingFiles:
+      return exitIncomplete;
+    case RunOutcome::cancelled:
+      return exitCancelled;
+    case RunOutcome::failed:
+      return exitError;
+  }
+  return exitError;
+}
+
+}  // namespace marlowen
