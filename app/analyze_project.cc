@@ -1,6 +1,7 @@
 #include "app/analyze_project.h"
 
 #include "app/project_analysis.h"
+#include "app/project_setup.h"
 #include "app/result_files.h"
 #include "project/project_items.h"
 #include "project/project_write.h"
@@ -11,8 +12,7 @@ namespace marlowen {
 Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
                     AnalysedProject* kept) {
   const ProjectItems items(project.records.items, project.records.options);
-  const ResponseFile responses(project.dataPath, project.scores.size(), items.size(),
-                               [&ui] { ui.keepResponsive(); });
+  const ResponseFile responses = projectResponses(ui, project);
   AnalysisHooks hooks;
   hooks.progress = [&ui](int position) { ui.setProgress(position); };
   hooks.keepResponsive = [&ui] { ui.keepResponsive(); };

@@ -18,10 +18,11 @@ struct AnalysedProject {
   CurveTable<int> smoothed;         // every option's smoothed curve, thousandths
 };
 
-// Carries a set-up project through the analysis: ranking, kernel weights,
-// option curves, standard errors and the expected total score (asking the
-// "Monotonicity Check" question when it does not rise), the arc length, the
-// fits and the test information; then stores the results in the records,
+// Carries a set-up project through the analysis: kernel weights, ranking
+// and answer counts (the project's scores are only read), option curves,
+// standard errors and the expected total score (asking the "Monotonicity
+// Check" question when it does not rise), the arc length, the fits and the
+// test information; then stores the results in the records,
 // writes the result files and writes every record back into the project
 // file. The progress runs from 30 on entry to 100. Until the write-back the
 // project file is untouched. With `kept`, a completed analysis also hands

@@ -12,6 +12,7 @@
 #include "app/retry_open.h"
 #include "app/run_options.h"
 #include "project/text_cut.h"
+#include "stats/display_grid.h"
 
 namespace marlowen {
 namespace {

@@ -10,8 +10,8 @@ namespace marlowen {
 
 Step analyzeWithCompanionFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
                                CompanionFiles files) {
-  // The ranking breaks ties in the scores in place; the files start from them as given.
-  const std::vector<float> testScores = project.scores;
+  // The analysis only reads the scores: the files start from them as given.
+  const std::vector<float>& testScores = project.scores;
   AnalysedProject analysed;
   if (const Step step = analyzeProject(ui, settings, project, files.examineeScores ? &analysed : nullptr);
       step != Step::goOn) {

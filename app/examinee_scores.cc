@@ -1,5 +1,6 @@
 #include "app/examinee_scores.h"
 
+#include "app/project_setup.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/examinee_file.h"
@@ -12,13 +13,12 @@ std::string examineeFilePath(const ProjectSet& project) { return project.compani
 Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
                          std::span<const float> testScores, const AnalysedProject& analysed) {
   const ProjectItems items(project.records.items, project.records.options);
-  const ResponseFile responses(project.dataPath, testScores.size(), items.size(), [&ui] { ui.keepResponsive(); });
   const std::string path = examineeFilePath(project);
   const ExamineeRanking ranking{testScores, analysed.scoreOrder, analysed.normalScores};
   ExamineeFile file(path, ranking);
   if (!file.ok()) return failWith(ui, "Unable to write file " + path);
   const DataStatus data =
-      estimateExamineeTraits(responses, items, analysed.smoothed, settings.normalDisplayValues,
+      estimateExamineeTraits(projectResponses(ui, project), items, analysed.smoothed, settings.normalDisplayValues,
                              [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); });
   if (data != DataStatus::ok) return failWith(ui, dataProblemText(data, project.dataPath));
   if (!file.commit()) return failWith(ui, "Unable to write file " + path);

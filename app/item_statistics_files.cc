@@ -1,5 +1,6 @@
 #include "app/item_statistics_files.h"
 
+#include "app/project_setup.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/item_statistics_tables.h"
@@ -15,7 +16,7 @@ std::string optionStatisticsFilePath(const ProjectSet& project) { return project
 Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
                               std::span<const float> testScores) {
   const ProjectItems items(project.records.items, project.records.options);
-  const ResponseFile responses(project.dataPath, testScores.size(), items.size(), [&ui] { ui.keepResponsive(); });
+  const ResponseFile responses = projectResponses(ui, project);
   const RestScore rest = settings.options.inputScores ? RestScore::criterion : RestScore::criterionMinusItem;
   ItemAnalysis analysis;
   if (const DataStatus status = analyseItems(responses, items, testScores, rest, analysis); status != DataStatus::ok) {

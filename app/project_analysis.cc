@@ -3,10 +3,9 @@
 #include "app/format_number.h"
 #include "curves/test_information.h"
 #include "project/problem_texts.h"
-#include "stats/answer_counts.h"
 #include "stats/item_score_errors.h"
 #include "stats/kernel_weights.h"
-#include "stats/rank_scores.h"
+#include "stats/ranked_answers.h"
 
 namespace marlowen {
 namespace {
@@ -30,20 +29,15 @@ std::string monotonicityQuestion(float smoothing) {
          formatNumber(smoothing, 2) + ".  Do you want to continue?";
 }
 
-AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<float> scores,
+AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const float> scores,
                                       const AnalysisOptions& options, std::span<const float> grid,
                                       const ResponseSource& responses, const std::string& dataName,
                                       const AnalysisHooks& hooks, ProjectAnalysis& analysis) {
-  const int d = static_cast<int>(grid.size());
   const std::size_t examinees = scores.size();
   ProjectResults& results = analysis.results;
 
-  analysis.scoreOrder.assign(examinees, 0);
-  analysis.normalScores.assign(examinees, 0.0f);
-  rankScores(scores, analysis.scoreOrder, analysis.normalScores, results.scoreQuantiles);
-  call(hooks.keepResponsive);
-
-  call(hooks.progress, 40);
+  // The kernel weights depend on the number of examinees only: a grid they
+  // refuse is refused before the data are read.
   KernelWeights kernel;
   if (!buildKernelWeights(options.smoothing, grid, static_cast<std::uint32_t>(examinees), kernel)) {
     return failure("No examinees are expected near the outermost display values; "
@@ -53,12 +47,17 @@ AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<float
     return failure("Standard errors of the expected item scores would be larger than the analysis "
                    "can hold; narrow the limits, raise the smoothing parameter or lower the option weights.");
   }
-  AnswerCounts counts;
-  if (const DataStatus status = countAnswers(responses, items, binExaminees(grid, analysis.normalScores), d, counts);
+  RankedAnswers ranked;
+  if (const DataStatus status = countRankedAnswers(scores, grid, responses, items, ranked);
       status != DataStatus::ok) {
     return failure(dataProblemText(status, dataName));
   }
-  results.curves = buildOptionCurves(items, counts, kernel, options.monotoneRightAnswer);
+  analysis.scoreOrder = std::move(ranked.scoreOrder);
+  analysis.normalScores = std::move(ranked.normalScores);
+  results.scoreQuantiles = ranked.scoreQuantiles;
+  call(hooks.progress, 40);
+
+  results.curves = buildOptionCurves(items, ranked.counts, kernel, options.monotoneRightAnswer);
   const CurveTable<int>& smoothed = results.curves.smoothed;
 
   call(hooks.progress, 50);

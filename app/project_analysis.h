@@ -46,14 +46,14 @@ std::string monotonicityQuestion(float smoothing);
 
 // Analyses the answers of `responses` (one record per examinee of `scores`,
 // one answer per item of `items`), as the batch run does once a project is
-// set up: ranking (the tied scores are broken in place), kernel weights,
-// option curves, standard errors, the expected total score, its moments, the
+// set up: kernel weights, ranking and answer counts (the scores are only
+// read; ties are broken in a copy), option curves, standard errors, the expected total score, its moments, the
 // arc length, the fits and the test information, in that order, over the
 // display grid `grid` made from `options`. Reads the responses once; reads or
 // writes nothing else. `dataName` names the responses in a message about
 // them. On a complete end `analysis` holds everything; otherwise what it
 // holds is incomplete.
-AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<float> scores,
+AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const float> scores,
                                       const AnalysisOptions& options, std::span<const float> grid,
                                       const ResponseSource& responses, const std::string& dataName,
                                       const AnalysisHooks& hooks, ProjectAnalysis& analysis);

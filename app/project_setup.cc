@@ -15,9 +15,9 @@
 namespace marlowen {
 namespace {
 
-// A bound on the bytes a run holds per examinee at its peak: the score, its
-// copy as given, the rank order, the normal score, the sort's entry and the
-// display bin.
+// A bound on the bytes a run holds per examinee at its peak: the score as
+// given, its tie-broken copy, the rank order, the normal score, the sort's
+// entry and the display bin.
 constexpr std::uint64_t runBytesPerExaminee = 32;
 
 // Whether `bytes` can be had in one block now. The block is asked for and
@@ -74,12 +74,11 @@ Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::stri
       openWithRetry(ui, project.companionPath(".exo"), "Data file error", MessageIcon::stop);
   if (!data) return Step::cancelled;
   project.dataPath = *data;
-  const QVScale& header = project.records.header;
-  const ResponseFile responses(project.dataPath, static_cast<std::uint64_t>(header.subjectCount),
-                               static_cast<std::uint64_t>(header.itemCount), [&ui] { ui.keepResponsive(); });
+  const ResponseFile responses = projectResponses(ui, project);
   if (responses.knownTooShort()) {
     return failWith(ui, dataProblemText(DataStatus::tooShort, project.dataPath));
   }
+  const QVScale& header = project.records.header;
   const auto examinees = static_cast<std::uint64_t>(header.subjectCount);
   if (!memoryAvailable(examinees * runBytesPerExaminee)) {
     return failWith(ui, "Not enough memory to process " + std::to_string(examinees) + " examinees (about " +
@@ -87,6 +86,12 @@ Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::stri
   }
   project.scores.assign(static_cast<std::size_t>(examinees), 0.0f);
   return obtainScores(ui, settings, responses, project);
+}
+
+ResponseFile projectResponses(RunInterface& ui, const ProjectSet& project) {
+  const QVScale& header = project.records.header;
+  return ResponseFile(project.dataPath, static_cast<std::uint64_t>(header.subjectCount),
+                      static_cast<std::uint64_t>(header.itemCount), [&ui] { ui.keepResponsive(); });
 }
 
 }  // namespace marlowen

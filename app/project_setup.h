@@ -6,6 +6,7 @@
 #include "app/run_interface.h"
 #include "app/run_settings.h"
 #include "app/run_step.h"
+#include "project/response_data.h"
 
 namespace marlowen {
 
@@ -19,5 +20,11 @@ namespace marlowen {
 // project file must also open for writing (it will be written back).
 Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
                   ProjectSet& project, ProjectAccess access = ProjectAccess::readWrite);
+
+// The response data of a project that is set up as far as its data path: one
+// record per examinee and one answer per item as the header counts them,
+// read from the data path with `ui` kept responsive after every block. `ui`
+// must outlive the returned source.
+ResponseFile projectResponses(RunInterface& ui, const ProjectSet& project);
 
 }  // namespace marlowen

@@ -28,11 +28,4 @@ AnalysisOptions convertOptions(const OptionsAnswer& answer);
 // error notice, or an empty text when the run can go on.
 std::string checkOptions(const AnalysisOptions& options);
 
-// The standard-normal display grid: `count` values (at least 2) equally
-// spaced from `lower` to `upper`, a value within 1e-6 of zero made exactly 0.
-std::vector<float> buildDisplayGrid(float lower, float upper, int count);
-
-// Whether the grid is finite and strictly increasing, as the smoothing needs.
-bool gridIsIncreasing(const std::vector<float>& grid);
-
 }  // namespace marlowen

@@ -1,13 +1,10 @@
 #include "app/smoothing_suggestion.h"
 
-#include <array>
-#include <vector>
-
+#include "app/project_setup.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/smoothing_table.h"
-#include "stats/answer_counts.h"
-#include "stats/rank_scores.h"
+#include "stats/ranked_answers.h"
 #include "stats/smoothing_choice.h"
 
 namespace marlowen {
@@ -17,22 +14,15 @@ Step suggestSmoothing(RunInterface& ui, const RunSettings& settings, ProjectSet&
   const std::size_t examinees = project.scores.size();
   const ProjectItems items(project.records.items, project.records.options);
 
-  std::vector<int> scoreOrder(examinees);
-  std::vector<float> normalScores(examinees);
-  std::array<float, 5> scoreQuantiles{};
-  rankScores(project.scores, scoreOrder, normalScores, scoreQuantiles);
   ui.setProgress(40);
-
-  AnswerCounts counts;
-  const ResponseFile responses(project.dataPath, examinees, items.size(), [&ui] { ui.keepResponsive(); });
-  if (const DataStatus status =
-          countAnswers(responses, items, binExaminees(grid, normalScores), settings.displayCount(), counts);
+  RankedAnswers ranked;
+  if (const DataStatus status = countRankedAnswers(project.scores, grid, projectResponses(ui, project), items, ranked);
       status != DataStatus::ok) {
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
   ui.setProgress(70);
 
-  const SmoothingChoice choice = chooseSmoothing(items, counts, grid, candidateSmoothings());
+  const SmoothingChoice choice = chooseSmoothing(items, ranked.counts, grid, candidateSmoothings());
   out << smoothingTableText(project.projectPath, examinees, settings.displayCount(),
                             ruleOfThumbSmoothing(examinees), choice)
       << std::flush;

@@ -86,11 +86,9 @@ void SmoothingSuggestion(benchmark::State& state) {
 void ExamineeFileAlone(benchmark::State& state) {
   const std::string& listPath = syntheticList(static_cast<int>(state.range(0)));
   ProjectSet kept;
-  std::vector<float> testScores;
   AnalysedProject analysed;
   RunSettings keptSettings;
   runOnce(listPath, {[&](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
-                       testScores = project.scores;
                        const Step step = analyzeProject(ui, settings, project, &analysed);
                        kept = project;
                        keptSettings = settings;
@@ -98,10 +96,10 @@ void ExamineeFileAlone(benchmark::State& state) {
                      },
                      "done"});
   const ProjectItems items(kept.records.items, kept.records.options);
-  const ResponseFile responses(kept.dataPath, testScores.size(), items.size());
+  const ResponseFile responses(kept.dataPath, kept.scores.size(), items.size());
   for (auto _ : state) {
     bench::resetPeak();
-    ExamineeFile file(examineeFilePath(kept), {testScores, analysed.scoreOrder, analysed.normalScores});
+    ExamineeFile file(examineeFilePath(kept), {kept.scores, analysed.scoreOrder, analysed.normalScores});
     const DataStatus data =
         estimateExamineeTraits(responses, items, analysed.smoothed, keptSettings.normalDisplayValues,
                                [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); });

@@ -6,18 +6,18 @@
 // file. Reports the peak heap each allocated.
 #include <benchmark/benchmark.h>
 
-
 #include "bench/allocation_meter.h"
 #include "bench/synthetic_project.h"
 #include "project/project_items.h"
 #include "project/response_data.h"
 #include "stats/answer_counts.h"
+#include "stats/display_grid.h"
 #include "stats/expected_total.h"
 #include "stats/item_statistics.h"
 #include "stats/item_score_errors.h"
 #include "stats/kernel_weights.h"
 #include "stats/option_curves.h"
-#include "stats/rank_scores.h"
+#include "stats/ranked_answers.h"
 #include "stats/scoring.h"
 
 namespace marlowen {
@@ -37,8 +37,7 @@ void reportMemory(benchmark::State& state, const SyntheticProject& project) {
 void StatisticsStep(benchmark::State& state) {
   const SyntheticProject& project = syntheticProject(state.range(0), static_cast<int>(state.range(1)));
   const ProjectItems items = project.view();
-  std::vector<float> theta(displayCount);
-  for (int k = 0; k < displayCount; ++k) theta[k] = -2.5f + 0.1f * k;
+  const std::vector<float> theta = buildDisplayGrid(-2.5f, 2.5f, displayCount);
   for (auto _ : state) {
     state.PauseTiming();
     bench::resetPeak();
@@ -46,14 +45,11 @@ void StatisticsStep(benchmark::State& state) {
 
     std::vector<float> scores(project.examinees);
     scoreDataFile(project.responses(), items, scores);
-    std::vector<int> order(project.examinees);
-    std::vector<float> normalScores(project.examinees);
-    std::array<float, 5> quantiles{};
-    rankScores(scores, order, normalScores, quantiles);
     KernelWeights kernel;
     buildKernelWeights(0.5f, theta, static_cast<std::uint32_t>(project.examinees), kernel);
-    AnswerCounts counts;
-    countAnswers(project.responses(), items, binExaminees(theta, normalScores), displayCount, counts);
+    RankedAnswers ranked;
+    countRankedAnswers(scores, theta, project.responses(), items, ranked);
+    const AnswerCounts& counts = ranked.counts;
     const OptionCurves curves = buildOptionCurves(items, counts, kernel, false);
     benchmark::DoNotOptimize(computeItemScoreErrors(items, kernel, curves.smoothed));
     benchmark::DoNotOptimize(computeExpectedTotal(items, curves.smoothed, theta));

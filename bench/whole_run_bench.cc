@@ -2,8 +2,9 @@
 // same data file counting, per item and display bin, the answers of each
 // option code.
 //   RunSteps: one analysis through the batch run, timed step by step at the
-//     progress positions the run sets (set-up, scoring, ranking, curves,
-//     standard errors, test functions, fits, result files, write-back).
+//     progress positions the run sets (set-up, scoring, ranking with the
+//     answer counts, curves, standard errors, test functions, fits, result
+//     files, write-back).
 // Times are processor times, so that other work on the machine counts little.
 //   TenMillion: the real marlowen-batch program on 10,000,000 examinees x
 //     100 items (1 GB of answers), its wall time and peak resident memory,
@@ -86,7 +87,7 @@ void RunSteps(benchmark::State& state) {
   const struct {
     const char* name;
     int from, to;
-  } steps[] = {{"1_read_project", 0, 10}, {"2_score", 10, 30},       {"3_rank", 30, 40},
+  } steps[] = {{"1_read_project", 0, 10}, {"2_score", 10, 30},       {"3_rank_and_count", 30, 40},
                {"4_curves", 40, 50},      {"5_errors", 50, 60},      {"6_test_functions", 60, 70},
                {"7_fits", 70, 80},        {"8_result_files", 80, 90}, {"9_write_back", 90, 100}};
   std::map<std::string, double> total;

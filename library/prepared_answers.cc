@@ -9,6 +9,7 @@
 #include "library/item_records.h"
 #include "project/project_items.h"
 #include "project/score_limits.h"
+#include "stats/display_grid.h"
 #include "stats/scoring.h"
 
 namespace marlowen::library {

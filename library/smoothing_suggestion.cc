@@ -1,11 +1,8 @@
-#include <array>
-
 #include "library/prepared_answers.h"
 #include "marlowen/analysis.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "stats/answer_counts.h"
-#include "stats/rank_scores.h"
+#include "stats/ranked_answers.h"
 #include "stats/smoothing_choice.h"
 
 namespace marlowen::library {
@@ -19,17 +16,12 @@ Status suggestSmoothing(const Answers& answers, const std::vector<Item>& items, 
   // Ranked and binned as the batch run's suggestion does it.
   const ProjectItems view(prepared.records.items, prepared.records.options);
   const std::size_t examinees = prepared.scores.size();
-  std::vector<int> scoreOrder(examinees);
-  std::vector<float> normalScores(examinees);
-  std::array<float, 5> scoreQuantiles{};
-  rankScores(prepared.scores, scoreOrder, normalScores, scoreQuantiles);
-  AnswerCounts counts;
-  if (const DataStatus status = countAnswers(responsesOf(answers), view, binExaminees(prepared.grid, normalScores),
-                                             static_cast<int>(prepared.grid.size()), counts);
+  RankedAnswers ranked;
+  if (const DataStatus status = countRankedAnswers(prepared.scores, prepared.grid, responsesOf(answers), view, ranked);
       status != DataStatus::ok) {
     return {false, dataProblemText(status, answersName)};
   }
-  const SmoothingChoice choice = chooseSmoothing(view, counts, prepared.grid, candidateSmoothings());
+  const SmoothingChoice choice = chooseSmoothing(view, ranked.counts, prepared.grid, candidateSmoothings());
 
   SmoothingSuggestion done;
   for (const SmoothingScore& score : choice.candidates) {

@@ -16,6 +16,7 @@
 #include "app/run_options.h"
 #include "cli/command_line.h"
 #include "cli/program_style.h"
+#include "stats/display_grid.h"
 #include "tests/fuzz/fuzz_bytes.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/project_builder.h"
