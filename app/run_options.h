@@ -11,6 +11,11 @@ namespace marlowen {
 // The texts the options dialog opens with at every run: 51, 0.50, -2.5, 2.5.
 OptionTexts defaultOptionTexts();
 
+// The options dialog's own lenient conversion, kept as the dialog has
+// always read its texts: the leading number counts and the rest is dropped.
+// Whole-text checks of numbers (command lines, imports) are
+// number_text/number_text.h's.
+
 // Reads the leading decimal integer of `text` (white space skipped, optional
 // sign, digits up to the first other character; no digits give 0).
 int parseLeadingInteger(const std::string& text);

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "tests/support/number_texts.h"
+
 namespace marlowen {
 namespace {
 
@@ -13,6 +15,14 @@ TEST(RunOptions, DefaultsAreTheDialogTexts) {
   EXPECT_EQ(texts.smoothing, "0.50");
   EXPECT_EQ(texts.lowerLimit, "-2.5");
   EXPECT_EQ(texts.upperLimit, "2.5");
+}
+
+// The dialog reads the leading number of each text and drops the rest.
+TEST(RunOptions, SharedNumberTextsReadLeniently) {
+  for (const testing::NumberTextCase& c : testing::numberTextCases()) {
+    EXPECT_EQ(parseLeadingDecimal(c.text), static_cast<float>(c.leading)) << '"' << c.text << '"';
+    EXPECT_EQ(parseLeadingInteger(c.text), c.leadingInteger) << '"' << c.text << '"';
+  }
 }
 
 TEST(RunOptions, IntegerTextsReadLikeTheirLeadingDigits) {

@@ -29,7 +29,8 @@ one is asked when standard input is a terminal and answered No otherwise.
 
 The option texts are converted and checked as the desktop program's options
 dialog does (display values 3 to 101, smoothing parameter above 0, lower limit
-below upper limit); a text that is not wholly a number is a usage error.
+below upper limit); a text that is not wholly a number is a usage error
+(".5" and "5." are numbers; "1,5", " 1", "inf" and "nan" are not).
 
 Smoothing suggestion (--suggest-smoothing): the examinees are scored,
 ranked and put into one bin per display value as the analysis would do it

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/program_style.h"
+#include "tests/support/number_texts.h"
 
 namespace marlowen {
 namespace {
@@ -89,6 +90,20 @@ TEST(CommandLine, NumbersAreTakenWholeOrRefused) {
         << c.arguments[0] << " " << c.arguments[1].substr(0, 20);
     if (!c.accepted) {
       EXPECT_NE(parsed.err.find(c.arguments[0]), std::string::npos) << parsed.err;
+    }
+  }
+}
+
+// The options are checked for the form of a number only: a value too large
+// for any type is the options' checks' to refuse, as the dialog's would.
+TEST(CommandLine, SharedNumberTexts) {
+  for (const testing::NumberTextCase& c : testing::numberTextCases()) {
+    const Parsed count = parse({"--display-values=" + c.text, "a.txt"});
+    EXPECT_EQ(count.status.has_value(), !c.integer && !c.tooLarge) << '"' << c.text << '"';
+    const Parsed smoothing = parse({"--smoothing=" + c.text, "a.txt"});
+    EXPECT_EQ(smoothing.status.has_value(), !c.decimal && !c.tooLarge) << '"' << c.text << '"';
+    if (!smoothing.status) {
+      EXPECT_EQ(smoothing.line.options.texts.smoothing, c.text);
     }
   }
 }

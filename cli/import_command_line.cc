@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cli/program_style.h"
+#include "number_text/number_text.h"
 #include "import/answer_key.h"
 
 namespace marlowen {
@@ -80,11 +81,9 @@ char delimiterOf(const std::string& text) {
 CLI::Validator wholeNumberWithin(std::int64_t low, std::int64_t high) {
   return CLI::Validator(
       [low, high](std::string& text) -> std::string {
-        std::string problem = wholeInteger()(text);
-        if (!problem.empty()) return problem;
-        if (text.size() > 12) return "\"" + text + "\" is too large";
-        const std::int64_t value = std::stoll(text);
-        if (value < low || value > high) {
+        const NumberRead<std::int64_t> read = readInteger(text);
+        if (read.status == NumberStatus::notANumber) return "\"" + text + "\" is not a whole number";
+        if (!read.ok() || read.value < low || read.value > high) {
           return "\"" + text + "\" is not within " + std::to_string(low) + " to " + std::to_string(high);
         }
         return {};

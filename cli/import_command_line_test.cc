@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "cli/program_style.h"
+#include "tests/support/number_texts.h"
 
 namespace marlowen {
 namespace {
@@ -100,6 +101,21 @@ TEST(ImportCommandLine, FixedWidthOptions) {
   EXPECT_EQ(job.request.itemCount, 50);
   EXPECT_FALSE(job.request.countsInFirstLine);
   EXPECT_EQ(job.request.omitChars, " ");
+}
+
+TEST(ImportCommandLine, SharedNumberTexts) {
+  for (const testing::NumberTextCase& c : testing::numberTextCases()) {
+    const Parsed parsed = parse({"--fixed-width", "--items=" + c.text, "raw.txt", "base"});
+    const bool inRange = c.integer && *c.integer >= 1;
+    EXPECT_EQ(parsed.status.has_value(), !inRange) << '"' << c.text << '"';
+    if (inRange) {
+      EXPECT_EQ(importJobOf(parsed.line).request.itemCount, *c.integer);
+    } else {
+      EXPECT_NE(parsed.err.find(c.integer || c.tooLarge ? "is not within 1 to" : "is not a whole number"),
+                std::string::npos)
+          << parsed.err;
+    }
+  }
 }
 
 TEST(ImportCommandLine, UsageErrorsAreOneLineAndAPointerToHelp) {

@@ -1,45 +1,14 @@
 #include "cli/program_style.h"
 
+#include "number_text/number_text.h"
+
 namespace marlowen {
 namespace {
 
-// The end of the run of digits that starts at `at`.
-std::size_t digitsEnd(std::string_view text, std::size_t at) {
-  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-  return at;
-}
-
-std::size_t afterSign(std::string_view text, std::size_t at) {
-  return at < text.size() && (text[at] == '+' || text[at] == '-') ? at + 1 : at;
-}
-
-// Optional sign, digits. Scanned by hand: a regular expression recurses once
-// per character and overflows the stack on an argument of some 100,000.
-bool isWholeInteger(std::string_view text) {
-  const std::size_t start = afterSign(text, 0);
-  const std::size_t end = digitsEnd(text, start);
-  return end > start && end == text.size();
-}
-
-// Optional sign, digits with an optional point (a digit on at least one
-// side), an optional exponent.
-bool isWholeNumber(std::string_view text) {
-  const std::size_t start = afterSign(text, 0);
-  std::size_t end = digitsEnd(text, start);
-  std::size_t digits = end - start;
-  if (end < text.size() && text[end] == '.') {
-    const std::size_t fractionEnd = digitsEnd(text, end + 1);
-    digits += fractionEnd - end - 1;
-    end = fractionEnd;
-  }
-  if (digits == 0) return false;
-  if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
-    const std::size_t exponent = afterSign(text, end + 1);
-    end = digitsEnd(text, exponent);
-    if (end == exponent) return false;
-  }
-  return end == text.size();
-}
+// Whether `text` is written as an integer or a number; a value beyond the
+// type's range is left to the checks of the value itself.
+bool isWholeInteger(std::string_view text) { return readInteger(text).status != NumberStatus::notANumber; }
+bool isWholeNumber(std::string_view text) { return readDecimal(text).status != NumberStatus::notANumber; }
 
 CLI::Validator matching(bool (*isKind)(std::string_view), const std::string& kind) {
   return CLI::Validator(

@@ -38,12 +38,13 @@ std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>&
 // The arguments of main() after the program name.
 std::vector<std::string> argumentsOf(int argc, char** argv);
 
-// A check for an option whose text must be wholly a decimal integer
-// (optional sign, digits).
+// A check for an option whose text must be wholly an integer as
+// readInteger reads it (optional sign, digits), whatever its size.
 CLI::Validator wholeInteger();
 
-// A check for an option whose text must be wholly a decimal number
-// (optional sign, digits with an optional point, an optional exponent).
+// A check for an option whose text must be wholly a number as readDecimal
+// reads it (optional sign, digits with an optional point, an optional
+// exponent), whatever its size.
 CLI::Validator wholeNumber();
 
 }  // namespace marlowen

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -10,41 +9,17 @@
 #include <string_view>
 
 #include "import/text_fields.h"
+#include "number_text/number_text.h"
 
 namespace marlowen {
 namespace {
 
-// Whether `text` is wholly a decimal number: optional sign, digits with an
-// optional point, optional exponent.
-bool isDecimalNumber(std::string_view text) {
-  std::size_t k = 0;
-  auto digits = [&text, &k] {
-    const std::size_t start = k;
-    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
-    return k - start;
-  };
-  if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-  std::size_t mantissa = digits();
-  if (k < text.size() && text[k] == '.') {
-    ++k;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return false;
-  if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
-    ++k;
-    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
-    if (digits() == 0) return false;
-  }
-  return k == text.size();
-}
-
-// Whether `text` is a number that a score file can hold as a 32-bit real.
-bool isScore(std::string_view text) {
-  if (!isDecimalNumber(text)) return false;
-  const std::string_view digits = text[0] == '+' ? text.substr(1) : text;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  return error == std::errc() && std::abs(value) <= std::numeric_limits<float>::max();
+// `text` read as a score: a number that a score file can hold as a 32-bit
+// real (one that overflows the type is out of range).
+NumberRead<double> readScore(std::string_view text) {
+  NumberRead<double> read = readDecimal(text);
+  if (read.ok() && std::abs(read.value) > std::numeric_limits<float>::max()) return {NumberStatus::outOfRange, 0.0};
+  return read;
 }
 
 // Where a scan of a run of item cells in a plain line stands: at the cell
@@ -289,9 +264,9 @@ class CsvRecords {
   }
 
   void takeScore(std::string_view text, const TextPlace& place, std::int64_t examinee) {
-    if (!isScore(text)) {
-      problems_.error(place,
-                      "the score " + shownText(text) + " of examinee " + std::to_string(examinee) + " is not a number");
+    if (const NumberRead<double> score = readScore(text); !score.ok()) {
+      problems_.error(place, "the score " + shownText(text) + " of examinee " + std::to_string(examinee) +
+                                 (score.status == NumberStatus::outOfRange ? " is out of range" : " is not a number"));
       return;
     }
     *scores_ << examinee << " 0 " << text << " 0\n";

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +12,7 @@
 #include "import/item_rules.h"
 #include "import/line_reader.h"
 #include "import/text_fields.h"
+#include "number_text/number_text.h"
 
 namespace marlowen {
 
@@ -40,26 +40,22 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
       while (k < first.size() && first[k] != ' ' && first[k] != '\t') ++k;
       words.emplace_back(first.substr(start, k - start), start);
     }
-    std::int32_t itemCount = -1;
-    if (!words.empty()) {
-      const std::string_view count = words.front().first;
-      const auto [end, error] = std::from_chars(count.data(), count.data() + count.size(), itemCount);
-      if (error != std::errc() || end != count.data() + count.size()) itemCount = -1;
-    }
-    if (itemCount < 0) {
+    const NumberRead<std::int64_t> count = words.empty() ? NumberRead<std::int64_t>{} : readInteger(words.front().first);
+    if (!count.ok() || count.value < 0) {
       problems.error(lines.place(words.empty() ? 0 : words.front().second),
                      "the first line must begin with the number of items (or give --items instead of "
                      "--counts-in-first-line)");
       return {};
     }
+    const std::int64_t itemCount = count.value;
     if (!itemsFit(static_cast<std::size_t>(itemCount), lines.place(words.front().second), problems)) return {};
     const std::size_t labels = words.size() - 1;
     if (labels != 0 && labels != static_cast<std::size_t>(itemCount)) {
       problems.error(lines.place(words.front().second),
-                     "the first line gives " + counted(labels, "item label") + " for " + counted(itemCount, "item"));
+                     "the first line gives " + counted(labels, "item label") + " for " + counted(static_cast<std::size_t>(itemCount), "item"));
       return {};
     }
-    for (std::int32_t i = 0; i < itemCount; ++i) {
+    for (std::int64_t i = 0; i < itemCount; ++i) {
       if (labels == 0) {
         sources.push_back({"", lines.place(words.front().second)});
       } else {

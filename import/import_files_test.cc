@@ -11,6 +11,7 @@
 #include "import/answer_key.h"
 #include "project/project_file.h"
 #include "project/score_file.h"
+#include "tests/support/number_texts.h"
 #include "tests/support/project_builder.h"
 
 namespace marlowen {
@@ -317,6 +318,61 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
     const std::string folder = dir.path().string() + "/";
     EXPECT_EQ(first.starts_with(folder) ? first.substr(folder.size()) : first, c.expected) << c.what;
     EXPECT_EQ(filesIn(dir.path()), before) << c.what;
+  }
+}
+
+// The shared number texts in each imported text that holds a number: a
+// score cell (quoted, so that a comma stays in the cell), a weight of the
+// item table and the item count of a fixed-width first line. Weights and the
+// first line are lists separated by blanks, so texts with a blank, or
+// none, are a list's business there and left out.
+TEST(ImportNumbers, SharedNumberTexts) {
+  for (const testing::NumberTextCase& c : testing::numberTextCases()) {
+    const std::string shown = '"' + c.text + '"';
+    testing::TempDir dir;
+    ImportJob job;
+    job.base = dir.file("new");
+    job.request.defaultType = 'S';
+    job.request.scoreColumn = "sum";
+    job.rawPath = dir.file("raw.csv");
+    testing::writeFile(job.rawPath, "q1,sum\nA,1\nB,\"" + c.text + "\"\n");
+    ImportProblems problems;
+    const bool score = c.decimal.has_value();
+    ASSERT_EQ(runImport(job, problems).written, score) << shown << problems.text();
+    if (score) {
+      std::vector<float> scores(2);
+      ASSERT_EQ(readScoreFile(dir.file("new.abi"), scores), ScoreFileResult::ok) << shown;
+      EXPECT_EQ(scores[1], static_cast<float>(*c.decimal)) << shown;
+    } else {
+      EXPECT_NE(problems.text().find(c.tooLarge ? "is out of range" : "is not a number"), std::string::npos)
+          << problems.text();
+    }
+    if (c.text.empty() || c.text.find(' ') != std::string::npos) continue;
+
+    job.request.scoreColumn.clear();
+    job.force = true;
+    job.itemTablePath = dir.file("items.csv");
+    testing::writeFile(job.itemTablePath, "weights\n\"0 " + c.text + "\"\n");
+    testing::writeFile(job.rawPath, "q1\nA\nB\n");
+    ImportProblems weightProblems;
+    ASSERT_EQ(runImport(job, weightProblems).written, score) << shown << weightProblems.text();
+    if (score) {
+      ProjectRecords records;
+      ASSERT_TRUE(readProject(dir.file("new.qv"), ProjectAccess::readOnly, records).ok());
+      EXPECT_EQ(records.options.at(1).weight, static_cast<float>(*c.decimal)) << shown;
+    }
+
+    job.itemTablePath.clear();
+    job.rawPath = dir.file("raw.txt");
+    job.request.layout = RawLayout::fixedWidth;
+    job.request.countsInFirstLine = true;
+    testing::writeFile(job.rawPath, c.text + "\nAB\nBA\n");
+    ImportProblems countProblems;
+    runImport(job, countProblems);
+    const bool counted = c.integer && *c.integer >= 0;
+    EXPECT_EQ(countProblems.text().find("the first line must begin with the number of items") == std::string::npos,
+              counted)
+        << shown << countProblems.text();
   }
 }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <charconv>
 #include <cmath>
 
 #include "import/answer_tally.h"
 #include "import/csv_reader.h"
 #include "import/text_fields.h"
+#include "number_text/number_text.h"
 #include "project/project_format.h"
 
 namespace marlowen {
@@ -123,14 +123,13 @@ void readField(Column column, std::string_view text, const TextPlace& place, Ite
     case Column::weights: {
       std::vector<float> weights;
       for (std::string_view word : words(text)) {
-        const std::string_view digits = word.front() == '+' ? word.substr(1) : word;
-        float weight = 0.0f;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), weight);
-        if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(weight)) {
-          problems.error(place, "the weight " + shownText(word) + " is not a number");
+        const NumberRead<float> weight = readDecimalFloat(word);
+        if (!weight.ok()) {
+          problems.error(place, "the weight " + shownText(word) +
+                                    (weight.status == NumberStatus::outOfRange ? " is out of range" : " is not a number"));
           return;
         }
-        weights.push_back(weight);
+        weights.push_back(weight.value);
       }
       row.weights = weights;
       row.weightsPlace = place;
