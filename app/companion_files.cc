@@ -12,13 +12,17 @@ Step analyzeWithCompanionFiles(RunInterface& ui, const RunSettings& settings, Pr
                                CompanionFiles files) {
   // The analysis only reads the scores: the files start from them as given.
   const std::vector<float>& testScores = project.scores;
+  ExamineeIds ids;
+  if (files.examineeScores) {
+    if (const Step step = readProjectExamineeIds(ui, project, ids); step != Step::goOn) return step;
+  }
   AnalysedProject analysed;
   if (const Step step = analyzeProject(ui, settings, project, files.examineeScores ? &analysed : nullptr);
       step != Step::goOn) {
     return step;
   }
   if (files.examineeScores) {
-    if (const Step step = writeExamineeScores(ui, settings, project, testScores, analysed); step != Step::goOn) {
+    if (const Step step = writeExamineeScores(ui, settings, project, testScores, analysed, ids); step != Step::goOn) {
       return step;
     }
   }

@@ -16,7 +16,9 @@ struct CompanionFiles {
 // Analyses a set-up project exactly as analyzeProject does and, once the
 // analysis is complete, writes the companion files `files` asks for, in the
 // order above (writeExamineeScores, writeItemStatisticsFiles), each from the
-// scores the run started from. The first that fails ends the run; what was
+// scores the run started from. With the examinee file, the project's ids
+// file is read first (readProjectExamineeIds): ids that do not fit end the
+// run before the analysis. The first that fails ends the run; what was
 // written before stays.
 Step analyzeWithCompanionFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
                                CompanionFiles files);

@@ -10,12 +10,21 @@ namespace marlowen {
 
 std::string examineeFilePath(const ProjectSet& project) { return project.companionPath("-examinees.csv"); }
 
+Step readProjectExamineeIds(RunInterface& ui, const ProjectSet& project, ExamineeIds& ids) {
+  // Ids that do not fit the data would join results to the wrong examinees.
+  const std::string path = examineeIdsPath(project.companionPath(""));
+  ids = readExamineeIds(path, project.scores.size());
+  if (ids.status == CompanionStatus::refused) return failWith(ui, "Unable to use file " + path + ": it " + ids.problem);
+  return Step::goOn;
+}
+
 Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
-                         std::span<const float> testScores, const AnalysedProject& analysed) {
+                         std::span<const float> testScores, const AnalysedProject& analysed,
+                         const ExamineeIds& ids) {
   const ProjectItems items(project.records.items, project.records.options);
   const std::string path = examineeFilePath(project);
   const ExamineeRanking ranking{testScores, analysed.scoreOrder, analysed.normalScores};
-  ExamineeFile file(path, ranking);
+  ExamineeFile file(path, ranking, ids.status == CompanionStatus::read ? &ids : nullptr);
   if (!file.ok()) return failWith(ui, "Unable to write file " + path);
   const DataStatus data =
       estimateExamineeTraits(projectResponses(ui, project), items, analysed.smoothed, settings.normalDisplayValues,

@@ -8,20 +8,30 @@
 #include "app/run_interface.h"
 #include "app/run_settings.h"
 #include "app/run_step.h"
+#include "project/companion_files.h"
 
 namespace marlowen {
 
 // The examinee file of a project: base name + "-examinees.csv".
 std::string examineeFilePath(const ProjectSet& project);
 
+// The ids file of a project (base name + "-ids.csv") as read for its
+// examinees (readExamineeIds): absent, read, or refused, in which case an
+// error notice names the file and why and the result is Step::failed. Read
+// before the analysis, so that ids that do not fit the data end the run
+// before any file is written.
+Step readProjectExamineeIds(RunInterface& ui, const ProjectSet& project, ExamineeIds& ids);
+
 // Writes the examinee file of a project whose analysis is complete
 // (ExamineeFile) from `testScores`, the scores the run started from, the
 // analysis's ranking `analysed`, and the trait of every examinee estimated
 // from its smoothed curves and the response data read again
-// (estimateExamineeTraits). When the data cannot be read again or the file
-// cannot be written, an error notice ends the run; the analysis's own files
-// stay as written.
+// (estimateExamineeTraits), with the examinees' ids when `ids` holds them
+// read (readProjectExamineeIds). When the data cannot be read again or the
+// file cannot be written, an error notice ends the run; the analysis's own
+// files stay as written.
 Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
-                         std::span<const float> testScores, const AnalysedProject& analysed);
+                         std::span<const float> testScores, const AnalysedProject& analysed,
+                         const ExamineeIds& ids);
 
 }  // namespace marlowen

@@ -2,11 +2,14 @@
 // identification column and some omitted answers) beside the least work any
 // import needs: reading the same file once in blocks. The import is run
 // whole, to the committed files on disk, and as the reading and checking
-// alone, with the answers going nowhere. Reports the peak heap and the
-// process's largest resident size.
+// alone, with the answers going nowhere. Beside them the whole import of an
+// SPSS data file of the same size (answers 1 to 4, a numeric id, the same
+// share system-missing). Reports the peak heap and the process's largest
+// resident size.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -16,6 +19,7 @@
 #include "import/answer_key.h"
 #include "import/import_files.h"
 #include "import/raw_import.h"
+#include "tests/support/statistical_file.h"
 
 namespace marlowen {
 namespace {
@@ -60,6 +64,32 @@ const fs::path& syntheticCsv(std::int64_t examinees) {
   return path;
 }
 
+// The answer of examinee `e` to variable `k` of the SPSS file: the id first,
+// then 1 to 4, about one in forty system-missing.
+double savValue(long e, std::size_t k) {
+  if (k == 0) return static_cast<double>(e + 1);
+  std::uint64_t state = (static_cast<std::uint64_t>(e) * 64 + k) * 0x9E3779B97F4A7C15ull;
+  state ^= state >> 29;
+  state *= 0xBF58476D1CE4E5B9ull;
+  state ^= state >> 32;
+  const std::uint64_t draw = state % 160;
+  return draw < 4 ? std::nan("") : static_cast<double>(1 + draw % 4);
+}
+
+const fs::path& syntheticSav(std::int64_t examinees) {
+  static std::map<std::int64_t, fs::path> made;
+  fs::path& path = made[examinees];
+  if (!path.empty()) return path;
+  path = benchDir() / ("answers-" + std::to_string(examinees) + "x" + std::to_string(itemCount) + ".sav");
+  std::vector<std::string> names = {"id"};
+  for (int i = 0; i < itemCount; ++i) names.push_back("item" + std::to_string(i + 1));
+  if (!testing::writeNumericStatisticalFile(path.string(), testing::StatisticalKind::spss, names, examinees,
+                                            &savValue)) {
+    path.clear();
+  }
+  return path;
+}
+
 ImportRequest benchRequest() {
   ImportRequest request;
   request.rawName = "answers.csv";
@@ -74,7 +104,7 @@ void report(benchmark::State& state, const fs::path& csv) {
   getrusage(RUSAGE_SELF, &usage);
   state.counters["peak_heap_MB"] = static_cast<double>(bench::peakBytes()) / 1e6;
   state.counters["max_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1e3;
-  state.counters["csv_MB"] = static_cast<double>(fs::file_size(csv)) / 1e6;
+  state.counters["file_MB"] = static_cast<double>(fs::file_size(csv)) / 1e6;
 }
 
 // The reference: the file read once, in blocks of 1 MB.
@@ -102,9 +132,9 @@ void ImportReading(benchmark::State& state) {
   for (auto _ : state) {
     bench::resetPeak();
     std::ifstream in(csv, std::ios::binary);
-    std::ostream nowhere(nullptr);
+    std::iostream nowhere(nullptr);
     ImportProblems problems;
-    const ProjectRecords records = importRawAnswers(in, request, nowhere, nullptr, problems);
+    const ProjectRecords records = importRawAnswers(in, request, nowhere, nullptr, nullptr, problems).records;
     if (problems.hasErrors() || records.header.subjectCount != state.range(0)) state.SkipWithError("import failed");
   }
   report(state, csv);
@@ -129,9 +159,32 @@ void ImportToFiles(benchmark::State& state) {
   report(state, csv);
 }
 
+// The whole import of the SPSS file, as ImportToFiles.
+void ImportSavToFiles(benchmark::State& state) {
+  const fs::path& sav = syntheticSav(state.range(0));
+  if (sav.empty()) {
+    state.SkipWithError("the SPSS file could not be written");
+    return;
+  }
+  ImportJob job;
+  job.rawPath = sav.string();
+  job.base = (benchDir() / "bench-sav").string();
+  job.force = true;
+  job.request = benchRequest();
+  job.request.key = keyFromText(std::string(itemCount, '1'), "--key");
+  for (auto _ : state) {
+    bench::resetPeak();
+    ImportProblems problems;
+    const ImportOutcome outcome = runImport(job, problems);
+    if (!outcome.written) state.SkipWithError(problems.text().c_str());
+  }
+  report(state, sav);
+}
+
 BENCHMARK(PlainRead)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportReading)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportToFiles)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportSavToFiles)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace marlowen

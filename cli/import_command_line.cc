@@ -12,10 +12,13 @@ namespace {
 
 constexpr const char* description =
     R"(Creates a new project from raw answers. Reads RAWFILE, a CSV file (the
-default) or fixed-width text, and writes the project file BASE.qv, the
-response data BASE.exo, the list file BASE.txt that names the project and,
-with --score-column, the score file BASE.abi; then prints the command that
-analyses the project.
+default), fixed-width text, or a data file of SPSS (.sav, .zsav, .por),
+Stata (.dta) or SAS (.sas7bdat), told by its content; and writes the project
+file BASE.qv, the response data BASE.exo, the list file BASE.txt that names
+the project, the labels table BASE-labels.csv (every option with its item's
+and its own full label, its code and the answer it stands for), with
+--id-columns the examinees' ids BASE-ids.csv, and with --score-column the
+score file BASE.abi; then prints the command that analyses the project.
 
 The project stores BASE as it is written here. A relative BASE is found from
 the folder the analysis runs in: run marlowen-batch from the folder you run
@@ -23,13 +26,23 @@ marlowen-import in (as the printed command does), or give an absolute BASE.
 )";
 
 constexpr const char* footer =
-    R"(CSV: the first row names the columns. The columns named by --id-columns
-identify examinees; every other column (but the score column) is an item,
-labelled with its name. A cell holds one answer character (recode answers of
-10 and above to single characters); an empty cell, or one that --omit names,
-is an omitted answer. Cells may be quoted; the delimiter is found from the
-header row unless given; a byte-order mark and empty lines are skipped.
---delimiter, --id-columns and --score-column are for CSV only.
+    R"(CSV: the first row names the columns; a column without a name is named by
+its number (1 for the first). The columns named by --id-columns identify
+examinees, and so does a first column without a name (the row names R
+writes); every other column (but the score column) is an item, labelled
+with its name. A cell holds an answer of any text ("B", "10", "strongly
+agree"); an empty cell, or one that --omit names, is an omitted answer.
+Cells may be quoted; the delimiter is found from the header row unless
+given, or from a first line such as sep=; ; a byte-order mark and empty
+lines are skipped. A spreadsheet workbook is refused: save the sheet as CSV.
+
+Statistical data files: every variable is an item but those that
+--id-columns and --score-column name. The variable's name gives the short
+label, its variable label the full one; value labels give the options'
+labels and order; system-missing and user-missing values are omitted.
+Problems name the case as the line and the variable's number as the column.
+--delimiter is for CSV only; --id-columns and --score-column are for CSV
+and statistical files.
 
 Fixed-width text (--fixed-width): each examinee's record is
 --lines-per-examinee lines read as one text: --label-chars label characters,
@@ -38,18 +51,26 @@ followed by the item labels (--counts-in-first-line), or --items gives the
 number; one of the two is needed. A blank, or any character of --omit, is an
 omitted answer; empty lines are skipped.
 
-Items: an item's options are the distinct answers found for it, in code
-order. Multiple-choice items need a key of one code per item (--key or
+Items: an item's options are the distinct answers found for it (at most
+20), in numeric order where all are numbers, otherwise in text order. An
+answer of one character is its own code in BASE.exo; a longer one is given
+the first of A-Z, a-z, 0-9 that the item's other answers leave free;
+BASE-labels.csv records the codes. Multiple-choice items need a key of one code per item (--key or
 --key-file; white space in a key is ignored, and a scale item's place in it
 takes any character). Weights are 1 for the key and 0 otherwise on
 multiple-choice items, and 0, 1, 2, ... in code order on scale items.
 An item table (--item-table: CSV, one row per item in item order) may give
 any of the columns label, type (mc or scale), key, codes (the option codes in
 option order, such as 54321), weights (numbers separated by blanks) and
-option labels (separated by |); an empty cell changes nothing. Option labels
-are the codes unless the table gives them. Labels longer than 8 characters
-and titles longer than 80 are cut, with a warning. An omitted answer is
-stored as a blank, which no option code can be.
+option labels (separated by |); an empty cell changes nothing. The codes
+column gives answers side by side (54321), or separated by blanks where one
+is longer (10 9 8 NA); the key column takes any answer. Option labels are
+the answers unless the table or value labels give them. The project holds 8
+characters of a label: longer labels lose blanks and punctuation, are cut,
+and get a number at the end where two would be the same, with one warning;
+the labels table keeps them whole. Titles longer than 80 characters are cut,
+with a warning. An omitted answer is stored as a blank, which no option
+code can be.
 
 Problems are reported as FILE:LINE:COLUMN: message on standard error, and
 then nothing is written. Existing files are replaced only with --force.
@@ -162,11 +183,11 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
       ->check(delimiterName())
       ->excludes(fixed)
       ->type_name("D");
-  app->add_option("--id-columns", request.idColumns, "CSV columns that identify examinees, not items")
+  app->add_option("--id-columns", request.idColumns, "columns that identify examinees, by name or number")
       ->delimiter(',')
       ->excludes(fixed)
       ->type_name("NAMES");
-  app->add_option("--score-column", request.scoreColumn, "CSV column of scores, written to BASE.abi")
+  app->add_option("--score-column", request.scoreColumn, "column of scores, written to BASE.abi")
       ->excludes(fixed)
       ->type_name("NAME");
   app->add_option("--label-chars", line.labelChars, "examinee label characters (default 0)")
@@ -187,7 +208,7 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
       ->type_name("N");
   app->add_option_function<std::string>(
          "--omit", [&line](const std::string& text) { line.omit = text; },
-         "what means omitted: CSV cells, separated by commas (default NA,.), or fixed-width characters")
+         "what means omitted: answers separated by commas (default NA,.), or fixed-width characters")
       ->type_name("TEXT");
 
   app->add_option("--type", line.type, "default item type: mc (multiple choice, the default) or scale")

@@ -4,6 +4,7 @@
 
 #include "cli/program_style.h"
 #include "plots/offscreen_gui.h"
+#include "project/companion_files.h"
 #include "project/problem_texts.h"
 #include "cli/report_item_analysis.h"
 #include "project/project_file.h"
@@ -57,8 +58,15 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
   auto application = startOffscreenGui();
   const ItemReport items = loadItemReport(records, line.projectPath, line.inputScores);
   if (!items.analysis) err << program << "warning: no item statistics: " << items.missing << "\n";
-  const ReportRequest request{line.scale, line.pdf, fs::path(line.projectPath).filename().string(),
-                              "marlowen-report " + std::string(marlowenVersion()), &items};
+  ReportRequest request{line.scale, line.pdf, fs::path(line.projectPath).filename().string(),
+                        "marlowen-report " + std::string(marlowenVersion()), &items, {}};
+  // The full labels the import kept; a table that does not fit the project
+  // is left aside with a warning.
+  LabelsTable labels = readProjectLabels(records, line.projectPath);
+  if (labels.status == CompanionStatus::read) request.fullLabels = std::move(labels.items);
+  if (labels.status == CompanionStatus::refused) {
+    err << program << "warning: " << labels.problem << "; the project's own labels are shown\n";
+  }
   const ReportOutcome outcome = writeProjectReport(records, request, folder);
   if (outcome.guiUnsettled) {
     // Destroying the application could wait for ever; the program ends

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "cli/program_style.h"
+#include "project/companion_files.h"
+#include "project/project_file.h"
 #include "project_report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/project_builder.h"
@@ -126,6 +128,54 @@ TEST(ReportProgram, ReportsWithoutItemStatisticsWhenTheAnswersAreMissing) {
     EXPECT_NE(testing::readFile(dir.path() / "maths-report" / "index.html").find("No item statistics: " + c.missing),
               std::string::npos);
   }
+}
+
+// The labels table the import writes beside a project names its items and
+// options in every part of the report, the item analysis too; one that does
+// not fit is left aside.
+TEST(ReportProgram, ShowsTheFullLabelsOfTheLabelsTable) {
+  const testing::TempDir dir;
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "maths", testing::mixedProject(3, 2, 300, ""), 300);
+  ProjectRecords records;
+  ASSERT_TRUE(readProject(project, ProjectAccess::readOnly, records).ok());
+  std::vector<ItemText> texts;
+  std::size_t option = 0;
+  for (std::size_t i = 0; i < records.items.size(); ++i) {
+    ItemText& text = texts.emplace_back();
+    text.label = "Reason " + std::to_string(i + 1) + ": the task, in full";
+    for (int k = 0; k < records.items[i].optionCount; ++k) {
+      const char code = records.options[option++].code;
+      text.options.push_back({code, "strongly agree with " + std::string(1, code), std::string(1, code)});
+    }
+  }
+  std::ostringstream table;
+  writeLabelsTable(table, texts);
+  testing::writeFile(dir.file("maths-labels.csv"), table.str());
+
+  Ran ran = runProgram({project});
+  ASSERT_EQ(ran.status, exitFinished) << ran.err;
+  EXPECT_EQ(ran.err, "");
+  const fs::path folder = dir.path() / "maths-report";
+  const std::string parameters = testing::readFile(folder / "tables" / "parameters.csv");
+  EXPECT_NE(parameters.find("\"Reason 2: the task, in full\""), std::string::npos) << parameters.substr(0, 400);
+  EXPECT_NE(parameters.find(",strongly agree with " + std::string(1, texts[1].options[0].code) + ","),
+            std::string::npos);
+  const std::string page = testing::readFile(folder / "index.html");
+  EXPECT_NE(page.find("Item 5: Reason 5: the task, in full"), std::string::npos);
+  EXPECT_NE(page.find("<td>strongly agree with "), std::string::npos);  // an item's answers
+  EXPECT_NE(testing::readFile(folder / "tables" / "item-statistics.csv").find("\"Reason 2: the task, in full\""),
+            std::string::npos);
+  EXPECT_NE(testing::readFile(folder / "tables" / "option-statistics.csv").find(",strongly agree with "),
+            std::string::npos);
+  EXPECT_NE(testing::readFile(folder / "plots" / "item-001-options.svg").find("strongly agree with"),
+            std::string::npos);
+
+  testing::writeFile(dir.file("maths-labels.csv"), "item,item_label,code,option_label,value\n1,a,A,b,A\n");
+  ran = runProgram({project});
+  ASSERT_EQ(ran.status, exitFinished) << ran.err;
+  EXPECT_NE(ran.err.find("maths-labels.csv has 1 option rows; the project has "), std::string::npos) << ran.err;
+  EXPECT_EQ(testing::readFile(folder / "index.html").find("Reason 5"), std::string::npos);
 }
 
 TEST(ReportProgram, SaysWhatItCouldNotWrite) {

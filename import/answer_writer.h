@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iostream>
 #include <limits>
 #include <memory>
-#include <ostream>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,6 @@
 #include "import/import_problems.h"
 #include "import/import_request.h"
 #include "import/item_rules.h"
-#include "project/project_file.h"
 
 // What every import of raw answers shares: the writer of the answers, the
 // limits of an import and the end of one.
@@ -30,7 +30,11 @@ inline constexpr std::size_t answerBlockSize = std::size_t{1} << 20;
 inline bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 // Checks every answer against its item and passes it on to the answer sink
-// in blocks, noting the distinct codes of every item. Keeps references to
+// in blocks, noting the distinct answers of every item. An answer of one
+// character is stored as that byte; a longer one (such as "10" or "NA") as
+// a provisional byte from 1 up, the place of its text among the item's
+// longer answers, since the codes of those are known only once every
+// answer has been seen (finishImport puts them right). Keeps references to
 // `rules`, `out` and `problems`, which must outlive it.
 class AnswerWriter {
  public:
@@ -41,6 +45,16 @@ class AnswerWriter {
   void answer(std::size_t item, char code, const Place& place) {
     if (!tally_.has(item, static_cast<unsigned char>(code))) noteNewCode(item, code, place());
     block_[used_++] = code;
+  }
+
+  // Stores the answer `text` of item `item`, of any length but 0.
+  template <typename Place>
+  void answerText(std::size_t item, std::string_view text, const Place& place) {
+    if (text.size() == 1) {
+      answer(item, text[0], place);
+    } else {
+      block_[used_++] = longAnswerByte(item, text, place());
+    }
   }
 
   // Stores an omitted answer.
@@ -56,10 +70,6 @@ class AnswerWriter {
   char* room() { return block_.get() + used_; }
   void stored(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }
 
-  // A cell that holds more than one character, `text`, at `place`: stored as
-  // omitted, reported once per item.
-  void overlongCell(std::size_t item, std::string_view text, const TextPlace& place);
-
   // Passes the answers stored so far on once they fill a block; there is
   // always room for one more record.
   void endRecord() {
@@ -70,13 +80,23 @@ class AnswerWriter {
 
   // The distinct codes of every item met so far.
   const AnswerTally& tally() const { return tally_; }
+  // The longer answers of each item, in the order found.
+  const std::vector<std::vector<std::string>>& longAnswers() const { return long_; }
 
  private:
+  char longAnswerByte(std::size_t item, std::string_view text, const TextPlace& place);
+  int distinctCount(std::size_t item) const {
+    return tally_.distinctCount(item) + static_cast<int>(long_[item].size());
+  }
+  // Reports the item's answer `shown` when it is one more than an item can hold.
+  void checkCount(std::size_t item, const std::string& shown, const TextPlace& place);
+
   const std::vector<ItemRule>& rules_;
   std::ostream& out_;
   ImportProblems& problems_;
   AnswerTally tally_;
-  std::vector<bool> cellReported_;
+  std::vector<std::vector<std::string>> long_;
+  std::vector<bool> tooMany_;  // items with more answers than options; further ones are not kept
   std::size_t capacity_;
   std::unique_ptr<char[]> block_;
   std::size_t used_ = 0;
@@ -90,9 +110,13 @@ void reportTooManyExaminees(const TextPlace& place, ImportProblems& problems);
 
 // Ends an import of `examinees` examinees whose answers went through
 // `writer`: passes the last answers on, reports at `end` when there are
-// fewer than 2 examinees, and returns the new project's records (buildRecords
-// of `rules` and the codes met), or nothing once `problems` are full.
-ProjectRecords finishImport(const std::vector<ItemRule>& rules, AnswerWriter& writer, std::int64_t examinees,
-                            const TextPlace& end, const ImportRequest& request, ImportProblems& problems);
+// fewer than 2 examinees, builds the new project (buildRecords of `rules`
+// and the answers met), or nothing once `problems` are full, and, where
+// items have longer answers and nothing went wrong, rewrites their
+// provisional bytes in `answers` (which holds the records from its start)
+// as their codes. The result is complete only without errors.
+NewProject finishImport(const std::vector<ItemRule>& rules, AnswerWriter& writer, std::int64_t examinees,
+                        const TextPlace& end, const ImportRequest& request, std::iostream& answers,
+                        ImportProblems& problems);
 
 }  // namespace marlowen

@@ -13,8 +13,8 @@
 
 namespace marlowen {
 
-ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::ostream& answers, std::ostream* scores,
-                         ImportProblems& problems) {
+NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostream& answers, std::ostream* scores,
+                     std::ostream* ids, ImportProblems& problems) {
   CsvReader reader(raw, request.rawName, request.delimiter, problems);
   if (!reader.next()) {
     if (!problems.hasErrors()) {
@@ -23,25 +23,36 @@ ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::o
     return {};
   }
 
+  // A column without a header text is named by its number; the first one
+  // is the row names that R writes, which identify the examinees.
   const std::vector<CsvCell> header = reader.cells();
+  std::vector<std::string> names;
+  for (std::size_t j = 0; j < header.size(); ++j) {
+    names.push_back(header[j].text.empty() ? std::to_string(j + 1) : std::string(header[j].text));
+  }
+  auto named = [&request](const std::string& name) {
+    return std::find(request.idColumns.begin(), request.idColumns.end(), name) != request.idColumns.end();
+  };
   std::vector<std::int32_t> roles(header.size());
   std::vector<ItemSource> sources;
+  std::vector<std::string> idNames;
   bool scoresFound = false;
   for (std::size_t j = 0; j < header.size(); ++j) {
-    const std::string name(header[j].text);
+    const std::string& name = names[j];
     if (!request.scoreColumn.empty() && name == request.scoreColumn) {
       roles[j] = csvScoreColumn;
       scoresFound = true;
-    } else if (std::find(request.idColumns.begin(), request.idColumns.end(), name) != request.idColumns.end()) {
+    } else if (named(name) || (j == 0 && header[j].text.empty() && header.size() > 1)) {
       roles[j] = csvIdColumn;
+      idNames.push_back(name);
     } else {
       roles[j] = static_cast<std::int32_t>(sources.size());
-      sources.push_back({name, reader.place(header[j])});
+      sources.push_back({name, reader.place(header[j]), ""});
     }
   }
   const TextPlace headerPlace{request.rawName, header.front().line, 1};
   for (const std::string& name : request.idColumns) {
-    if (std::none_of(header.begin(), header.end(), [&name](const CsvCell& cell) { return cell.text == name; })) {
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
       problems.error(headerPlace, "the header row has no column " + shownText(name) + " (named by --id-columns)");
     }
   }
@@ -49,6 +60,9 @@ ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::o
     problems.error(headerPlace,
                    "the header row has no column " + shownText(request.scoreColumn) + " (named by --score-column)");
   }
+  // A column named wrongly would be read as an item: what the records
+  // would say of it only follows from the header's problem.
+  if (problems.hasErrors()) return {};
   if (sources.empty()) {
     problems.error(headerPlace, "no items: every column of the header row identifies examinees or holds scores");
     return {};
@@ -62,9 +76,13 @@ ProjectRecords importCsv(std::istream& raw, const ImportRequest& request, std::o
     *scores << "Scores of " << request.rawName << ", column " << request.scoreColumn << "\n"
             << "examinee, not used, score, not used\n";
   }
+  if (ids && !idNames.empty()) *ids << examineeIdsRow(idNames);
   AnswerWriter writer(rules, answers, problems);
-  const std::int64_t examinees = takeCsvRecords(reader, request, std::move(roles), writer, scores, problems);
-  return finishImport(rules, writer, examinees, reader.textEnd(), request, problems);
+  const std::int64_t examinees = takeCsvRecords(reader, request, std::move(roles), writer, scores,
+                                                idNames.empty() ? nullptr : ids, problems);
+  NewProject project = finishImport(rules, writer, examinees, reader.textEnd(), request, answers, problems);
+  project.withIds = !idNames.empty();
+  return project;
 }
 
 }  // namespace marlowen

@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cstring>
 
+#include "import/text_fields.h"
+
 namespace marlowen {
 
 CsvReader::CsvReader(std::istream& in, std::string fileName, char delimiter, ImportProblems& problems,
@@ -21,6 +23,24 @@ void CsvReader::classifyBytes() {
   kind_['"'] = other;
   kind_[' '] = other;
   if (delimiter_ != '\t') kind_['\t'] = other;
+}
+
+void CsvReader::skipSeparatorLine() {
+  const std::string_view start(buffer_.data(), std::min<std::size_t>(buffer_.size(), 7));
+  if (start.size() < 5 || !start.starts_with("sep=")) return;
+  const char named = start[4];
+  std::size_t length = 5;
+  if (start.size() > 5 && start[5] == '\r') ++length;
+  if (start.size() > length && start[length] != '\n') return;
+  if (start.size() > length) ++length;
+  if (named != ',' && named != ';' && named != '\t') {
+    problems_.error({fileName_, 1, 5}, "the first line names the delimiter " + shownText(std::string_view(&named, 1)) +
+                                           "; a CSV file takes a comma, a semicolon or a tab");
+    return;
+  }
+  if (delimiter_ == 0) delimiter_ = named;
+  buffer_.consume(length);
+  line_ = 2;
 }
 
 void CsvReader::detectDelimiter() {
@@ -52,6 +72,7 @@ bool CsvReader::next() {
   if (!started_) {
     started_ = true;
     buffer_.readMore();
+    skipSeparatorLine();
     if (delimiter_ == 0) detectDelimiter();
     classifyBytes();
   }

@@ -26,7 +26,8 @@ struct CsvCell {
 // which the delimiter and line ends are text and a doubled quote stands for
 // one; lines end with LF, CRLF or CR; blanks around an unquoted cell are
 // dropped; lines that are empty or hold only blanks are skipped. A UTF-8
-// byte-order mark at the start is skipped. The text is read once, in
+// byte-order mark at the start is skipped, and so is a first line "sep=;"
+// (or "sep=," or "sep=" and a tab), whose delimiter is taken. The text is read once, in
 // blocks, holding only the current record besides one block.
 class CsvReader {
  public:
@@ -69,6 +70,9 @@ class CsvReader {
   enum class Parse { complete, needMore };
   Parse parseRecord();
   bool isBlankLine();
+  // Skips a first line "sep=;" as spreadsheets write it, taking its
+  // delimiter unless one was given.
+  void skipSeparatorLine();
   void detectDelimiter();
   void classifyBytes();
 

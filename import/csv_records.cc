@@ -10,6 +10,7 @@
 
 #include "import/text_fields.h"
 #include "number_text/number_text.h"
+#include "project/companion_files.h"
 
 namespace marlowen {
 namespace {
@@ -117,14 +118,15 @@ constexpr bool hasZeroByte(std::uint64_t word) {
 class CsvRecords {
  public:
   // `roles` says what each column is: an item (its index), an examinee's
-  // identification, or the score.
+  // identification, or the score. The identifications go to `ids` when given.
   CsvRecords(CsvReader& reader, const ImportRequest& request, std::vector<std::int32_t> roles, AnswerWriter& writer,
-             std::ostream* scores, ImportProblems& problems)
+             std::ostream* scores, std::ostream* ids, ImportProblems& problems)
       : reader_(reader),
         request_(request),
         roles_(std::move(roles)),
         writer_(writer),
         scores_(scores),
+        ids_(ids),
         problems_(problems),
         delimiter_(reader.delimiter()),
         storeAs_(256 * writer.tally().itemCount(), 0) {
@@ -157,8 +159,22 @@ class CsvRecords {
   // Stores the answers (and score) of the record last read, examinee `examinee`.
   void take(std::int64_t examinee) {
     const std::string_view plain = reader_.plainRecord();
-    if (plain.empty() || !takePlainLine(plain, examinee)) takeCells(examinee);
+    const std::size_t idsMark = idsText_.size();
+    if (plain.empty() || !takePlainLine(plain, examinee)) {
+      idsText_.resize(idsMark);
+      takeCells(examinee);
+    }
     writer_.endRecord();
+    if (ids_) {
+      idsText_ += '\n';
+      if (idsText_.size() >= idsBlockSize) flushIds();
+    }
+  }
+
+  // Passes the ids rows taken so far on.
+  void flushIds() {
+    if (ids_) *ids_ << idsText_;
+    idsText_.clear();
   }
 
  private:
@@ -183,6 +199,7 @@ class CsvRecords {
     char* out = writer_.room();
     std::string_view score;
     const char* scoreAt = nullptr;
+    bool firstId = true;
     const Run* const lastRun = runs_.data() + runs_.size() - 1;
     for (const Run* run = runs_.data(); run <= lastRun; ++run) {
       if (run->firstItem >= 0) {
@@ -204,10 +221,13 @@ class CsvRecords {
       } else {
         const char* cellEnd = p;
         while (*cellEnd != delimiter && *cellEnd != '\n') ++cellEnd;
+        const std::string_view cell(p, static_cast<std::size_t>(cellEnd - p));
+        if (!cell.empty() && (isBlank(cell.front()) || isBlank(cell.back()))) return false;
         if (run->firstItem == csvScoreColumn && !scoreAt) {
-          score = std::string_view(p, static_cast<std::size_t>(cellEnd - p));
+          score = cell;
           scoreAt = p;
-          if (!score.empty() && (isBlank(score.front()) || isBlank(score.back()))) return false;
+        } else if (run->firstItem == csvIdColumn && ids_) {
+          appendId(cell, firstId);
         }
         if (*cellEnd == '\n' && run < lastRun) return false;
         p = cellEnd + 1;
@@ -241,6 +261,7 @@ class CsvRecords {
       return;
     }
     bool scoreTaken = false;
+    bool firstId = true;
     for (std::size_t j = 0; j < cells.size(); ++j) {
       const CsvCell& cell = cells[j];
       const std::int32_t role = roles_[j];
@@ -254,11 +275,13 @@ class CsvRecords {
         } else if (text.empty() || std::find(omitTexts_.begin(), omitTexts_.end(), text) != omitTexts_.end()) {
           writer_.omitted();
         } else {
-          writer_.overlongCell(item, text, reader_.place(cell));
+          writer_.answerText(item, text, [&] { return reader_.place(cell); });
         }
       } else if (role == csvScoreColumn && !scoreTaken) {
         scoreTaken = true;
         takeScore(text, reader_.place(cell), examinee);
+      } else if (role == csvIdColumn && ids_) {
+        appendId(text, firstId);
       }
     }
   }
@@ -272,6 +295,13 @@ class CsvRecords {
     *scores_ << examinee << " 0 " << text << " 0\n";
   }
 
+  // Adds the id `cell` to the row of the ids file being made.
+  void appendId(std::string_view cell, bool& first) {
+    if (!first) idsText_ += ',';
+    first = false;
+    idsText_ += companionField(cell);
+  }
+
   TextPlace placeIn(std::string_view line, const char* at) const {
     return {request_.rawName, reader_.recordLine(), static_cast<std::int64_t>(at - line.data()) + 1};
   }
@@ -281,6 +311,9 @@ class CsvRecords {
   const std::vector<std::int32_t> roles_;
   AnswerWriter& writer_;
   std::ostream* scores_;
+  std::ostream* ids_;
+  std::string idsText_;  // rows of the ids file not passed on yet
+  static constexpr std::size_t idsBlockSize = std::size_t{1} << 16;
   ImportProblems& problems_;
   const char delimiter_;
   std::array<bool, 256> omitByte_{};
@@ -294,8 +327,9 @@ class CsvRecords {
 }  // namespace
 
 std::int64_t takeCsvRecords(CsvReader& reader, const ImportRequest& request, std::vector<std::int32_t> roles,
-                            AnswerWriter& writer, std::ostream* scores, ImportProblems& problems) {
-  CsvRecords records(reader, request, std::move(roles), writer, scores, problems);
+                            AnswerWriter& writer, std::ostream* scores, std::ostream* ids,
+                            ImportProblems& problems) {
+  CsvRecords records(reader, request, std::move(roles), writer, scores, ids, problems);
   std::int64_t examinees = 0;
   while (reader.next()) {
     if (++examinees > mostExaminees) {
@@ -304,6 +338,7 @@ std::int64_t takeCsvRecords(CsvReader& reader, const ImportRequest& request, std
     }
     records.take(examinees);
   }
+  records.flushIds();
   return examinees;
 }
 

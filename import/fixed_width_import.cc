@@ -16,7 +16,7 @@
 
 namespace marlowen {
 
-ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request, std::ostream& answers,
+NewProject importFixedWidth(std::istream& raw, const ImportRequest& request, std::iostream& answers,
                                 ImportProblems& problems) {
   LineReader lines(raw, request.rawName, problems);
   std::vector<ItemSource> sources;
@@ -57,15 +57,15 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
     }
     for (std::int64_t i = 0; i < itemCount; ++i) {
       if (labels == 0) {
-        sources.push_back({"", lines.place(words.front().second)});
+        sources.push_back({"", lines.place(words.front().second), ""});
       } else {
-        sources.push_back({std::string(words[i + 1].first), lines.place(words[i + 1].second)});
+        sources.push_back({std::string(words[i + 1].first), lines.place(words[i + 1].second), ""});
       }
     }
   } else {
     const auto itemCount = static_cast<std::size_t>(std::max(request.itemCount, 0));
     if (!itemsFit(itemCount, {"--items", 1, 1}, problems)) return {};
-    sources.assign(itemCount, ItemSource{"", {request.rawName, 1, 1}});
+    sources.assign(itemCount, ItemSource{"", {request.rawName, 1, 1}, ""});
   }
   const std::vector<ItemRule> rules = planItems(sources, request, problems);
   if (problems.full()) return {};
@@ -141,7 +141,7 @@ ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request,
     }
     writer.endRecord();
   }
-  return finishImport(rules, writer, examinees, {request.rawName, lastLine + 1, 1}, request, problems);
+  return finishImport(rules, writer, examinees, {request.rawName, lastLine + 1, 1}, request, answers, problems);
 }
 
 }  // namespace marlowen

@@ -5,7 +5,7 @@
 
 #include "import/import_problems.h"
 #include "import/import_request.h"
-#include "project/project_file.h"
+#include "import/item_rules.h"
 
 namespace marlowen {
 
@@ -14,7 +14,7 @@ namespace marlowen {
 // `request.countsInFirstLine`, else `request.itemCount` items; then `request.linesPerExaminee` lines per examinee
 // that together hold `request.labelChars` label characters and one answer
 // character per item. Empty lines are skipped.
-ProjectRecords importFixedWidth(std::istream& raw, const ImportRequest& request, std::ostream& answers,
+NewProject importFixedWidth(std::istream& raw, const ImportRequest& request, std::iostream& answers,
                                 ImportProblems& problems);
 
 }  // namespace marlowen

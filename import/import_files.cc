@@ -11,7 +11,9 @@
 
 #include "import/answer_key.h"
 #include "import/item_table.h"
+#include "import/raw_format.h"
 #include "import/raw_import.h"
+#include "import/statistical_import.h"
 #include "project/atomic_file.h"
 #include "project/project_write.h"
 
@@ -107,7 +109,9 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   const std::string answersPath = job.base + ".exo";
   const std::string listPath = job.base + ".txt";
   const std::string scoresPath = job.base + ".abi";
-  std::vector<std::string> targets = {projectPath, answersPath, listPath};
+  const std::string labelsPath = labelsTablePath(job.base);
+  const std::string idsPath = examineeIdsPath(job.base);
+  std::vector<std::string> targets = {projectPath, answersPath, listPath, labelsPath, idsPath};
   if (withScores) targets.push_back(scoresPath);
 
   if (!job.keyFilePath.empty()) {
@@ -120,31 +124,56 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   }
   std::optional<std::ifstream> raw = openInput(job.rawPath, problems);
   if (problems.hasErrors()) return outcome;
+  const RawKind kind = rawKindOf(headOf(*raw), job.rawPath);
+  if (kind.format == RawFormat::workbook) {
+    problems.error({job.rawPath, 1, 1},
+                   "this is a spreadsheet workbook, not text: save the sheet as CSV (or use the SPSS file)");
+    return outcome;
+  }
+  if (kind.format == RawFormat::statistical) {
+    request.layout = RawLayout::statistical;
+    request.statisticalFormat = kind.statistical;
+  } else if (const std::string extension = statisticalExtension(job.rawPath); !extension.empty()) {
+    problems.error({job.rawPath, 1, 1}, "the name ends in " + extension +
+                                            ", but the file does not begin as such a data file does");
+    return outcome;
+  }
   if (std::string why = targetFailure(job, targets); !why.empty()) return failed(why);
 
   // Every file is written beside its target and takes its place only at the end.
   AtomicFile answers(answersPath, /*startFromTarget=*/false);
   std::unique_ptr<AtomicFile> scores =
       withScores ? std::make_unique<AtomicFile>(scoresPath, /*startFromTarget=*/false) : nullptr;
+  AtomicFile ids(idsPath, /*startFromTarget=*/false);
   if (!answers.ok()) return failed(cannotWrite(answersPath));
   if (scores && !scores->ok()) return failed(cannotWrite(scoresPath));
+  if (!ids.ok()) return failed(cannotWrite(idsPath));
 
-  const ProjectRecords records =
-      importRawAnswers(*raw, request, answers.stream(), scores ? &scores->stream() : nullptr, problems);
+  std::ostream* scoreSink = scores ? &scores->stream() : nullptr;
+  if (request.layout == RawLayout::statistical) raw.reset();  // ReadStat opens the file itself
+  const NewProject made =
+      request.layout == RawLayout::statistical
+          ? importStatisticalFile(job.rawPath, request, answers.stream(), scoreSink, &ids.stream(), problems)
+          : importRawAnswers(*raw, request, answers.stream(), scoreSink, &ids.stream(), problems);
   if (problems.hasErrors()) return outcome;
+  const ProjectRecords& records = made.records;
 
   AtomicFile project(projectPath, /*startFromTarget=*/false);
   AtomicFile list(listPath, /*startFromTarget=*/false);
+  AtomicFile labels(labelsPath, /*startFromTarget=*/false);
   if (!project.ok() || !writeNewProject(project.stream(), records)) return failed(cannotWrite(projectPath));
   list.stream() << projectPath << "\n";
-  for (const auto& [file, path] :
-       {std::pair{&answers, &answersPath}, {scores.get(), &scoresPath}, {&project, &projectPath}, {&list, &listPath}}) {
+  writeLabelsTable(labels.stream(), made.texts);
+  AtomicFile* idsFile = made.withIds ? &ids : nullptr;
+  const std::pair<AtomicFile*, const std::string*> files[] = {
+      {&answers, &answersPath}, {scores.get(), &scoresPath}, {idsFile, &idsPath},
+      {&labels, &labelsPath},   {&project, &projectPath},    {&list, &listPath}};
+  for (const auto& [file, path] : files) {
     if (file && !file->ok()) return failed(cannotWrite(*path));
   }
-  // The answers first and the list last, so that a project never names
-  // files that are not there yet.
-  for (const auto& [file, path] :
-       {std::pair{&answers, &answersPath}, {scores.get(), &scoresPath}, {&project, &projectPath}, {&list, &listPath}}) {
+  // The answers and the companion files first and the list last, so that a
+  // project never names files that are not there yet.
+  for (const auto& [file, path] : files) {
     if (!file) continue;
     if (!file->commit()) {
       std::string why = cannotWrite(*path);
@@ -154,6 +183,12 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
       return failed(why);
     }
     outcome.files.push_back(*path);
+  }
+  // An ids file of an earlier import (replaced with --force) would give
+  // this project's examinees the ids of others.
+  if (!made.withIds) {
+    std::error_code error;
+    fs::remove(idsPath, error);
   }
   outcome.written = true;
   outcome.examinees = records.header.subjectCount;

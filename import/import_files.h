@@ -13,8 +13,10 @@ namespace marlowen {
 struct ImportJob {
   std::string rawPath;
   // The base of the new project's files, as written: BASE.qv (the project),
-  // BASE.exo (the answers), BASE.txt (a list file naming BASE.qv) and, with
-  // a score column, BASE.abi. The project stores it as its data file base.
+  // BASE.exo (the answers), BASE.txt (a list file naming BASE.qv),
+  // BASE-labels.csv (the full labels and the answers' codes), with columns
+  // that identify examinees BASE-ids.csv, and with a score column BASE.abi.
+  // The project stores it as its data file base.
   std::string base;
   std::string keyFilePath;    // empty: none
   std::string itemTablePath;  // empty: none
@@ -43,7 +45,9 @@ struct ImportOutcome {
 // extensions the import adds.
 std::string baseProblem(const std::string& base);
 
-// Runs `job`: reads the key file and the item table, then the raw file once,
+// Runs `job`: reads the key file and the item table, then the raw file once
+// (a statistical data file, told by its content, through ReadStat; a
+// spreadsheet workbook is refused),
 // writing the answers (and scores) beside their targets as it goes, and puts
 // every file in its target's place only once all of it has succeeded. On any
 // problem (reported to `problems`) or failure nothing is written: new files

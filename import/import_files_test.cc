@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "import/answer_key.h"
+#include "import/short_labels.h"
 #include "project/project_file.h"
 #include "project/score_file.h"
 #include "tests/support/number_texts.h"
@@ -82,11 +83,16 @@ TEST_F(Import, CsvReadsBackThroughTheRecordReaders) {
   import.request.subtitle = "Sub";
   const ImportOutcome outcome = runImport(import, problems);
   ASSERT_TRUE(outcome.written) << problems.text() << outcome.failure;
-  EXPECT_EQ(problems.text(), dir.file("items.csv") +
-                                 ":4:1: warning: item label \"question3\" is longer than 8 characters; cut to "
-                                 "\"question\"\n");
-  EXPECT_EQ(filesIn(dir.path()),
-            (std::vector<std::string>{"items.csv", "new.abi", "new.exo", "new.qv", "new.txt", "raw.csv"}));
+  EXPECT_EQ(problems.text(), dir.file("items.csv") + ":4:1: warning: 1 item label was " +
+                                 shorteningNote(8, "question3", "question") +
+                                 "; the full labels are in " + dir.file("new-labels.csv") + "\n");
+  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"items.csv", "new-ids.csv", "new-labels.csv", "new.abi",
+                                                           "new.exo", "new.qv", "new.txt", "raw.csv"}));
+  EXPECT_EQ(testing::readFile(dir.file("new-ids.csv")), "id,name\n1,Smith; Ann\n2,Jones\n3,\"Lee \"\"Jr\"\"\"\n4,Kim\n");
+  const std::string labelsStart =
+      "item,item_label,code,option_label,value\n1,q1,A,A,A\n1,q1,B,B,B\n1,q1,C,C,C\n2,q2,B,B,B\n"
+      "3,question3,A,wrong,A\n3,question3,C,right,C\n";
+  EXPECT_EQ(testing::readFile(dir.file("new-labels.csv")).substr(0, labelsStart.size()), labelsStart);
 
   const ProjectRecords records = readBack();
   const QVScale& header = records.header;
@@ -170,6 +176,110 @@ TEST_F(Import, FixedWidthWithTwoLinesPerExamineeAndTheCountsInTheFirstLine) {
   EXPECT_EQ(testing::readFile(dir.file("new.exo")), "ABCDBA DA DC");
 }
 
+// Answers of any text: codes of one character stay, longer answers get
+// letters; the options are ordered by number where all answers are numbers,
+// otherwise by text, or as the item table gives them.
+TEST_F(Import, AnswersOfAnyTextAreCodedAndRecorded) {
+  struct Case {
+    const char* what;
+    std::string table;  // item table; empty: none
+    std::string omit;   // --omit; empty: the default
+    std::string codes;  // of the options, in option order
+    std::string answers;
+    std::string labels;  // the labels table behind its header
+  };
+  const std::string raw =
+      "id,scale,answer\n"
+      "1,10,strongly agree\n"
+      "2,0,NA\n"
+      "3,9,99\n"
+      "4,10,strongly agree\n";
+  const std::vector<Case> cases = {
+      {"by number and by text", "", "", "09AAB", "AB0 9AAB",
+       "1,scale,0,0,0\n1,scale,9,9,9\n1,scale,A,10,10\n2,answer,A,99,99\n2,answer,B,strongly agree,strongly agree\n"},
+      {"--omit takes longer texts", "", "NA,99", "09AA", "AA0 9 AA",
+       "1,scale,0,0,0\n1,scale,9,9,9\n1,scale,A,10,10\n2,answer,A,strongly agree,strongly agree\n"},
+      {"in the item table's order", "codes,option labels\n10 9 0,top|high|low\n,\n", "", "A90AB", "AB0 9AAB",
+       "1,scale,A,top,10\n1,scale,9,high,9\n1,scale,0,low,0\n2,answer,A,99,99\n"
+       "2,answer,B,strongly agree,strongly agree\n"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir here;
+    testing::writeFile(here.file("raw.csv"), raw);
+    ImportJob import;
+    import.rawPath = here.file("raw.csv");
+    import.base = here.file("new");
+    import.request.idColumns = {"id"};
+    import.request.defaultType = 'S';
+    if (!c.omit.empty()) import.request.omitCells = {"NA", "99"};
+    if (!c.table.empty()) {
+      testing::writeFile(here.file("items.csv"), c.table);
+      import.itemTablePath = here.file("items.csv");
+    }
+    ImportProblems found;
+    ASSERT_TRUE(runImport(import, found).written) << c.what << found.text();
+    ProjectRecords records;
+    ASSERT_TRUE(readProject(here.file("new.qv"), ProjectAccess::readOnly, records).ok());
+    const std::vector<char> codes = codesOf(records);
+    EXPECT_EQ(std::string(codes.begin(), codes.end()), c.codes) << c.what;
+    EXPECT_EQ(testing::readFile(here.file("new.exo")), c.answers) << c.what;
+    EXPECT_EQ(testing::readFile(here.file("new-labels.csv")), "item,item_label,code,option_label,value\n" + c.labels)
+        << c.what;
+  }
+}
+
+// CSV files as spreadsheets and R write them: the ids found, the labels
+// read, and what is said.
+TEST(ImportCsv, TakesFilesAsPeopleWriteThem) {
+  struct Case {
+    const char* what;
+    std::string raw;
+    std::vector<std::string> idColumns;
+    std::string problems;  // behind the folder
+    std::string ids;       // the ids file; empty: none
+    std::string labels;    // the item labels, joined by |
+  };
+  const std::vector<Case> cases = {
+      {"R's row names are the ids", "\"\",\"q1\",\"q2\"\n\"1\",\"A\",\"B\"\n\"2\",\"B\",\"A\"\n", {}, "", "1\n1\n2\n",
+       "q1|q2"},
+      {"an empty header cell named by its number", "q1,,q2\nA,s7,B\nB,s8,A\n", {"2"}, "", "2\ns7\ns8\n", "q1|q2"},
+      {"an empty header cell is an item otherwise", "q1,,q2\nA,1,B\nB,2,A\n", {}, "", "", "q1|2|q2"},
+      {"sep= names the delimiter", "sep=;\nq1;q2\nA;B\nB;A\n", {}, "", "", "q1|q2"},
+      {"a wrong id column says so once", ",age,q1\n1,17,A\n2,18,B\n", {"Item1"},
+       "raw.csv:1:1: the header row has no column \"Item1\" (named by --id-columns)\n", "", ""},
+      {"codes that differ only in case", "q1,q2\na,B\nA,B\n", {},
+       "raw.csv:1:1: warning: item \"q1\": the answers 'A' and 'a' differ only in case; they are two options\n", "",
+       "q1|q2"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    testing::writeFile(dir.file("raw.csv"), c.raw);
+    ImportJob import;
+    import.rawPath = dir.file("raw.csv");
+    import.base = dir.file("new");
+    import.request.idColumns = c.idColumns;
+    import.request.defaultType = 'S';
+    ImportProblems problems;
+    const ImportOutcome outcome = runImport(import, problems);
+    std::string text = problems.text();
+    for (std::size_t at; (at = text.find(dir.path().string() + "/")) != std::string::npos;) {
+      text.erase(at, dir.path().string().size() + 1);
+    }
+    EXPECT_EQ(text, c.problems) << c.what;
+    EXPECT_EQ(outcome.written, c.labels != "") << c.what;
+    if (!outcome.written) continue;
+    EXPECT_EQ(fs::exists(dir.file("new-ids.csv")), !c.ids.empty()) << c.what;
+    if (!c.ids.empty()) {
+      EXPECT_EQ(testing::readFile(dir.file("new-ids.csv")), c.ids) << c.what;
+    }
+    ProjectRecords records;
+    ASSERT_TRUE(readProject(dir.file("new.qv"), ProjectAccess::readOnly, records).ok());
+    std::string labels;
+    for (const QVItems& item : records.items) labels += (labels.empty() ? "" : "|") + item.label;
+    EXPECT_EQ(labels, c.labels) << c.what;
+  }
+}
+
 // Every problem that stops an import, where it is reported, and that then
 // nothing is written.
 TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
@@ -208,9 +318,6 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
        "raw.csv:3:2: this record has 1 cell; the header row has 2"},
       {"fixed-width record of the wrong length", "ABC\nAB\n", fixed(3),
        "raw.txt:2:3: the record of examinee 2 has 2 characters; 0 label characters and 3 answers make 3"},
-      {"a cell of more than one character", "id,q1,q2\n1,A,10\n2,B,1\n", scale,
-       "raw.csv:2:5: item \"q2\": the cell holds \"10\", more than one character; an answer is one character, "
-       "so codes of 10 and above must be recoded to one character each"},
       {"a key too short", "q1,q2,q3\nA,B,C\nB,A,C\n", keyed("AB"), "--key:1:3: the key has 2 codes for 3 items"},
       {"a key too long", "q1,q2\nA,B\nB,A\n", keyed("A B C"), "--key:1:5: the key has 3 codes for 2 items"},
       {"a key code that is no option", "q1,q2\nA,B\nB,A\n", keyed("AC"),
@@ -233,6 +340,8 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
          job.request.countsInFirstLine = true;
        },
        "raw.txt:1:1: 100001 items; an import takes at most 100000"},
+      {"an old Excel workbook", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0", 10), scale,
+       "raw.csv:1:1: this is a spreadsheet workbook, not text: save the sheet as CSV (or use the SPSS file)"},
       {"an empty file", "", scale, "raw.csv:1:1: the file is empty; it must begin with a header row of item labels"},
       {"an unreadable file", "q1\nA\nB\n", [](ImportJob& job, Dir) { job.rawPath += ".missing"; },
        "raw.csv.missing:1:1: the file cannot be opened: No such file or directory"},
@@ -393,9 +502,11 @@ TEST_F(Import, ExistingFilesAreReplacedOnlyWithForce) {
   import.force = true;
   outcome = runImport(import, problems);
   ASSERT_TRUE(outcome.written) << outcome.failure;
-  EXPECT_EQ(outcome.files, (std::vector<std::string>{dir.file("new.exo"), dir.file("new.qv"), dir.file("new.txt")}));
+  EXPECT_EQ(outcome.files, (std::vector<std::string>{dir.file("new.exo"), dir.file("new-labels.csv"),
+                                                     dir.file("new.qv"), dir.file("new.txt")}));
   EXPECT_EQ(readBack().header.subjectCount, 2);
-  EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"new.exo", "new.qv", "new.txt", "raw.csv"}));
+  EXPECT_EQ(filesIn(dir.path()),
+            (std::vector<std::string>{"new-labels.csv", "new.exo", "new.qv", "new.txt", "raw.csv"}));
 
   // An input file is never replaced, not even with --force.
   testing::writeFile(dir.file("data.txt"), "ABC\nBCA\n");

@@ -13,9 +13,13 @@
 namespace marlowen {
 
 enum class RawLayout {
-  csv,         // a header row of labels, then one record of cells per examinee
-  fixedWidth,  // label characters, then one answer character per item
+  csv,          // a header row of labels, then one record of cells per examinee
+  fixedWidth,   // label characters, then one answer character per item
+  statistical,  // a data file of a statistics package, read through ReadStat
 };
+
+// The kinds of statistical data file, told apart by their content.
+enum class StatisticalFormat { none, spss, spssPortable, stata, sas };
 
 // A right answer code per item, with where each code was written.
 struct AnswerKey {
@@ -31,9 +35,9 @@ struct ItemOverride {
   std::optional<std::string> label;
   TextPlace labelPlace;
   std::optional<char> type;  // 'M' or 'S'
-  std::optional<char> key;
+  std::optional<std::string> key;  // an answer as the raw data give it
   TextPlace keyPlace;
-  std::optional<std::string> codes;  // the item's option codes, in option order
+  std::optional<std::vector<std::string>> codes;  // the item's answers, in option order
   TextPlace codesPlace;
   std::optional<std::vector<float>> weights;  // one per option
   TextPlace weightsPlace;
@@ -48,12 +52,13 @@ inline constexpr char omittedAnswer = ' ';
 struct ImportRequest {
   std::string rawName;  // the raw file as named in problems
   RawLayout layout = RawLayout::csv;
+  StatisticalFormat statisticalFormat = StatisticalFormat::none;  // with RawLayout::statistical
 
-  // CSV
+  // CSV; all but the delimiter serve statistical files too
   char delimiter = 0;                                // ',', ';' or '\t'; 0: found from the header row
-  std::vector<std::string> idColumns;                // columns that identify examinees, by header text
+  std::vector<std::string> idColumns;                // columns that identify examinees, by name or number
   std::string scoreColumn;                           // a column of ready-made scores; empty: none
-  std::vector<std::string> omitCells = {"NA", "."};  // cells that mean omitted, besides an empty one
+  std::vector<std::string> omitCells = {"NA", "."};  // answers that mean omitted, besides an empty one
 
   // Fixed-width text
   std::int32_t labelChars = 0;  // examinee label characters at the start of each record

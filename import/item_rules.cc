@@ -1,7 +1,11 @@
 #include "import/item_rules.h"
 
 #include <algorithm>
+#include <charconv>
+#include <map>
+#include <set>
 
+#include "import/short_labels.h"
 #include "import/text_fields.h"
 #include "project/project_format.h"
 
@@ -13,10 +17,71 @@ constexpr float newSmoothing = 0.5f;
 
 std::string itemName(const ItemRule& rule) { return "item " + shownText(rule.label); }
 
-std::string shownCodes(std::string_view codes) {
+std::string shownCodes(const std::vector<std::string>& codes) {
   std::string shown;
-  for (char code : codes) shown += (shown.empty() ? "" : " ") + shownCode(code);
+  for (const std::string& code : codes) shown += (shown.empty() ? "" : " ") + shownAnswer(code);
   return shown;
+}
+
+// The value of `text` when it is wholly a decimal number.
+std::optional<double> numberIn(std::string_view text) {
+  const std::string_view digits = !text.empty() && text[0] == '+' ? text.substr(1) : text;
+  double value = 0.0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+  return value;
+}
+
+std::string lowered(std::string_view text) {
+  std::string result(text);
+  for (char& c : result) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return result;
+}
+
+// The item's answers in option order: the given ones, or else those found
+// and labelled (see buildRecords).
+std::vector<std::string> optionValues(const ItemRule& rule, const std::string& codesFound,
+                                      const std::vector<std::string>& longFound) {
+  if (rule.codes) return *rule.codes;
+  std::vector<std::string> labelled;
+  for (const ValueLabel& value : rule.valueLabels) {
+    if (std::find(labelled.begin(), labelled.end(), value.value) == labelled.end()) labelled.push_back(value.value);
+  }
+  std::set<std::string> others;
+  for (char code : codesFound) others.emplace(1, code);
+  others.insert(longFound.begin(), longFound.end());
+  for (const std::string& value : labelled) others.erase(value);
+  std::vector<std::string> values = labelled;
+  values.insert(values.end(), others.begin(), others.end());
+  if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return numberIn(v).has_value(); })) {
+    std::stable_sort(values.begin(), values.end(),
+                     [](const std::string& a, const std::string& b) { return *numberIn(a) < *numberIn(b); });
+  }
+  return values;
+}
+
+// The code of each value: its own byte when it has one character, else the
+// first letter or digit that no other value of the item has taken.
+std::string codesOf(const std::vector<std::string>& values) {
+  static constexpr std::string_view spare = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  ByteSet used;
+  for (const std::string& value : values) {
+    if (value.size() == 1) used.add(static_cast<unsigned char>(value[0]));
+  }
+  std::string codes;
+  std::size_t next = 0;
+  for (const std::string& value : values) {
+    if (value.size() == 1) {
+      codes += value[0];
+      continue;
+    }
+    while (used.has(static_cast<unsigned char>(spare[next]))) ++next;
+    codes += spare[next];
+    used.add(static_cast<unsigned char>(spare[next]));
+  }
+  return codes;
 }
 
 // `text` fitted to `capacity` bytes, with a warning at `place` when cut.
@@ -70,19 +135,23 @@ std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const Im
     if (holdsControlCharacter(label)) {
       problems.error(labelPlace, "item label " + shownText(label) + " holds a control character");
     }
-    rule.label = fitted(label, QVItems::labelCapacity, "item label", labelPlace, problems);
+    rule.label = label;
+    rule.labelPlace = labelPlace;
+    rule.fullLabel = row && row->label ? label : !sources[i].description.empty() ? sources[i].description : label;
 
     rule.type = row && row->type ? *row->type : request.defaultType;
     if (row && row->key) {
       rule.key = row->key;
       rule.keyPlace = row->keyPlace;
     } else if (keyFits) {
-      rule.key = request.key->codes[i];
+      rule.key = std::string(1, request.key->codes[i]);
       rule.keyPlace = request.key->places[i];
     }
     if (row && row->codes) {
       rule.codes = row->codes;
-      for (char code : *row->codes) rule.allowed.add(static_cast<unsigned char>(code));
+      for (const std::string& code : *row->codes) {
+        if (code.size() == 1) rule.allowed.add(static_cast<unsigned char>(code[0]));
+      }
     }
     if (row && row->weights) {
       rule.weights = row->weights;
@@ -108,9 +177,11 @@ std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const Im
   return rules;
 }
 
-ProjectRecords buildRecords(const std::vector<ItemRule>& rules, const AnswerTally& tally, std::int32_t examinees,
-                            const ImportRequest& request, ImportProblems& problems) {
-  ProjectRecords records;
+NewProject buildRecords(const std::vector<ItemRule>& rules, const AnswerTally& tally,
+                        const std::vector<std::vector<std::string>>& longAnswers, std::int32_t examinees,
+                        const ImportRequest& request, ImportProblems& problems) {
+  NewProject project;
+  ProjectRecords& records = project.records;
   QVScale& header = records.header;
   header.versionMajor = QVScale::requiredMajor;
   header.versionMinor = QVScale::requiredMinor;
@@ -131,41 +202,102 @@ ProjectRecords buildRecords(const std::vector<ItemRule>& rules, const AnswerTall
   header.subjectCount = examinees;
   header.itemCount = static_cast<std::int32_t>(rules.size());
 
+  std::vector<std::string> itemLabels;
+  for (const ItemRule& rule : rules) itemLabels.push_back(rule.label);
+  const ShortLabels shortItems = shortLabels(itemLabels, QVItems::labelCapacity);
+  std::size_t shortenedOptions = 0;
+  const TextPlace* firstShortened = nullptr;
+  std::string example, exampleShortened;
+  for (std::size_t i = 0; i < rules.size() && shortItems.shortened > 0; ++i) {
+    if (rules[i].label.size() > QVItems::labelCapacity) {
+      firstShortened = &rules[i].labelPlace;
+      example = rules[i].label;
+      exampleShortened = shortItems.labels[i];
+      break;
+    }
+  }
+
   records.items.reserve(rules.size());
+  project.longCodes.resize(rules.size());
   for (std::size_t i = 0; i < rules.size(); ++i) {
     const ItemRule& rule = rules[i];
-    const std::string codes = rule.codes ? *rule.codes : tally.codes(i);
-    if (codes.empty()) {
+    const std::vector<std::string> values = optionValues(rule, tally.codes(i), longAnswers[i]);
+    if (values.empty()) {
       problems.error(rule.place, itemName(rule) + " has no answer in the data; give its codes in the item table");
       continue;
     }
-    if (codes.size() > static_cast<std::size_t>(maxOptionsPerItem)) continue;  // reported while reading
-    QVItems& item = records.items.emplace_back();
-    item.label = rule.label;
-    item.itemType = rule.type;
-    item.optionCount = static_cast<std::int32_t>(codes.size());
-    item.keyOption = 0;
-    if (rule.type == 'M' && rule.key) {
-      const std::size_t key = codes.find(*rule.key);
-      if (key == std::string::npos) {
-        problems.error(rule.keyPlace, "key code " + shownCode(*rule.key) + " of " + itemName(rule) +
-                                          " is not among its options " + shownCodes(codes) +
-                                          (rule.codes ? "" : " (the answers found in the data)"));
-      } else {
-        item.keyOption = static_cast<std::int32_t>(key);
+    if (values.size() > static_cast<std::size_t>(maxOptionsPerItem)) {
+      if (!rule.valueLabels.empty()) {
+        problems.error(rule.place, itemName(rule) + " has " + counted(values.size(), "answer") +
+                                       " with its value labels; an item has at most " +
+                                       std::to_string(maxOptionsPerItem));
+      }
+      continue;  // otherwise reported while reading
+    }
+    const std::string codes = codesOf(values);
+    for (const std::string& found : longAnswers[i]) {
+      project.longCodes[i] += codes[std::find(values.begin(), values.end(), found) - values.begin()];
+    }
+    for (std::size_t a = 0; a < values.size(); ++a) {
+      for (std::size_t b = a + 1; b < values.size(); ++b) {
+        if (values[a] != values[b] && lowered(values[a]) == lowered(values[b])) {
+          problems.warning(rule.place, itemName(rule) + ": the answers " + shownAnswer(values[a]) + " and " +
+                                           shownAnswer(values[b]) + " differ only in case; they are two options");
+        }
       }
     }
-    if (rule.weights && rule.weights->size() != codes.size()) {
-      problems.error(rule.weightsPlace, "the item table gives " + counted(rule.weights->size(), "weight") +
-                                            " for the " + counted(codes.size(), "option") + " " + shownCodes(codes) +
-                                            " of " + itemName(rule));
+    QVItems& item = records.items.emplace_back();
+    item.label = shortItems.labels[i];
+    item.itemType = rule.type;
+    item.optionCount = static_cast<std::int32_t>(values.size());
+    item.keyOption = 0;
+    if (rule.type == 'M' && rule.key) {
+      const auto key = std::find(values.begin(), values.end(), *rule.key);
+      if (key == values.end()) {
+        problems.error(rule.keyPlace, "key code " + shownAnswer(*rule.key) + " of " + itemName(rule) +
+                                          " is not among its options " + shownCodes(values) +
+                                          (rule.codes ? "" : " (the answers found in the data)"));
+      } else {
+        item.keyOption = static_cast<std::int32_t>(key - values.begin());
+      }
     }
-    if (rule.optionLabels && rule.optionLabels->size() != codes.size()) {
+    if (rule.weights && rule.weights->size() != values.size()) {
+      problems.error(rule.weightsPlace, "the item table gives " + counted(rule.weights->size(), "weight") +
+                                            " for the " + counted(values.size(), "option") + " " +
+                                            shownCodes(values) + " of " + itemName(rule));
+    }
+    if (rule.optionLabels && rule.optionLabels->size() != values.size()) {
       problems.error(rule.optionLabelsPlace,
                      "the item table gives " + counted(rule.optionLabels->size(), "option label") + " for the " +
-                         counted(codes.size(), "option") + " " + shownCodes(codes) + " of " + itemName(rule));
+                         counted(values.size(), "option") + " " + shownCodes(values) + " of " + itemName(rule));
     }
-    for (std::size_t k = 0; k < codes.size(); ++k) {
+    ItemText& text = project.texts.emplace_back();
+    text.label = rule.fullLabel;
+    std::vector<std::string> optionLabels;
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      std::string label = values[k];
+      if (rule.optionLabels && k < rule.optionLabels->size()) {
+        label = (*rule.optionLabels)[k];
+      } else {
+        for (const ValueLabel& value : rule.valueLabels) {
+          if (value.value == values[k]) label = value.label;
+        }
+      }
+      optionLabels.push_back(label);
+      text.options.push_back({codes[k], label, values[k]});
+    }
+    const ShortLabels shortOptions = shortLabels(optionLabels, QVOptions::labelCapacity);
+    if (shortOptions.shortened > 0 && !firstShortened) {
+      firstShortened = rule.optionLabels ? &rule.optionLabelsPlace : &rule.place;
+      for (std::size_t k = 0; k < values.size() && example.empty(); ++k) {
+        if (optionLabels[k].size() > QVOptions::labelCapacity) {
+          example = optionLabels[k];
+          exampleShortened = shortOptions.labels[k];
+        }
+      }
+    }
+    shortenedOptions += shortOptions.shortened;
+    for (std::size_t k = 0; k < values.size(); ++k) {
       QVOptions& option = records.options.emplace_back();
       option.code = codes[k];
       if (rule.weights && k < rule.weights->size()) {
@@ -175,14 +307,20 @@ ProjectRecords buildRecords(const std::vector<ItemRule>& rules, const AnswerTall
       } else {
         option.weight = static_cast<float>(k);
       }
-      const bool labelled = rule.optionLabels && k < rule.optionLabels->size();
-      option.label = labelled ? fitted((*rule.optionLabels)[k], QVOptions::labelCapacity,
-                                       "option label of " + itemName(rule), rule.optionLabelsPlace, problems)
-                              : std::string(1, codes[k]);
+      option.label = shortOptions.labels[k];
     }
   }
+  if (firstShortened) {
+    std::string what;
+    if (shortItems.shortened > 0) what = counted(shortItems.shortened, "item label");
+    if (shortenedOptions > 0) what += (what.empty() ? "" : " and ") + counted(shortenedOptions, "option label");
+    problems.warning(*firstShortened, what + (shortItems.shortened + shortenedOptions == 1 ? " was " : " were ") +
+                                          shorteningNote(QVItems::labelCapacity, example, exampleShortened) +
+                                          "; the full labels are in " +
+                                          labelsTablePath(request.dataFileBase));
+  }
   header.optionTotal = static_cast<std::int32_t>(records.options.size());
-  return records;
+  return project;
 }
 
 }  // namespace marlowen

@@ -87,29 +87,34 @@ void readField(Column column, std::string_view text, const TextPlace& place, Ite
       return;
     }
     case Column::key:
-      if (text.size() != 1 || holdsControlCharacter(text)) {
-        problems.error(place, "the key " + shownText(text) + " is not one character");
+      if (holdsControlCharacter(text)) {
+        problems.error(place, "the key " + shownText(text) + " holds a control character");
         return;
       }
-      row.key = text[0];
+      row.key = std::string(text);
       row.keyPlace = place;
       return;
     case Column::codes: {
-      std::string codes;
-      ByteSet seen;
-      for (char code : text) {
-        if (code == ' ') continue;
-        const auto byte = static_cast<unsigned char>(code);
-        if (holdsControlCharacter(std::string_view(&code, 1))) {
-          problems.error(place, "the codes " + shownText(text) + " hold the control character " + shownCode(code));
-          return;
+      // Answers of one character each may stand side by side ("54321");
+      // words separated by blanks, one of them longer, are the answers.
+      const std::vector<std::string_view> given = words(text);
+      const bool separated =
+          given.size() > 1 && std::any_of(given.begin(), given.end(), [](std::string_view w) { return w.size() > 1; });
+      std::vector<std::string> codes;
+      for (std::string_view word : given) {
+        for (std::size_t k = 0; k < word.size(); k += separated ? word.size() : 1) {
+          const std::string code(separated ? word : word.substr(k, 1));
+          if (holdsControlCharacter(code)) {
+            problems.error(place, "the codes " + shownText(text) + " hold the control character " +
+                                      shownAnswer(code));
+            return;
+          }
+          if (std::find(codes.begin(), codes.end(), code) != codes.end()) {
+            problems.error(place, "the codes " + shownText(text) + " hold " + shownAnswer(code) + " twice");
+            return;
+          }
+          codes.push_back(code);
         }
-        if (seen.has(byte)) {
-          problems.error(place, "the codes " + shownText(text) + " hold " + shownCode(code) + " twice");
-          return;
-        }
-        seen.add(byte);
-        codes.push_back(code);
       }
       if (codes.size() > static_cast<std::size_t>(maxOptionsPerItem)) {
         problems.error(place, "the codes " + shownText(text) + " make " + std::to_string(codes.size()) +

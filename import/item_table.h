@@ -11,9 +11,10 @@
 // header row names its columns, every one optional, in any order:
 //   label          the item's label
 //   type           mc (or M) for multiple choice, scale (or S) for a scale item
-//   key            the code of the right answer (multiple-choice items)
-//   codes          the item's option codes in option order, one character
-//                  each, written together ("ABCD"; blanks are ignored)
+//   key            the right answer (multiple-choice items), as the data give it
+//   codes          the item's answers in option order: one character each,
+//                  written together ("ABCD"; blanks are ignored), or
+//                  separated by blanks where one is longer ("10 9 8 NA")
 //   weights        one number per option, separated by blanks
 //   option labels  one label per option, separated by |
 // Column names ignore case, and "-" or "_" may stand for the blank. Then one

@@ -19,10 +19,11 @@ struct Imported {
 
 Imported importText(const std::string& text, const ImportRequest& request) {
   std::istringstream raw(text);
-  std::ostringstream answers, scores;
+  std::stringstream answers;
+  std::ostringstream scores;
   ImportProblems problems;
   Imported imported;
-  imported.records = importRawAnswers(raw, request, answers, &scores, problems);
+  imported.records = importRawAnswers(raw, request, answers, &scores, nullptr, problems).records;
   imported.answers = answers.str();
   imported.scores = scores.str();
   imported.problems = problems.text();
@@ -112,7 +113,6 @@ TEST(RawImport, LinesTheQuickWayCannotTakeAreTakenCellByCell) {
       "A,B,\"C\",D,E\n"   // a quoted cell
       "A,B,C,D,E,F\n"     // a cell too many
       "A,B,C,D\n"         // a cell too few
-      "A,B,C,D,EE\n"      // two characters
       "A,B,C,\x01,E\n"    // a control character
       "A,B,C,D,\n"        // an empty last cell
       "A,\" \",C,D,E\n",  // a quoted blank
@@ -120,12 +120,10 @@ TEST(RawImport, LinesTheQuickWayCannotTakeAreTakenCellByCell) {
   EXPECT_EQ(imported.problems,
             "raw.csv:5:11: this record has 6 cells; the header row has 5\n"
             "raw.csv:6:8: this record has 4 cells; the header row has 5\n"
-            "raw.csv:7:9: item \"e\": the cell holds \"EE\", more than one character; an answer is one character, so "
-            "codes of 10 and above must be recoded to one character each\n"
-            "raw.csv:8:7: item \"d\": the answer \\x01 is a control character\n");
+            "raw.csv:7:7: item \"d\": the answer \\x01 is a control character\n");
   EXPECT_EQ(imported.answers.substr(0, 15), "ABCDEABCDEABCDE");
   EXPECT_EQ(imported.answers.substr(15),
-            "ABCD ABC\x01"
+            "ABC\x01"
             "EABCD A CDE");
   for (const QVOptions& option : imported.records.options) EXPECT_NE(option.code, omittedAnswer);
 }

@@ -28,6 +28,10 @@ std::string shownText(std::string_view text) {
 
 std::string shownCode(char code) { return isControl(code) ? escaped(code) : "'" + std::string(1, code) + "'"; }
 
+std::string shownAnswer(std::string_view answer) {
+  return answer.size() == 1 ? shownCode(answer[0]) : shownText(answer);
+}
+
 std::string counted(std::size_t count, std::string_view noun) {
   return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }

@@ -20,6 +20,9 @@ std::string shownText(std::string_view text);
 // One answer byte for a message: 'A', or \xNN for a control character.
 std::string shownCode(char code);
 
+// One answer for a message: shownCode for one byte, shownText for a longer text.
+std::string shownAnswer(std::string_view answer);
+
 // "1 cell", "2 cells": `count` and `noun`, with an s unless the count is 1.
 std::string counted(std::size_t count, std::string_view noun);
 

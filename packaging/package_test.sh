@@ -41,6 +41,8 @@ check_field Section '^science$'
 check_field Maintainer '<.+@.+>'
 check_field Depends '(^|, )libc6 '
 check_field Depends '(^|, )libstdc\+\+6 '
+# marlowen-import reads statistical data files through ReadStat.
+check_field Depends '(^|, )libreadstat1 '
 if grep -qx marlowen "$build/installed_programs.txt"; then
   check_field Depends '(^|, )libqt6widgets6 '
 fi

@@ -94,7 +94,8 @@ std::string testSummaryHtml(const ItemReport& report, const std::string& figureH
   return html + "</ul>\n";
 }
 
-std::string itemAnswersHtml(const ItemReport& report, const ItemView& item, std::size_t index) {
+std::string itemAnswersHtml(const ItemReport& report, const ItemView& item, std::size_t index,
+                            const ShownLabels* labels) {
   if (!report.analysis) return {};
   const ItemStatistics& stats = report.analysis->items[index];
   std::string html = "<table>\n<tr><th>Answer</th><th>Count</th><th>Proportion</th><th>Mean criterion</th>"
@@ -105,17 +106,21 @@ std::string itemAnswersHtml(const ItemReport& report, const ItemView& item, std:
             realCell(answer.meanCriterion) + realCell(answer.restCorrelation) + "</tr>\n";
   };
   for (int o = 0; o < item.optionCount(); ++o) {
-    const QVOptions& option = item.options[static_cast<std::size_t>(o)];
+    const auto k = static_cast<std::size_t>(o);
+    const QVOptions& option = item.options[k];
     const bool key = item.multipleChoice() && o == item.key();
-    row(key, escapedHtml(optionName(option.label, option.code, static_cast<std::size_t>(o))) +
-                 (key ? " (right answer)" : ""),
-        stats.options[static_cast<std::size_t>(o)]);
+    const std::string name =
+        labels ? shownOptionName(*labels, index, k, option.code) : optionName(option.label, option.code, k);
+    row(key, escapedHtml(name) + (key ? " (right answer)" : ""), stats.options[k]);
   }
   row(false, "omitted", stats.omittedAnswers);
   html += "</table>\n";
   if (report.flags[index].empty()) return html + "<p>No flags.</p>\n";
   html += "<p>Flags:</p>\n<ul class=\"flags\">\n";
-  for (const ItemFlag& flag : report.flags[index]) html += "<li>" + escapedHtml(flagText(flag, item)) + "</li>\n";
+  const auto optionLabels = labels ? std::span<const std::string>(labels->options[index]) : std::span<const std::string>();
+  for (const ItemFlag& flag : report.flags[index]) {
+    html += "<li>" + escapedHtml(flagText(flag, item, {}, optionLabels)) + "</li>\n";
+  }
   return html + "</ul>\n";
 }
 

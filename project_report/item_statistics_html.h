@@ -7,6 +7,7 @@
 
 #include "project/project_items.h"
 #include "project_report/item_report.h"
+#include "reports/project_text.h"
 
 // The item analysis as parts of the report page (HTML, UTF-8).
 namespace marlowen {
@@ -30,8 +31,10 @@ std::string testSummaryHtml(const ItemReport& report, const std::string& figureH
 
 // Item `index`'s answers: per option (and for the omitted answers) the count,
 // proportion, mean criterion and option-rest correlation, the right answer
-// marked; then its flags in words. Nothing without an analysis.
-std::string itemAnswersHtml(const ItemReport& report, const ItemView& item, std::size_t index);
+// marked; then its flags in words. Nothing without an analysis. Options are
+// named by `labels` when given (shownLabels), by the project's own otherwise.
+std::string itemAnswersHtml(const ItemReport& report, const ItemView& item, std::size_t index,
+                            const ShownLabels* labels = nullptr);
 
 // The few lines of script that sort a table of class "sortable" by the
 // column whose heading is clicked (again: the other way round), numbers as

@@ -61,8 +61,9 @@ ReportChart densityChart(const Frame& frame, const QVScale& header, DisplayScale
   return {std::move(stem), std::nullopt, std::move(chart)};
 }
 
-ReportChart optionChart(const Frame& frame, const ItemView& item, std::size_t index, const std::string& stem) {
-  Chart chart = framedChart(frame, itemName(item.record->label, index) + ": option characteristic curves",
+ReportChart optionChart(const Frame& frame, const ItemView& item, std::size_t index, const std::string& stem,
+                        const ShownLabels& labels) {
+  Chart chart = framedChart(frame, shownItemName(labels, index) + ": option characteristic curves",
                             "Probability of choosing the option", frame.axis, frame.axisTitle);
   chart.y.low = 0.0;
   chart.y.high = 1.0;
@@ -70,7 +71,7 @@ ReportChart optionChart(const Frame& frame, const ItemView& item, std::size_t in
   for (std::size_t o = 0; o < item.options.size(); ++o) {
     const QVOptions& option = item.options[o];
     const bool key = item.multipleChoice() && static_cast<int>(o) == item.key();
-    chart.series.push_back({optionName(option.label, option.code, o) + (key ? ", right answer" : ""),
+    chart.series.push_back({shownOptionName(labels, index, o, option.code) + (key ? ", right answer" : ""),
                             optionStyle(static_cast<int>(o), key), x,
                             fromThousandths(std::span(option.curve).first(frame.count)), x,
                             fromThousandths(std::span(option.binnedCurve).first(frame.count))});
@@ -80,8 +81,9 @@ ReportChart optionChart(const Frame& frame, const ItemView& item, std::size_t in
   return {stem + "-options", index, std::move(chart)};
 }
 
-ReportChart scoreChart(const Frame& frame, const ItemView& item, std::size_t index, const std::string& stem) {
-  Chart chart = framedChart(frame, itemName(item.record->label, index) + ": expected item score",
+ReportChart scoreChart(const Frame& frame, const ItemView& item, std::size_t index, const std::string& stem,
+                       const ShownLabels& labels) {
+  Chart chart = framedChart(frame, shownItemName(labels, index) + ": expected item score",
                             "Expected item score", frame.axis, frame.axisTitle);
   // The axis spans at least the scores the item can give.
   chart.y.low = 0.0;
@@ -104,9 +106,10 @@ ReportChart scoreChart(const Frame& frame, const ItemView& item, std::size_t ind
 
 }  // namespace
 
-std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale) {
+std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale, const ShownLabels* labels) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
+  const ShownLabels shown = labels ? *labels : shownLabels(items, nullptr);
   const Frame frame{static_cast<std::size_t>(header.displayCount), displayText(header.titleLine1),
                     scaleArrays(header, scale), std::string(scaleTitle(scale))};
   const auto information = std::span(header.testInformation);
@@ -126,8 +129,8 @@ std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplaySca
                                 "Density of the arc length"));
   for (std::size_t i = 0; i < items.size(); ++i) {
     const std::string stem = itemStem(i, items.size());
-    if (!items[i].options.empty()) charts.push_back(optionChart(frame, items[i], i, stem));
-    charts.push_back(scoreChart(frame, items[i], i, stem));
+    if (!items[i].options.empty()) charts.push_back(optionChart(frame, items[i], i, stem, shown));
+    charts.push_back(scoreChart(frame, items[i], i, stem, shown));
   }
   return charts;
 }

@@ -7,6 +7,7 @@
 #include "plots/chart.h"
 #include "project/project_file.h"
 #include "project_report/display_scale.h"
+#include "reports/project_text.h"
 
 namespace marlowen {
 
@@ -27,8 +28,10 @@ struct ReportChart {
 // ("item-NNN-..."): its option curves ("-options": smoothed curves as lines,
 // binned proportions as markers, the right answer black and thick), unless
 // it has no options, and its expected score with a band of two standard
-// errors either side ("-score"). Requires `records` as reading a project
-// file accepts them.
-std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale);
+// errors either side ("-score"). Items and options are named by `labels`
+// when given, by the project's own labels otherwise. Requires `records` as
+// reading a project file accepts them.
+std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale,
+                                       const ShownLabels* labels = nullptr);
 
 }  // namespace marlowen

@@ -121,7 +121,9 @@ void writeReportFiles(const ProjectRecords& records, const ReportRequest& reques
   };
 
   making = plots;
-  std::vector<ReportChart> charts = projectCharts(records, request.scale);
+  const ProjectItems view(records.items, records.options);
+  const ShownLabels labels = shownLabels(view, request.fullLabels.empty() ? nullptr : &request.fullLabels);
+  std::vector<ReportChart> charts = projectCharts(records, request.scale, &labels);
   const ItemReport* items = request.itemReport && request.itemReport->analysis ? request.itemReport : nullptr;
   if (items) {
     const std::string title = displayText(records.header.titleLine1);
@@ -152,11 +154,10 @@ void writeReportFiles(const ProjectRecords& records, const ReportRequest& reques
 
   making = tables;
   const std::vector<ItemLogistic> logistics = threeParameterLogistics(records);
-  std::vector<ReportFile> tableFiles = reportTables(records, logistics);
+  std::vector<ReportFile> tableFiles = reportTables(records, logistics, &labels);
   if (items) {
-    const ProjectItems view(records.items, records.options);
-    tableFiles.push_back({"item-statistics.csv", itemStatisticsCsv(view, *items->analysis, items->flags)});
-    tableFiles.push_back({"option-statistics.csv", optionStatisticsCsv(view, *items->analysis, items->flags)});
+    tableFiles.push_back({"item-statistics.csv", itemStatisticsCsv(view, *items->analysis, items->flags, &labels)});
+    tableFiles.push_back({"option-statistics.csv", optionStatisticsCsv(view, *items->analysis, items->flags, &labels)});
   }
   for (const ReportFile& table : tableFiles) {
     if (!write(tables / table.name, table.bytes, false)) return;
@@ -165,7 +166,7 @@ void writeReportFiles(const ProjectRecords& records, const ReportRequest& reques
 
   making = folder / reportPageName;
   const PageContext context{request.projectName, request.scale, request.generator, figures, request.itemReport,
-                            scoreDistribution ? &*scoreDistribution : nullptr};
+                            scoreDistribution ? &*scoreDistribution : nullptr, &labels};
   if (!write(making, reportPage(records, logistics, context), false)) return;
 
   if (request.pdf) {

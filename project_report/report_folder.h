@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "project/companion_files.h"
 #include "project/project_file.h"
 #include "project_report/display_scale.h"
 #include "project_report/item_report.h"
@@ -17,6 +18,7 @@ struct ReportRequest {
   std::string projectName;                    // the project file's name, as the page shows it
   std::string generator;                      // the program and version, as the page shows them
   const ItemReport* itemReport = nullptr;     // the item analysis, if any; must outlive the call
+  std::vector<ItemText> fullLabels;           // the project's labels table, read; empty: none
 };
 
 // How writing a report ended.
@@ -44,6 +46,7 @@ struct ReportOutcome {
 std::filesystem::path defaultReportFolder(const std::filesystem::path& projectPath);
 
 // Writes the whole report of the analysed project `records` into `folder`,
+// naming items and options by `request.fullLabels` when it holds them,
 // creating it and its parents where missing: every plot as
 // "plots/<stem>.svg" and ".png" (see projectCharts), every table as
 // "tables/<name>.csv" (see reportTables), with an item analysis also

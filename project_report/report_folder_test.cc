@@ -30,7 +30,7 @@ class ProjectReport : public ::testing::Test {
   testing::TempDir dir;
   const fs::path folder = dir.path() / "nested" / "report";
   ProjectRecords records = testing::resultRecords({testing::multipleChoiceItem(3, 0), testing::scaleItem(2)}, 21);
-  ReportRequest request{DisplayScale::normal, false, "test.qv", "test"};
+  ReportRequest request{DisplayScale::normal, false, "test.qv", "test", nullptr, {}};
 
   std::set<std::string> expectedFiles() const {
     std::set<std::string> files = {"index.html"};

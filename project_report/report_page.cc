@@ -52,9 +52,9 @@ std::string link(const std::string& target, const std::string& html) {
 
 std::string itemAnchor(std::size_t item) { return "item-" + std::to_string(item + 1); }
 
-std::string keyName(const ItemView& item) {
+std::string keyName(const ItemView& item, std::size_t index, const ShownLabels& labels) {
   const auto key = static_cast<std::size_t>(item.key());
-  return optionName(item.options[key].label, item.options[key].code, key);
+  return shownOptionName(labels, index, key, item.options[key].code);
 }
 
 std::string figureHtml(const PageFigure& figure) {
@@ -104,7 +104,7 @@ std::string settingsSection(const ProjectRecords& records, const PageContext& co
   return html + "</table>\n";
 }
 
-std::string itemsTable(const ProjectItems& items,
+std::string itemsTable(const ProjectItems& items, const ShownLabels& labels,
                        std::span<const ItemLogistic> logistics,
                        const ItemReport& report) {
   std::string html = "<h2>Items</h2>\n";
@@ -121,11 +121,11 @@ std::string itemsTable(const ProjectItems& items,
     const ItemView& item = items[i];
     html += itemFlagged(report, i) ? "<tr class=\"flagged\">" : "<tr>";
     html += "<td data-sort=\"" + std::to_string(i + 1) + "\">" +
-            link("#" + itemAnchor(i), escapedHtml(itemName(item.record->label, i))) + "</td>";
+            link("#" + itemAnchor(i), escapedHtml(shownItemName(labels, i))) + "</td>";
     html += cell(item.multipleChoice() ? "multiple choice" : "scale");
     html += numberCell(std::to_string(item.optionCount()));
     html += cell(item.multipleChoice()
-                     ? escapedHtml(keyName(item))
+                     ? escapedHtml(keyName(item, i, labels))
                      : "");
     html += itemStatisticsCells(report, i);
     for (std::size_t k = 0; k < 3; ++k) html += numberCell(logistics[i] ? number((*logistics[i])[k]) : "");
@@ -134,7 +134,7 @@ std::string itemsTable(const ProjectItems& items,
   return html + "</tbody>\n</table>\n";
 }
 
-std::string optionsTable(const ItemView& item) {
+std::string optionsTable(const ItemView& item, const std::vector<std::string>& labels) {
   if (item.options.empty()) return "<p>This item has no options.</p>\n";
   std::string html = "<table>\n";
   html += headerRow({"Option", "Code", "Weight", "Normal a", "Normal b", "Normal c", "Expected score a",
@@ -142,7 +142,7 @@ std::string optionsTable(const ItemView& item) {
   for (int o = 0; o < item.optionCount(); ++o) {
     const QVOptions& option = item.options[static_cast<std::size_t>(o)];
     const bool key = item.multipleChoice() && o == item.key();
-    const std::string label = displayText(option.label);
+    const std::string& label = labels[static_cast<std::size_t>(o)];
     html += key ? "<tr class=\"key\">" : "<tr>";
     html += cell(std::to_string(o + 1) + (label.empty() ? "" : " " + escapedHtml(label)) +
                  (key ? " (right answer)" : ""));
@@ -159,13 +159,13 @@ std::string optionsTable(const ItemView& item) {
   return html + "</table>\n";
 }
 
-std::string itemSection(const ProjectItems& items, std::size_t i, const PageContext& context,
-                        const ItemReport& report) {
+std::string itemSection(const ProjectItems& items, std::size_t i, const ShownLabels& labels,
+                        const PageContext& context, const ItemReport& report) {
   const ItemView& item = items[i];
   std::string html = "<section class=\"item\" id=\"" + itemAnchor(i) + "\">\n<h3>" +
-                     escapedHtml(itemName(item.record->label, i)) + "</h3>\n";
+                     escapedHtml(shownItemName(labels, i)) + "</h3>\n";
   html += figuresOf(context, i);
-  html += itemAnswersHtml(report, item, i);
+  html += itemAnswersHtml(report, item, i, &labels);
   html += "<p>Logistic-quadratic coefficients of the option curves on the standard-normal and the "
           "expected-score scale; curves and standard errors in " +
           tableLink(itemStem(i, items.size()) + ".csv") + ".";
@@ -174,7 +174,7 @@ std::string itemSection(const ProjectItems& items, std::size_t i, const PageCont
             "reference the other options' log-odds are measured against.";
   }
   html += "</p>\n";
-  return html + optionsTable(item) + "</section>\n";
+  return html + optionsTable(item, labels.options[i]) + "</section>\n";
 }
 
 }  // namespace
@@ -183,6 +183,7 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
                        const PageContext& context) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
+  const ShownLabels labels = context.labels ? *context.labels : shownLabels(items, nullptr);
   const std::string title1 = displayText(header.titleLine1);
   const std::string title = title1.empty() ? context.projectName : title1;
 
@@ -201,7 +202,7 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
   const ItemReport& report = context.itemReport ? *context.itemReport : noStatistics;
   html += settingsSection(records, context);
   html += testSummaryHtml(report, context.scoreDistribution ? figureHtml(*context.scoreDistribution) : "");
-  html += itemsTable(items, logistics, report);
+  html += itemsTable(items, labels, logistics, report);
   html += "<p>Tables: " + tableLink("parameters.csv") + " (every item and option), " +
           (report.analysis ? tableLink("item-statistics.csv") + " and " + tableLink("option-statistics.csv") +
                                  " (the item analysis), "
@@ -211,7 +212,7 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
 
   html += "<h2>The whole test</h2>\n" + figuresOf(context, std::nullopt);
   html += "<h2>Items one by one</h2>\n";
-  for (std::size_t i = 0; i < items.size(); ++i) html += itemSection(items, i, context, report);
+  for (std::size_t i = 0; i < items.size(); ++i) html += itemSection(items, i, labels, context, report);
 
   html += "<footer>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) +
           ".</footer>\n<script>" + std::string(tableSortingScript()) + "</script>\n</body>\n</html>\n";

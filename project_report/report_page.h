@@ -8,6 +8,7 @@
 #include "project/project_file.h"
 #include "project_report/display_scale.h"
 #include "project_report/item_report.h"
+#include "reports/project_text.h"
 
 namespace marlowen {
 
@@ -30,6 +31,7 @@ struct PageContext {
   std::span<const PageFigure> figures;
   const ItemReport* itemReport = nullptr;        // the item analysis; none: the page has no statistics
   const PageFigure* scoreDistribution = nullptr; // the plot of the observed test scores, if any
+  const ShownLabels* labels = nullptr;           // the labels to show; none: the project's own
 };
 
 // The report's HTML page (UTF-8), complete in itself: the test's titles, the

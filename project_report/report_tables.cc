@@ -85,7 +85,8 @@ std::string itemTable(const QVScale& header, const ItemView& item) {
   return out;
 }
 
-std::string parametersTable(const ProjectItems& items, std::span<const ItemLogistic> logistics) {
+std::string parametersTable(const ProjectItems& items, std::span<const ItemLogistic> logistics,
+                            const ShownLabels& labels) {
   std::string out;
   appendCsvRow(out, {"item", "item_label", "item_type", "option_count", "key", "biserial", "logistic_a",
                      "logistic_b", "logistic_c", "option", "option_label", "code", "weight", "normal_a",
@@ -93,7 +94,7 @@ std::string parametersTable(const ProjectItems& items, std::span<const ItemLogis
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
     const QVItems& record = *item.record;
-    Row itemCells = {text(i + 1), utf8FromProjectText(record.label), utf8FromProjectText({&record.itemType, 1}),
+    Row itemCells = {text(i + 1), labels.items[i], utf8FromProjectText({&record.itemType, 1}),
                      text(item.optionCount()), item.multipleChoice() ? text(item.key() + 1) : "",
                      text(record.biserial)};
     for (std::size_t k = 0; k < 3; ++k) itemCells.push_back(logistics[i] ? text((*logistics[i])[k]) : "");
@@ -103,7 +104,7 @@ std::string parametersTable(const ProjectItems& items, std::span<const ItemLogis
     }
     for (std::size_t o = 0; o < item.options.size(); ++o) {
       const QVOptions& option = item.options[o];
-      Row cells = joined(itemCells, {text(o + 1), utf8FromProjectText(option.label), codeText(option.code),
+      Row cells = joined(itemCells, {text(o + 1), labels.options[i][o], codeText(option.code),
                                      text(option.weight)});
       for (const float coefficient : option.quadCoefficients) cells.push_back(text(coefficient));
       appendCsvRow(out, cells);
@@ -114,14 +115,16 @@ std::string parametersTable(const ProjectItems& items, std::span<const ItemLogis
 
 }  // namespace
 
-std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics) {
+std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                                     const ShownLabels* labels) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
+  const ShownLabels shown = labels ? *labels : shownLabels(items, nullptr);
   std::vector<ReportFile> tables = {
       {"scales.csv", scalesTable(header)},
       {"references.csv", referencesTable(header)},
       {"test-information.csv", informationTable(header)},
-      {"parameters.csv", parametersTable(items, logistics)},
+      {"parameters.csv", parametersTable(items, logistics, shown)},
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     tables.push_back({itemStem(i, items.size()) + ".csv", itemTable(header, items[i])});

@@ -6,6 +6,7 @@
 
 #include "curves/item_parameters.h"
 #include "project/project_file.h"
+#include "reports/project_text.h"
 
 namespace marlowen {
 
@@ -31,8 +32,10 @@ struct ReportFile {
 //   weight and logistic-quadratic coefficients on both scales; the logistic
 //   parameters are `logistics` (threeParameterLogistics, one per item).
 // Every number is the stored value: integers as they are, reals as the
-// shortest text that reads back as the same 32-bit float. Texts are UTF-8.
+// shortest text that reads back as the same 32-bit float. Texts are UTF-8;
+// the labels are `labels` when given, the project's own otherwise.
 // Requires `records` as reading a project file accepts them.
-std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics);
+std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                                     const ShownLabels* labels = nullptr);
 
 }  // namespace marlowen

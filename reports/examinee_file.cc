@@ -26,18 +26,24 @@ constexpr std::size_t flushSize = 1u << 20;
 
 }  // namespace
 
-ExamineeFile::ExamineeFile(const std::string& path, const ExamineeRanking& ranking)
-    : ranking_(ranking), rank_(ranking.testScores.size()), file_(path, false) {
+ExamineeFile::ExamineeFile(const std::string& path, const ExamineeRanking& ranking, const ExamineeIds* ids)
+    : ranking_(ranking), ids_(ids), rank_(ranking.testScores.size()), file_(path, false) {
   const std::size_t examinees = ranking.testScores.size();
-  assert(ranking.scoreOrder.size() == examinees && ranking.normalScores.size() == examinees);
+  assert(ranking.scoreOrder.size() == examinees && ranking.normalScores.size() == examinees &&
+         (!ids || ids->rows.size() == examinees));
   for (std::size_t r = 0; r < examinees; ++r) rank_[ranking.scoreOrder[r]] = static_cast<int>(r + 1);
-  text_ = "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum\n";
+  if (ids_) text_ = ids_->header + ",";
+  text_ += "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum\n";
 }
 
 void ExamineeFile::add(std::uint64_t examinee, const ExamineeTrait& trait) {
   const auto e = static_cast<std::size_t>(examinee);
   assert(e < rank_.size());
   const TraitEstimate& estimate = trait.estimate;
+  if (ids_) {
+    text_ += ids_->rows[e];
+    text_ += ',';
+  }
   text_ += std::to_string(e + 1);
   text_ += ',';
   text_ += shortestText(ranking_.testScores[e]);

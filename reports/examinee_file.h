@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "project/atomic_file.h"
+#include "project/companion_files.h"
 #include "stats/trait_estimate.h"
 
 namespace marlowen {
@@ -24,14 +25,17 @@ struct ExamineeRanking {
 // score) to n, its normal score, its trait value, the standard error, the
 // expected total score there, and where the maximum lies: "inside", "lower"
 // or "upper" (an end of the grid, no standard error) or "none" (no answer
-// matches an option: trait, error and expected score empty). The file takes
+// matches an option: trait, error and expected score empty). With the
+// examinees' ids, each row begins with the examinee's ids and the header
+// with their columns' names. The file takes
 // the place of its path only once complete; until then the file there stays
 // as it is.
 class ExamineeFile {
  public:
   // Begins the examinee file `path` of the examinees of `ranking`, whose
-  // arrays must outlive this; check ok().
-  ExamineeFile(const std::string& path, const ExamineeRanking& ranking);
+  // arrays must outlive this, with the ids `ids` (read, one row per
+  // examinee; it must outlive this too) when given; check ok().
+  ExamineeFile(const std::string& path, const ExamineeRanking& ranking, const ExamineeIds* ids = nullptr);
 
   // False when the file cannot be written.
   bool ok() const { return file_.ok(); }
@@ -46,6 +50,7 @@ class ExamineeFile {
 
  private:
   ExamineeRanking ranking_;
+  const ExamineeIds* ids_;
   std::vector<int> rank_;  // by examinee, from 1
   AtomicFile file_;
   std::string text_;       // rows not yet handed to the file

@@ -11,19 +11,31 @@ std::string real(double value) { return fixedText(value, 6); }
 std::string real(const std::optional<double>& value) { return value ? real(*value) : ""; }
 std::string count(std::uint64_t value) { return std::to_string(value); }
 
-std::string nameOf(const ItemView& item, int option) {
-  const QVOptions& record = item.options[static_cast<std::size_t>(option)];
-  return optionName(record.label, record.code, static_cast<std::size_t>(option));
+std::string nameOf(const ItemView& item, int option, std::span<const std::string> optionLabels) {
+  const auto o = static_cast<std::size_t>(option);
+  const QVOptions& record = item.options[o];
+  if (optionLabels.empty()) return optionName(record.label, record.code, o);
+  const std::string& text = optionLabels[o];
+  return (text.empty() ? "Option " + std::to_string(o + 1) : text) + " (" + codeText(record.code) + ")";
+}
+
+std::string itemLabelOf(const ItemView& item, std::size_t index, const ShownLabels* labels) {
+  return labels ? labels->items[index] : displayText(item.record->label);
+}
+
+std::span<const std::string> optionLabelsOf(std::size_t index, const ShownLabels* labels) {
+  return labels ? std::span<const std::string>(labels->options[index]) : std::span<const std::string>();
 }
 
 // The texts of `flags` that `keep` accepts, joined by "; ".
 template <typename Keep>
-std::string flagTexts(const std::vector<ItemFlag>& flags, const ItemView& item, Keep keep) {
+std::string flagTexts(const std::vector<ItemFlag>& flags, const ItemView& item,
+                      std::span<const std::string> optionLabels, Keep keep) {
   std::string out;
   for (const ItemFlag& flag : flags) {
     if (!keep(flag)) continue;
     if (!out.empty()) out += "; ";
-    out += flagText(flag, item);
+    out += flagText(flag, item, {}, optionLabels);
   }
   return out;
 }
@@ -56,19 +68,20 @@ std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds) {
   return {};
 }
 
-std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds) {
+std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds,
+                     std::span<const std::string> optionLabels) {
   switch (flag.rule) {
     case FlagRule::belowChance:
       return "proportion right below the chance level 1/" + std::to_string(item.optionCount()) + " (too hard)";
     case FlagRule::wrongOptionPositive:
-      return "wrong option " + nameOf(item, flag.option) +
+      return "wrong option " + nameOf(item, flag.option, optionLabels) +
              " with a positive option-rest correlation (draws strong examinees)";
     case FlagRule::wrongOptionRises:
-      return "wrong option " + nameOf(item, flag.option) + " whose curve rises by more than " +
+      return "wrong option " + nameOf(item, flag.option, optionLabels) + " whose curve rises by more than " +
              fixedText(thresholds.wrongOptionRise, 2) +
              " over the upper third of the display values (draws strong examinees)";
     case FlagRule::unchosenOption:
-      return "option " + nameOf(item, flag.option) + " chosen by nobody";
+      return "option " + nameOf(item, flag.option, optionLabels) + " chosen by nobody";
     default:
       // The other rules read the same for one item as in general.
       return flagRuleText(flag.rule, thresholds);
@@ -76,25 +89,26 @@ std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThres
 }
 
 std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
-                              const std::vector<std::vector<ItemFlag>>& flags) {
+                              const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels) {
   std::string out;
   appendCsvRow(out, {"item", "item_label", "item_type", "option_count", "key", "answered", "omitted", "mean",
                      "sd", "proportion_right", "item_total", "item_rest", "alpha_if_deleted", "flags"});
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
     const ItemStatistics& stats = analysis.items[i];
-    appendCsvRow(out, {count(i + 1), displayText(item.record->label),
+    appendCsvRow(out, {count(i + 1), itemLabelOf(item, i, labels),
                        utf8FromProjectText({&item.record->itemType, 1}), std::to_string(item.optionCount()),
                        item.multipleChoice() ? std::to_string(item.key() + 1) : "", count(stats.answered),
                        count(stats.omitted), real(stats.mean), real(stats.standardDeviation),
                        real(stats.proportionRight), real(stats.itemTotal), real(stats.itemRest),
-                       real(stats.alphaIfDeleted), flagTexts(flags[i], item, [](const ItemFlag&) { return true; })});
+                       real(stats.alphaIfDeleted),
+                       flagTexts(flags[i], item, optionLabelsOf(i, labels), [](const ItemFlag&) { return true; })});
   }
   return out;
 }
 
 std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
-                                const std::vector<std::vector<ItemFlag>>& flags) {
+                                const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels) {
   std::string out;
   appendCsvRow(out, {"item", "item_label", "option", "option_label", "code", "weight", "right_answer", "count",
                      "proportion", "mean_criterion", "option_rest", "flags"});
@@ -105,20 +119,23 @@ std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& a
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
     const ItemStatistics& stats = analysis.items[i];
-    const std::string itemLabel = displayText(item.record->label);
+    const std::string itemLabel = itemLabelOf(item, i, labels);
+    const std::span<const std::string> optionLabels = optionLabelsOf(i, labels);
     for (int o = 0; o < item.optionCount(); ++o) {
       const QVOptions& option = item.options[static_cast<std::size_t>(o)];
-      std::vector<std::string> row = {count(i + 1), itemLabel, std::to_string(o + 1),
-                                      displayText(option.label), codeText(option.code),
+      const std::string optionLabel =
+          optionLabels.empty() ? displayText(option.label) : optionLabels[static_cast<std::size_t>(o)];
+      std::vector<std::string> row = {count(i + 1), itemLabel, std::to_string(o + 1), optionLabel, codeText(option.code),
                                       shortestText(option.weight),
                                       item.multipleChoice() && o == item.key() ? "1" : "0"};
       for (std::string& cell : answerCells(stats.options[static_cast<std::size_t>(o)])) row.push_back(cell);
-      row.push_back(flagTexts(flags[i], item, [o](const ItemFlag& flag) { return flag.option == o; }));
+      row.push_back(flagTexts(flags[i], item, optionLabels, [o](const ItemFlag& flag) { return flag.option == o; }));
       appendCsvRow(out, row);
     }
     std::vector<std::string> row = {count(i + 1), itemLabel, "omitted", "", "", "", ""};
     for (std::string& cell : answerCells(stats.omittedAnswers)) row.push_back(cell);
-    row.push_back(flagTexts(flags[i], item, [](const ItemFlag& flag) { return flag.rule == FlagRule::manyOmitted; }));
+    row.push_back(flagTexts(flags[i], item, optionLabels,
+                          [](const ItemFlag& flag) { return flag.rule == FlagRule::manyOmitted; }));
     appendCsvRow(out, row);
   }
   return out;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "project/project_items.h"
+#include "reports/project_text.h"
 #include "stats/item_flags.h"
 #include "stats/item_statistics.h"
 
@@ -14,8 +16,11 @@ namespace marlowen {
 // A flag in words: the rule it stands for with its threshold and, for an
 // option rule, the option's name, such as "item-rest correlation below 0.20
 // (weak)" or "wrong option B (2) drawn by stronger examinees: positive
-// option-rest correlation". Requires `flag` raised for `item`.
-std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds = {});
+// option-rest correlation". Requires `flag` raised for `item`. The option
+// is named by `optionLabels`, the item's option labels as shown
+// (ShownLabels), when given; by the project's own otherwise.
+std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds = {},
+                     std::span<const std::string> optionLabels = {});
 
 // A rule in words with its threshold, as the report's list of rules shows
 // it, such as "a wrong option with a positive option-rest correlation
@@ -30,8 +35,10 @@ std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds = {});
 // count, right answer (option number from 1, multiple choice only), the
 // statistics (a statistic that is undefined or does not apply is empty) and
 // its flags in words, joined by "; ". Reals in fixed notation, 6 decimals.
+// Items and options are labelled by `labels` when given (shownLabels of
+// the same items), by the project's own labels otherwise.
 std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
-                              const std::vector<std::vector<ItemFlag>>& flags);
+                              const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels = nullptr);
 
 // The option table: a header row
 //   item,item_label,option,option_label,code,weight,right_answer,count,
@@ -39,8 +46,8 @@ std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& ana
 // then per item one row per option (right_answer 1 for a multiple-choice
 // item's right answer, else 0) and a last row "omitted" for the answers that
 // match no option (its label, code, weight and right_answer empty), with the
-// option's flags in words. Numbers as in the item table.
+// option's flags in words. Numbers and labels as in the item table.
 std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
-                                const std::vector<std::vector<ItemFlag>>& flags);
+                                const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels = nullptr);
 
 }  // namespace marlowen

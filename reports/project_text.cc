@@ -28,6 +28,17 @@ void appendUtf8(std::string& out, char32_t point) {
   }
 }
 
+// A UTF-8 label as shown: control characters as blanks, no blanks around it.
+std::string trimmed(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F) c = ' ';
+  }
+  const std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return out.substr(first, out.find_last_not_of(' ') + 1 - first);
+}
+
 }  // namespace
 
 std::string utf8FromProjectText(std::string_view bytes) {
@@ -68,6 +79,29 @@ std::string itemName(std::string_view label, std::size_t index) {
 std::string optionName(std::string_view label, char code, std::size_t index) {
   const std::string text = displayText(label);
   return (text.empty() ? "Option " + std::to_string(index + 1) : text) + " (" + codeText(code) + ")";
+}
+
+ShownLabels shownLabels(const ProjectItems& items, const std::vector<ItemText>* full) {
+  ShownLabels labels;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemView& item = items[i];
+    labels.items.push_back(full ? trimmed((*full)[i].label) : displayText(item.record->label));
+    std::vector<std::string>& options = labels.options.emplace_back();
+    for (std::size_t k = 0; k < item.options.size(); ++k) {
+      options.push_back(full ? trimmed((*full)[i].options[k].label) : displayText(item.options[k].label));
+    }
+  }
+  return labels;
+}
+
+std::string shownItemName(const ShownLabels& labels, std::size_t item) {
+  const std::string& text = labels.items[item];
+  return "Item " + std::to_string(item + 1) + (text.empty() ? "" : ": " + text);
+}
+
+std::string shownOptionName(const ShownLabels& labels, std::size_t item, std::size_t option, char code) {
+  const std::string& text = labels.options[item][option];
+  return (text.empty() ? "Option " + std::to_string(option + 1) : text) + " (" + codeText(code) + ")";
 }
 
 }  // namespace marlowen

@@ -2,6 +2,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "project/companion_files.h"
+#include "project/project_items.h"
 
 // The texts of a project file (titles, labels, answer codes) as a project's
 // report shows them. The file holds single-byte Windows-1252 text; the
@@ -28,5 +32,18 @@ std::string itemName(std::string_view label, std::size_t index);
 // An option as the report names it: its label, or "Option 2" without one,
 // and its code: "B (2)". `index` counts from 0 among its item's options.
 std::string optionName(std::string_view label, char code, std::size_t index);
+
+// The labels a report shows for each item and each of its options, UTF-8
+// without blanks around them: the full ones of the project's labels table
+// when `full` gives them (readLabelsTable), the project's own otherwise.
+struct ShownLabels {
+  std::vector<std::string> items;
+  std::vector<std::vector<std::string>> options;
+};
+ShownLabels shownLabels(const ProjectItems& items, const std::vector<ItemText>* full);
+
+// itemName and optionName of a shown label.
+std::string shownItemName(const ShownLabels& labels, std::size_t item);
+std::string shownOptionName(const ShownLabels& labels, std::size_t item, std::size_t option, char code);
 
 }  // namespace marlowen

@@ -142,6 +142,26 @@ TEST_F(BatchWorkRun, ItemAnalysisFileThatCannotBeWrittenEndsTheRun) {
   EXPECT_FALSE(fs::exists(dir.file("b.prb")));
 }
 
+// The ids the import kept lead every row; ids that do not fit the data end
+// the run before the project is analysed, never joined to other examinees.
+TEST_F(BatchWorkRun, ExamineeFileBeginsWithTheIdsAndRefusesIdsThatDoNotFit) {
+  std::string ids = "student,class\n";
+  for (int e = 0; e < 400; ++e) ids += "s" + std::to_string(e + 1) + ",\"4, b\"\n";
+  testing::writeFile(dir.file("a-ids.csv"), ids);
+  ASSERT_EQ(analyseWith({.examineeScores = true}), RunOutcome::finished);
+  const std::string rows = file("a-examinees.csv");
+  EXPECT_TRUE(rows.starts_with("student,class,examinee,score,rank,normal_score,")) << rows.substr(0, 100);
+  EXPECT_NE(rows.find("\ns400,\"4, b\",400,"), std::string::npos);
+  EXPECT_TRUE(file("b-examinees.csv").starts_with("examinee,score,"));
+
+  testing::writeFile(dir.file("a-ids.csv"), "student\ns1\ns2\n");
+  fs::remove(dir.file("a.prb"));
+  EXPECT_EQ(analyseWith({.examineeScores = true}), RunOutcome::failed);
+  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to use file " + dir.file("a-ids.csv") +
+                                   ": it holds 2 examinees; the project has 400");
+  EXPECT_FALSE(fs::exists(dir.file("a.prb")));
+}
+
 TEST_F(BatchWorkRun, ExamineeFileThatCannotBeWrittenEndsTheRun) {
   fs::create_directory(dir.file("a-examinees.csv"));
   EXPECT_EQ(analyseWith({.examineeScores = true}), RunOutcome::failed);

@@ -109,9 +109,11 @@ TEST(ImportProgram, PrintsACommandThatAnalysesTheProject) {
                              (examples / "mathexam.csv").string() + "' try/mathexam";
   Ran ran = run(dir.path(), import);
   ASSERT_EQ(ran.status, 0) << ran.err;
-  EXPECT_EQ(ran.err,
-            (examples / "mathexam.csv").string() +
-                ":1:20: warning: item label \"elasticity\" is longer than 8 characters; cut to \"elastici\"\n");
+  EXPECT_EQ(ran.err, (examples / "mathexam.csv").string() +
+                        ":1:20: warning: 1 item label was shortened to the 8 characters a project holds "
+                        "(\"elasticity\" became \"elastici\"): blanks and punctuation dropped, then cut, with a "
+                        "number at the end where two would be the same; the full labels are in "
+                        "try/mathexam-labels.csv\n");
   const std::string prompt = "Analyse the project with:\n  ";
   const std::size_t at = ran.out.find(prompt);
   ASSERT_NE(at, std::string::npos) << ran.out;
@@ -122,6 +124,12 @@ TEST(ImportProgram, PrintsACommandThatAnalysesTheProject) {
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_TRUE(fs::exists(dir.path() / "try/mathexam.out"));
   EXPECT_TRUE(fs::exists(dir.path() / "try/mathexam.prb"));
+  // The examinee file names the students by the ids the import kept.
+  ran = run(dir.path(), command + " --yes --examinee-scores");
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  const std::string examinees = testing::readFile(dir.path() / "try/mathexam-examinees.csv");
+  EXPECT_TRUE(examinees.starts_with("student,examinee,score,rank,")) << examinees.substr(0, 200);
+  EXPECT_NE(examinees.find("\n389,389,"), std::string::npos);
 
   // The project is there now: without --force nothing is replaced.
   const std::string analysed = testing::readFile(dir.path() / "try/mathexam.qv");
@@ -133,10 +141,10 @@ TEST(ImportProgram, PrintsACommandThatAnalysesTheProject) {
   EXPECT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(testing::readFile(dir.path() / "try/mathexam.qv"), analysed);
 
-  testing::writeFile(dir.path() / "bad.csv", "q1,q2\nA,B\nB,AB\n");
+  testing::writeFile(dir.path() / "bad.csv", "q1,q2\nA,B\nB,\x01\n");
   ran = run(dir.path(), std::string(MARLOWEN_IMPORT_PROGRAM) + " --type scale bad.csv bad");
   EXPECT_EQ(ran.status, 1);
-  EXPECT_TRUE(ran.err.starts_with("bad.csv:3:3: item \"q2\": the cell holds \"AB\"")) << ran.err;
+  EXPECT_TRUE(ran.err.starts_with("bad.csv:3:3: item \"q2\": the answer \\x01 is a control character")) << ran.err;
   EXPECT_EQ(ran.out, "");
   EXPECT_FALSE(fs::exists(dir.path() / "bad.qv"));
 

@@ -21,6 +21,7 @@
 
 #include "cli/program_style.h"
 #include "plots/chart_files.h"
+#include "project/companion_files.h"
 #include "project_report/report_folder.h"
 #include "project_report/report_layout.h"
 #include "ui/chart_view.h"
@@ -238,8 +239,10 @@ void ResultsWindow::exportWithDialog() {
 
 ResultsWindow::ReportWritten ResultsWindow::writeReport() const {
   const fs::path folder = defaultReportFolder(path_);
-  const ReportRequest request{scale_, false, fs::path(path_).filename().string(),
-                              "marlowen " + std::string(marlowenVersion())};
+  ReportRequest request{scale_, false, fs::path(path_).filename().string(),
+                        "marlowen " + std::string(marlowenVersion()), nullptr, {}};
+  LabelsTable labels = readProjectLabels(records_, path_);
+  if (labels.status == CompanionStatus::read) request.fullLabels = std::move(labels.items);
   const ReportOutcome outcome = writeProjectReport(records_, request, folder);
   if (!outcome.ok()) return {false, outcome.failedPath};
   return {true, folder / reportPageName};

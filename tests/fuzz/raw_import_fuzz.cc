@@ -43,14 +43,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     request.itemTable = readItemTable(table, "items", problems, request.itemTableEnd);
   }
   std::istringstream raw(bytes.rest());
-  std::ostringstream answers, scores;
-  const ProjectRecords records = importRawAnswers(raw, request, answers, &scores, problems);
+  std::stringstream answers;
+  std::ostringstream scores, ids;
+  const ProjectRecords records = importRawAnswers(raw, request, answers, &scores, &ids, problems).records;
   if (problems.hasErrors()) return 0;
 
   const QVScale& header = records.header;
-  fuzzCheck(answers.str().size() ==
+  const std::string stored = answers.str();
+  fuzzCheck(stored.size() ==
                 static_cast<std::uint64_t>(header.subjectCount) * static_cast<std::uint64_t>(header.itemCount),
             "one answer byte per examinee and item");
+  std::vector<std::string> codes;
+  std::size_t option = 0;
+  for (const QVItems& item : records.items) {
+    std::string& itemCodes = codes.emplace_back();
+    for (int k = 0; k < item.optionCount; ++k) itemCodes += records.options[option++].code;
+  }
+  for (std::size_t k = 0; k < stored.size(); ++k) {
+    fuzzCheck(stored[k] == omittedAnswer || codes[k % codes.size()].find(stored[k]) != std::string::npos,
+              "every answer byte is omitted or one of its item's codes");
+  }
   std::ostringstream project;
   project << magicLine << '\0';
   fuzzCheck(writeRecords(project, records), "the new records can be written");
