@@ -35,7 +35,7 @@ void wholeReport(benchmark::State& state) {
   const ProjectRecords& records = analysedProject();
   const testing::TempDir dir;
   for (auto _ : state) {
-    const ReportOutcome outcome = writeProjectReport(records, {DisplayScale::normal, false, "hundred.qv", "bench", {}},
+    const ReportOutcome outcome = writeProjectReport(records, {DisplayScale::normal, false, "hundred.qv", "bench", nullptr, {}},
                                                      dir.path() / "report");
     if (!outcome.ok()) state.SkipWithError("the report could not be written");
     state.counters["plots"] = static_cast<double>(outcome.plots);
