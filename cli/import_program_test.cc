@@ -19,7 +19,7 @@ TEST(ImportProgram, SaysWhatItWroteAndHowToAnalyseIt) {
             exitFinished);
   EXPECT_EQ(err.str(), "");
   EXPECT_EQ(out.str(),
-            "Wrote exam.exo, exam.qv and exam.txt: 3 examinees, 2 items, 4 options.\n"
+            "Wrote exam.exo, exam-labels.csv, exam.qv and exam.txt: 3 examinees, 2 items, 4 options.\n"
             "Analyse the project with:\n  /opt/x/marlowen-batch exam.txt\n");
 
   std::ostringstream again, problems;
