@@ -4,11 +4,10 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "import/statistical_import.h"
 #include "tests/fuzz/fuzz_bytes.h"
-#include "tests/fuzz/fuzz_check.h"
+#include "tests/fuzz/imported_answers_check.h"
 #include "tests/support/project_builder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,19 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const NewProject project = importStatisticalFile(path, request, answers, nullptr, &ids, problems);
   if (problems.hasErrors()) return 0;
   const ProjectRecords& records = project.records;
-  const std::string stored = answers.str();
-  fuzzCheck(stored.size() == static_cast<std::uint64_t>(records.header.subjectCount) *
-                                 static_cast<std::uint64_t>(records.header.itemCount),
-            "one answer byte per examinee and item");
-  std::vector<std::string> codes;
-  std::size_t option = 0;
-  for (const QVItems& item : records.items) {
-    std::string& itemCodes = codes.emplace_back();
-    for (int k = 0; k < item.optionCount; ++k) itemCodes += records.options[option++].code;
-  }
-  for (std::size_t k = 0; k < stored.size(); ++k) {
-    fuzzCheck(stored[k] == omittedAnswer || codes[k % codes.size()].find(stored[k]) != std::string::npos,
-              "every answer byte is omitted or one of its item's codes");
-  }
+  checkImportedAnswers(records, answers.str());
   return 0;
 }
