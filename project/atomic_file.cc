@@ -1,11 +1,13 @@
 #include "project/atomic_file.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <string>
+
+#include "project/file_lock.h"
 
 namespace marlowen {
 namespace fs = std::filesystem;
@@ -23,45 +25,41 @@ fs::path besideName(const fs::path& target) {
   return target.parent_path() / ("." + target.filename().string() + ".new");
 }
 
+fs::path absolutePath(const fs::path& target) {
+  std::error_code error;
+  const fs::path whole = fs::absolute(target, error);
+  return error ? target : whole;
+}
+
 // The file a path names, through any links; the path itself when it does not
 // exist yet.
 fs::path resolved(const fs::path& target) {
   std::error_code error;
   const fs::path real = fs::canonical(target, error);
-  return error ? fs::absolute(target, error) : real;
+  return error ? absolutePath(target) : real;
 }
 
-// Opens the hidden file `path`, creating it when it is missing, and locks it.
-// Returns its descriptor, or -1 when it cannot be created or another writer
-// holds it. A file of that name that nobody holds was left by a writer that
-// was killed: it is taken over, and whoever writes it starts it afresh.
-int lockHiddenFile(const fs::path& path) {
-  // A writer that held the name may rename or remove it between our open and
-  // our lock; only the file that still bears the name will do, so try again.
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor < 0) return -1;
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-      ::close(descriptor);
-      return -1;
-    }
-    struct stat held;
-    struct stat named;
-    if (::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-        held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
-      return descriptor;
-    }
-    ::close(descriptor);
+// The process's umask, read without changing it (umask() would, for a moment
+// in which another thread could create a file).
+mode_t currentUmask() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
   }
-  return -1;
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
 }
+
+// The permissions a new file gets: what open() gives a file created with
+// 0666 under the process's umask.
+mode_t newFileMode() { return 0666 & ~currentUmask(); }
 
 }  // namespace
 
 AtomicFile::AtomicFile(const fs::path& target, bool startFromTarget)
-    : target_(resolved(target)), temporary_(besideName(target_)) {
-  lock_ = lockHiddenFile(temporary_);
-  if (lock_ < 0) return;
+    : target_(startFromTarget ? resolved(target) : absolutePath(target)), temporary_(besideName(target_)) {
+  if (lockFile(temporary_, lock_) != LockTaken::held) return;
   std::error_code error;
   if (startFromTarget) {
     if (!fs::copy_file(target_, temporary_, fs::copy_options::overwrite_existing, error) || error) {
@@ -95,12 +93,16 @@ bool AtomicFile::commit() {
   if (!ok()) return false;
   stream_.close();
   if (stream_.fail()) return false;
-  // The new file keeps the target's permissions and, where the process may
-  // set it, its owner; a plain user keeps its own.
+  // The new file keeps the permissions of the file it replaces and, where
+  // the process may set it, its owner; a plain user keeps its own. A file in
+  // a new place (or in place of a link) gets what the umask gives, also when
+  // it took over a hidden file that was made otherwise.
   struct stat original;
-  if (::stat(target_.c_str(), &original) == 0) {
+  if (::lstat(target_.c_str(), &original) == 0 && S_ISREG(original.st_mode)) {
     if (::chmod(temporary_.c_str(), original.st_mode & 07777) != 0) return false;
     [[maybe_unused]] const int owned = ::chown(temporary_.c_str(), original.st_uid, original.st_gid);
+  } else if (::chmod(temporary_.c_str(), newFileMode()) != 0) {
+    return false;
   }
   if (!syncToDisk(temporary_, O_RDONLY)) return false;
   std::error_code error;

@@ -5,21 +5,25 @@
 
 namespace marlowen {
 
-// A file that takes the place of `target` in one step, or not at all. It is
-// written beside the target under the hidden name ".<name>.new", which it
-// holds locked while it exists; commit() flushes it to disk, gives it the
-// target's permissions and owner (when the target exists) and renames it over
-// the target, then flushes the folder. A crash, a kill or a full disk
-// therefore leaves either the old target or the complete new file. Without a
-// commit the new file is removed when the object goes. A hidden file that a
-// killed writer left behind is not locked: the next AtomicFile of the same
-// target takes it over, so at most one is ever left beside a target. While
-// another writer holds it, a second AtomicFile of the same target is not ok().
+// A file that takes the place of `target` in one step, or not at all: the one
+// way every program here writes a file. It is written beside the target under
+// the hidden name ".<name>.new", which it holds locked while it exists;
+// commit() flushes it to disk, gives it the target's permissions and owner
+// (when the target is an existing file; a new file gets the permissions the
+// umask gives) and renames it over the target, then flushes the folder. A
+// crash, a kill or a full disk therefore leaves either the old target or the
+// complete new file. Without a commit the new file is removed when the object
+// goes. A hidden file that a killed writer left behind is not locked: the
+// next AtomicFile of the same target takes it over, so at most one is ever
+// left beside a target. While another writer holds it, a second AtomicFile
+// of the same target is not ok().
 class AtomicFile {
  public:
-  // Creates the new file beside `target`, which may be a link (the file it
-  // names is replaced). With `startFromTarget` the new file begins as a copy
-  // of the target, which must exist; otherwise it begins empty. Check ok().
+  // Creates the new file beside `target`. With `startFromTarget` the new file
+  // begins as a copy of the target, which must exist, and a link at `target`
+  // is followed: the file it names is the one replaced (an edit of the
+  // user's file). Otherwise the new file begins empty and takes the name
+  // itself: a link at `target` is replaced, never written through. Check ok().
   AtomicFile(const std::filesystem::path& target, bool startFromTarget);
   ~AtomicFile();
   AtomicFile(const AtomicFile&) = delete;
