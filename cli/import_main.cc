@@ -5,5 +5,6 @@
 
 int main(int argc, char** argv) {
   using namespace marlowen;
+  reportFileSizeLimitAsWriteFailure();
   return runImportProgram(argc > 0 ? argv[0] : "", argumentsOf(argc, argv), std::cout, std::cerr);
 }

@@ -1,5 +1,7 @@
 #include "cli/program_style.h"
 
+#include <csignal>
+
 #include "number_text/number_text.h"
 
 namespace marlowen {
@@ -67,6 +69,8 @@ std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>&
   }
   return std::nullopt;
 }
+
+void reportFileSizeLimitAsWriteFailure() { std::signal(SIGXFSZ, SIG_IGN); }
 
 std::vector<std::string> argumentsOf(int argc, char** argv) {
   return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};

@@ -35,6 +35,12 @@ void addVersionFlag(CLI::App& app);
 std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>& arguments,
                                   std::ostream& out, std::ostream& err);
 
+// Lets a file-size limit (RLIMIT_FSIZE) fail a write the way a full disk
+// does, instead of killing the process with SIGXFSZ in mid-write, so the
+// program reports it and leaves nothing half-written. Every main() calls it
+// first.
+void reportFileSizeLimitAsWriteFailure();
+
 // The arguments of main() after the program name.
 std::vector<std::string> argumentsOf(int argc, char** argv);
 

@@ -16,6 +16,7 @@ own options, such as -platform, are taken as well.
 }  // namespace
 
 int main(int argc, char** argv) {
+  marlowen::reportFileSizeLimitAsWriteFailure();
   // Takes Qt's own options out of argv.
   QApplication application(argc, argv);
   CLI::App commandLine(description, "marlowen");
