@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/list_file.h"
+#include "project/file_lock.h"
 #include "project/project_file.h"
 
 namespace marlowen {
@@ -13,6 +15,10 @@ namespace marlowen {
 struct ProjectSet {
   std::string projectPath;
   std::string baseFolder;  // where a relative base name is taken from; empty: the current directory
+  // Held on a project that will be written back, from its opening to the
+  // end of the project, so that no other run analyses it meanwhile; a copy
+  // of the set shares it.
+  std::shared_ptr<const FileLock> lock;
   ProjectRecords records;
   std::string dataPath;       // the response data, possibly chosen again
   std::vector<float> scores;  // by examinee, in data order

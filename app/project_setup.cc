@@ -65,6 +65,14 @@ Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::stri
   if (!opened) return Step::cancelled;
   project.projectPath = *opened;
   ui.showProjectPath(project.projectPath);
+  if (access == ProjectAccess::readWrite) {
+    // Where no lock file can be made (a read-only folder) the run goes on
+    // as it always did, and the write-back reports the folder.
+    project.lock = std::make_shared<const FileLock>(lockFileOf(project.projectPath));
+    if (project.lock->taken() == LockTaken::heldElsewhere) {
+      return failWith(ui, "Project file " + project.projectPath + " is in use by another run");
+    }
+  }
 
   const ProjectRead read = readProject(project.projectPath, access, project.records);
   if (!read.ok()) return failWith(ui, projectProblemText(read));

@@ -17,7 +17,9 @@ namespace marlowen {
 // need more memory than the run can have is refused before the data are read,
 // with the count in the notice. On any failure the user has
 // been told and the project file is untouched. `access` says whether the
-// project file must also open for writing (it will be written back).
+// project file must also open for writing (it will be written back); such a
+// project is locked in `project` first (see FileLock), and one that another
+// run holds is refused with an error notice before anything is written.
 Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
                   ProjectSet& project, ProjectAccess access = ProjectAccess::readWrite);
 
