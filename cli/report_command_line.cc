@@ -21,6 +21,9 @@ constexpr const char* footer =
                     fitted parameters (sortable by any column), every plot,
                     per item its answers' statistics and flags; it needs
                     no other file and no network to show
+  item-NNN.html     with more than 100 items: each item's plots, answers and
+                    options on a page of its own, linked from the items table of
+                    index.html, which then shows the plots of the whole test
   plots/            every plot as SVG and PNG: the expected total score, the
                     test information on both scales, the density of each
                     display scale, and per item its option curves
@@ -30,7 +33,12 @@ constexpr const char* footer =
                     test-information.csv, parameters.csv, item-NNN.csv,
                     item-statistics.csv, option-statistics.csv
   report.pdf        with --pdf: every plot, a page each
-Files of these names are replaced; nothing else in the folder is touched.
+  .marlowen-report  the mark of a report folder
+The report is written into a new folder beside DIR, which takes the place of
+the old DIR as a whole once it is complete: a report that fails leaves the
+one before it as it was. DIR must be missing, empty or an earlier report
+(a folder with the mark); anything else, a link included, is only replaced
+with --force.
 Numbers in the tables are written with a point and read back exactly.
 
 The item statistics read the project's response data (base name + ".exo",
@@ -43,7 +51,8 @@ and flags are those of marlowen-batch --item-statistics (see its --help).
 
 Exit status:
   0  the report was written
-  1  the project could not be read or holds no results, or a file could not
+  1  the project could not be read or holds no results, DIR is not a report
+     folder or another report is being written there, or a file could not
      be written
   2  the command line was not understood)";
 
@@ -79,6 +88,7 @@ std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line) {
   app->add_flag("--pdf", line.pdf, "also write report.pdf, a page per plot");
   app->add_flag("--input-scores", line.inputScores,
                 "item statistics against the scores of base name + \".abi\"");
+  app->add_flag("--force", line.force, "replace DIR even when it is not an earlier report");
   return app;
 }
 

@@ -16,6 +16,7 @@ struct ReportCommandLine {
   DisplayScale scale = DisplayScale::normal;
   bool pdf = false;
   bool inputScores = false;  // the item analysis takes the score file's scores as its criterion
+  bool force = false;  // replace the folder even when it is not a report folder
 };
 
 // The parser of marlowen-report's command line; parsing fills `line`, which

@@ -27,6 +27,8 @@ const char* failureText(ReportOutcome::Failure failure) {
       return "Not enough memory to make ";
     case ReportOutcome::Failure::none:
     case ReportOutcome::Failure::unwritable:
+    case ReportOutcome::Failure::notAReport:
+    case ReportOutcome::Failure::busy:
       break;
   }
   return "Unable to write ";
@@ -59,7 +61,7 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
   const ItemReport items = loadItemReport(records, line.projectPath, line.inputScores);
   if (!items.analysis) err << program << "warning: no item statistics: " << items.missing << "\n";
   ReportRequest request{line.scale, line.pdf, fs::path(line.projectPath).filename().string(),
-                        "marlowen-report " + std::string(marlowenVersion()), &items, {}};
+                        "marlowen-report " + std::string(marlowenVersion()), &items, {}, line.force};
   // The full labels the import kept; a table that does not fit the project
   // is left aside with a warning.
   LabelsTable labels = readProjectLabels(records, line.projectPath);
@@ -73,9 +75,19 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
     // without it (see report_main.cc).
     static_cast<void>(application.release());
   }
-  if (!outcome.ok()) {
-    err << program << failureText(outcome.failure) << outcome.failedPath.string() << "\n";
-    return exitError;
+  switch (outcome.failure) {
+    case ReportOutcome::Failure::none:
+      break;
+    case ReportOutcome::Failure::notAReport:
+      err << program << folder.string()
+          << ": Folder holds something other than a report of marlowen-report; give --force to replace it\n";
+      return exitError;
+    case ReportOutcome::Failure::busy:
+      err << program << folder.string() << ": Another marlowen-report is writing this report\n";
+      return exitError;
+    default:
+      err << program << failureText(outcome.failure) << outcome.failedPath.string() << "\n";
+      return exitError;
   }
   out << "Report written to " << (folder / reportPageName).string() << " (" << outcome.plots << " plots, "
       << outcome.tables << " tables" << (line.pdf ? ", report.pdf" : "") << ")\n";

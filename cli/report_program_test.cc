@@ -178,14 +178,32 @@ TEST(ReportProgram, ShowsTheFullLabelsOfTheLabelsTable) {
   EXPECT_EQ(testing::readFile(folder / "index.html").find("Reason 5"), std::string::npos);
 }
 
-TEST(ReportProgram, SaysWhatItCouldNotWrite) {
+TEST(ReportProgram, SaysWhatItCouldNotWriteOrWouldNotReplace) {
   const testing::TempDir dir;
   const std::string project =
       testing::writeAnalysedProject(dir.path(), "maths", testing::mixedProject(1, 1, 200, ""), 200);
   testing::writeFile(dir.file("blocked"), "a file, not a folder");
-  const Ran ran = runProgram({project, "--out", dir.file("blocked")});
-  EXPECT_EQ(ran.status, exitError);
-  EXPECT_EQ(ran.err, "marlowen-report: Unable to write " + dir.file("blocked") + "\n");
+  const std::string program = "marlowen-report: ";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string err;
+  } cases[] = {
+      {{"--out", dir.file("blocked/report")}, program + "Unable to write " + dir.file("blocked/report") + "\n"},
+      {{"--out", dir.file("blocked")},
+       program + dir.file("blocked") +
+           ": Folder holds something other than a report of marlowen-report; give --force to replace it\n"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back(project);
+    const Ran ran = runProgram(arguments);
+    EXPECT_EQ(ran.status, exitError);
+    EXPECT_EQ(ran.err, c.err);
+    EXPECT_EQ(testing::readFile(dir.file("blocked")), "a file, not a folder");
+  }
+  const Ran forced = runProgram({"--out", dir.file("blocked"), "--force", project});
+  EXPECT_EQ(forced.status, exitFinished) << forced.err;
+  EXPECT_TRUE(fs::is_regular_file(dir.path() / "blocked" / "index.html"));
 }
 
 }  // namespace

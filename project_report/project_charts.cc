@@ -104,14 +104,17 @@ ReportChart scoreChart(const Frame& frame, const ItemView& item, std::size_t ind
   return {stem + "-score", index, std::move(chart)};
 }
 
+Frame frameOf(const ProjectRecords& records, DisplayScale scale) {
+  const QVScale& header = records.header;
+  return {static_cast<std::size_t>(header.displayCount), displayText(header.titleLine1), scaleArrays(header, scale),
+          std::string(scaleTitle(scale))};
+}
+
 }  // namespace
 
-std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale, const ShownLabels* labels) {
+std::vector<ReportChart> testCharts(const ProjectRecords& records, DisplayScale scale) {
   const QVScale& header = records.header;
-  const ProjectItems items(records.items, records.options);
-  const ShownLabels shown = labels ? *labels : shownLabels(items, nullptr);
-  const Frame frame{static_cast<std::size_t>(header.displayCount), displayText(header.titleLine1),
-                    scaleArrays(header, scale), std::string(scaleTitle(scale))};
+  const Frame frame = frameOf(records, scale);
   const auto information = std::span(header.testInformation);
 
   std::vector<ReportChart> charts;
@@ -127,10 +130,25 @@ std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplaySca
                                 "Density of the expected total score"));
   charts.push_back(densityChart(frame, header, DisplayScale::arcLength, "density-arc-length",
                                 "Density of the arc length"));
+  return charts;
+}
+
+std::vector<ReportChart> itemCharts(const ProjectRecords& records, const ProjectItems& items, DisplayScale scale,
+                                    std::size_t item, const ShownLabels& labels) {
+  const Frame frame = frameOf(records, scale);
+  const std::string stem = itemStem(item, items.size());
+  std::vector<ReportChart> charts;
+  if (!items[item].options.empty()) charts.push_back(optionChart(frame, items[item], item, stem, labels));
+  charts.push_back(scoreChart(frame, items[item], item, stem, labels));
+  return charts;
+}
+
+std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale, const ShownLabels* labels) {
+  const ProjectItems items(records.items, records.options);
+  const ShownLabels shown = labels ? *labels : shownLabels(items, nullptr);
+  std::vector<ReportChart> charts = testCharts(records, scale);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string stem = itemStem(i, items.size());
-    if (!items[i].options.empty()) charts.push_back(optionChart(frame, items[i], i, stem, shown));
-    charts.push_back(scoreChart(frame, items[i], i, stem, shown));
+    for (ReportChart& chart : itemCharts(records, items, scale, i, shown)) charts.push_back(std::move(chart));
   }
   return charts;
 }

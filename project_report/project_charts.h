@@ -6,6 +6,7 @@
 
 #include "plots/chart.h"
 #include "project/project_file.h"
+#include "project/project_items.h"
 #include "project_report/display_scale.h"
 #include "reports/project_text.h"
 
@@ -33,5 +34,13 @@ struct ReportChart {
 // reading a project file accepts them.
 std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale,
                                        const ShownLabels* labels = nullptr);
+
+// The first part of projectCharts: the plots of the whole test.
+std::vector<ReportChart> testCharts(const ProjectRecords& records, DisplayScale scale);
+
+// The plots projectCharts has of item `item` (from 0) of `items`, the view of
+// the items of `records`, named by `labels` (shownLabels of `items`).
+std::vector<ReportChart> itemCharts(const ProjectRecords& records, const ProjectItems& items, DisplayScale scale,
+                                    std::size_t item, const ShownLabels& labels);
 
 }  // namespace marlowen

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
+#include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include <QSemaphore>
@@ -11,6 +14,7 @@
 
 #include "curves/item_parameters.h"
 #include "plots/chart_files.h"
+#include "project/atomic_folder.h"
 #include "project_report/project_charts.h"
 #include "project_report/score_distribution_chart.h"
 #include "project/project_items.h"
@@ -19,18 +23,11 @@
 #include "project_report/report_layout.h"
 #include "project_report/report_page.h"
 #include "project_report/report_tables.h"
-#include "reports/text_file.h"
 
 namespace marlowen {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool makeFolder(const fs::path& folder) {
-  std::error_code error;
-  fs::create_directories(folder, error);
-  return fs::is_directory(folder, error);
-}
 
 struct RenderedChart {
   std::string svg;
@@ -95,88 +92,159 @@ std::vector<RenderedChart> renderCharts(const std::vector<ReportChart>& charts, 
   return rendered;
 }
 
-// Writes the report's files as writeProjectReport says, keeping in `making`
-// the file or folder it is making.
-void writeReportFiles(const ProjectRecords& records, const ReportRequest& request, const fs::path& folder,
-                      fs::path& making, ReportOutcome& outcome) {
-  using Failure = ReportOutcome::Failure;
-  const auto fail = [&outcome](Failure failure, const fs::path& path) {
-    outcome.failure = failure;
-    outcome.failedPath = path;
-  };
-  const fs::path plots = folder / plotsFolder;
-  const fs::path tables = folder / tablesFolder;
-  for (const fs::path& path : {folder, plots, tables}) {
-    if (!makeFolder(path)) return fail(Failure::unwritable, path);
-  }
-  // An empty picture is one that could not be drawn or encoded.
-  const auto write = [&](const fs::path& path, const std::string& bytes, bool picture) {
-    making = path;
-    if (picture && bytes.empty()) {
-      fail(Failure::undrawable, path);
-    } else if (!writeBinaryFile(path.string(), bytes)) {
-      fail(Failure::unwritable, path);
-    }
-    return outcome.ok();
-  };
+// How many items are drawn at once: few enough that their pictures take
+// little memory.
+constexpr std::size_t itemsPerBatch = 32;
 
-  making = plots;
-  const ProjectItems view(records.items, records.options);
-  const ShownLabels labels = shownLabels(view, request.fullLabels.empty() ? nullptr : &request.fullLabels);
-  std::vector<ReportChart> charts = projectCharts(records, request.scale, &labels);
-  const ItemReport* items = request.itemReport && request.itemReport->analysis ? request.itemReport : nullptr;
-  if (items) {
-    const std::string title = displayText(records.header.titleLine1);
-    charts.push_back({"score-distribution", std::nullopt,
-                      scoreDistributionChart(items->scores, title.empty() ? request.projectName : title,
-                                             items->givenScores ? "Given score" : "Test score")});
-  }
-  std::vector<RenderedChart> rendered = renderCharts(charts, outcome.guiUnsettled);
-  std::vector<PageFigure> figures;
-  figures.reserve(charts.size());
-  std::optional<PageFigure> scoreDistribution;
-  for (std::size_t k = 0; k < charts.size(); ++k) {
-    const ReportChart& chart = charts[k];
-    PageFigure figure{chart.chart.title, std::move(rendered[k].svg), chartWidth, chartHeight,
-                      std::string(plotsFolder) + "/" + chart.stem + ".svg",
-                      std::string(plotsFolder) + "/" + chart.stem + ".png", chart.item};
-    if (rendered[k].outOfMemory) return fail(Failure::noMemory, folder / figure.svgFile);
-    if (!write(folder / figure.svgFile, figure.svg, true) || !write(folder / figure.pngFile, rendered[k].png, true)) {
+// Writes a report into the new folder `out`, which will stand at `folder`,
+// keeping in `making` the file or folder it is making.
+class ReportWriter {
+ public:
+  ReportWriter(const ProjectRecords& records, const ReportRequest& request, const fs::path& folder,
+               AtomicFolder& out, fs::path& making, ReportOutcome& outcome)
+      : records_(records),
+        request_(request),
+        folder_(folder),
+        out_(out),
+        making_(making),
+        outcome_(outcome),
+        labels_(shownLabels(ProjectItems(records.items, records.options),
+                            request.fullLabels.empty() ? nullptr : &request.fullLabels)) {}
+
+  void write() {
+    if (!makeFolder(plotsFolder) || !makeFolder(tablesFolder) || !write(reportMarkerName, markerText, false)) {
       return;
     }
-    if (chart.stem == "score-distribution") {
-      scoreDistribution = std::move(figure);
-    } else {
-      figures.push_back(std::move(figure));
+    const ProjectItems items(records_.items, records_.options);
+    const bool itemPages = items.size() > request_.itemsOnOnePage;
+    const ItemReport* analysis =
+        request_.itemReport && request_.itemReport->analysis ? request_.itemReport : nullptr;
+    std::vector<PageFigure> figures;
+    making_ = folder_ / plotsFolder;
+    if (!drawn(testCharts(records_, request_.scale), figures)) return;
+    std::optional<PageFigure> scoreDistribution;
+    if (analysis) {
+      std::vector<PageFigure> drawnScores;
+      if (!drawn({scoreChart(*analysis)}, drawnScores)) return;
+      scoreDistribution = std::move(drawnScores.front());
     }
-    ++outcome.plots;
+    // Each batch of items is drawn and written, then let go, unless the one
+    // page shows them all.
+    for (std::size_t first = 0; first < items.size(); first += itemsPerBatch) {
+      const std::size_t end = std::min(items.size(), first + itemsPerBatch);
+      std::vector<ReportChart> charts;
+      making_ = folder_ / plotsFolder;
+      for (std::size_t i = first; i < end; ++i) {
+        for (ReportChart& chart : itemCharts(records_, items, request_.scale, i, labels_)) {
+          charts.push_back(std::move(chart));
+        }
+      }
+      std::vector<PageFigure> batch;
+      if (!drawn(charts, itemPages ? batch : figures)) return;
+      for (std::size_t i = first; itemPages && i < end; ++i) {
+        making_ = folder_ / itemPageName(i, items.size());
+        if (!write(itemPageName(i, items.size()), itemPage(records_, context(batch, true, nullptr), i), false)) {
+          return;
+        }
+      }
+    }
+
+    making_ = folder_ / tablesFolder;
+    const std::vector<ItemLogistic> logistics = threeParameterLogistics(records_);
+    std::vector<ReportFile> tables = reportTables(records_, logistics, &labels_);
+    if (analysis) {
+      tables.push_back(
+          {"item-statistics.csv", itemStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)});
+      tables.push_back(
+          {"option-statistics.csv", optionStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)});
+    }
+    for (const ReportFile& table : tables) {
+      if (!write(fs::path(tablesFolder) / table.name, table.bytes, false)) return;
+      ++outcome_.tables;
+    }
+    tables = {};
+    making_ = folder_ / reportPageName;
+    const PageContext page = context(figures, itemPages, scoreDistribution ? &*scoreDistribution : nullptr);
+    if (!write(reportPageName, reportPage(records_, logistics, page), false)) return;
+
+    if (request_.pdf) {
+      making_ = folder_ / reportPdfName;
+      std::vector<ReportChart> charts = projectCharts(records_, request_.scale, &labels_);
+      if (analysis) charts.push_back(scoreChart(*analysis));
+      std::vector<const Chart*> pages;
+      for (const ReportChart& chart : charts) pages.push_back(&chart.chart);
+      write(reportPdfName, chartsPdf(pages, title()), true);
+    }
   }
 
-  making = tables;
-  const std::vector<ItemLogistic> logistics = threeParameterLogistics(records);
-  std::vector<ReportFile> tableFiles = reportTables(records, logistics, &labels);
-  if (items) {
-    tableFiles.push_back({"item-statistics.csv", itemStatisticsCsv(view, *items->analysis, items->flags, &labels)});
-    tableFiles.push_back({"option-statistics.csv", optionStatisticsCsv(view, *items->analysis, items->flags, &labels)});
-  }
-  for (const ReportFile& table : tableFiles) {
-    if (!write(tables / table.name, table.bytes, false)) return;
-    ++outcome.tables;
+ private:
+  using Failure = ReportOutcome::Failure;
+  static constexpr std::string_view markerText =
+      "Made by marlowen-report, which replaces this folder whole when it writes the report again.\n";
+
+  PageContext context(std::span<const PageFigure> figures, bool itemPages,
+                      const PageFigure* scoreDistribution) const {
+    return {request_.projectName, request_.scale, request_.generator, figures, request_.itemReport,
+            scoreDistribution, &labels_, itemPages};
   }
 
-  making = folder / reportPageName;
-  const PageContext context{request.projectName, request.scale, request.generator, figures, request.itemReport,
-                            scoreDistribution ? &*scoreDistribution : nullptr, &labels};
-  if (!write(making, reportPage(records, logistics, context), false)) return;
-
-  if (request.pdf) {
-    making = folder / reportPdfName;
-    std::vector<const Chart*> pages;
-    for (const ReportChart& chart : charts) pages.push_back(&chart.chart);
-    const std::string title = displayText(records.header.titleLine1);
-    write(making, chartsPdf(pages, title.empty() ? request.projectName : title), true);
+  // The test's first title line, or the project's name.
+  std::string title() const {
+    const std::string title1 = displayText(records_.header.titleLine1);
+    return title1.empty() ? request_.projectName : title1;
   }
-}
+
+  // The plot of the observed test scores of the item analysis `analysis`.
+  ReportChart scoreChart(const ItemReport& analysis) const {
+    return {"score-distribution", std::nullopt,
+            scoreDistributionChart(analysis.scores, title(), analysis.givenScores ? "Given score" : "Test score")};
+  }
+
+  bool fail(Failure failure, const fs::path& name) {
+    outcome_.failure = failure;
+    outcome_.failedPath = folder_ / name;
+    return false;
+  }
+
+  bool makeFolder(std::string_view name) {
+    making_ = folder_ / name;
+    return out_.makeFolder(name) || fail(Failure::unwritable, name);
+  }
+
+  // An empty picture is one that could not be drawn or encoded.
+  bool write(const fs::path& name, std::string_view bytes, bool picture) {
+    making_ = folder_ / name;
+    if (picture && bytes.empty()) return fail(Failure::undrawable, name);
+    return out_.write(name, bytes) || fail(Failure::unwritable, name);
+  }
+
+  // Draws `charts`, writes their files and adds them to `figures`.
+  bool drawn(const std::vector<ReportChart>& charts, std::vector<PageFigure>& figures) {
+    bool threadMissing = false;
+    std::vector<RenderedChart> rendered = renderCharts(charts, threadMissing);
+    if (threadMissing) outcome_.guiUnsettled = true;
+    for (std::size_t k = 0; k < charts.size(); ++k) {
+      const ReportChart& chart = charts[k];
+      PageFigure figure{chart.chart.title, std::move(rendered[k].svg), chartWidth, chartHeight,
+                        std::string(plotsFolder) + "/" + chart.stem + ".svg",
+                        std::string(plotsFolder) + "/" + chart.stem + ".png", chart.item};
+      if (rendered[k].outOfMemory) return fail(Failure::noMemory, figure.svgFile);
+      if (!write(figure.svgFile, figure.svg, true) || !write(figure.pngFile, rendered[k].png, true)) return false;
+      rendered[k].png = {};
+      figures.push_back(std::move(figure));
+      ++outcome_.plots;
+    }
+    return true;
+  }
+
+  const ProjectRecords& records_;
+  const ReportRequest& request_;
+  const fs::path& folder_;
+  AtomicFolder& out_;
+  fs::path& making_;
+  ReportOutcome& outcome_;
+  const ShownLabels labels_;  // the names of items and options on every plot, table and page
+};
 
 }  // namespace
 
@@ -184,13 +252,41 @@ std::filesystem::path defaultReportFolder(const std::filesystem::path& projectPa
   return projectPath.parent_path() / (projectPath.stem().string() + "-report");
 }
 
+bool mayReplaceReportFolder(const fs::path& folder) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(folder, error);
+  if (status.type() == fs::file_type::not_found) return true;
+  if (status.type() != fs::file_type::directory) return false;
+  return fs::is_empty(folder, error) || fs::is_regular_file(fs::symlink_status(folder / reportMarkerName, error));
+}
+
 ReportOutcome writeProjectReport(const ProjectRecords& records, const ReportRequest& request,
                                  const fs::path& folder) {
   ReportOutcome outcome;
+  if (!request.replaceAnyFolder && !mayReplaceReportFolder(folder)) {
+    outcome.failure = ReportOutcome::Failure::notAReport;
+    outcome.failedPath = folder;
+    return outcome;
+  }
   // What is being made, for the outcome when memory runs out.
   fs::path making = folder;
   try {
-    writeReportFiles(records, request, folder, making, outcome);
+    AtomicFolder out(folder);
+    if (out.heldElsewhere()) {
+      outcome.failure = ReportOutcome::Failure::busy;
+      outcome.failedPath = folder;
+      return outcome;
+    }
+    if (!out.ok()) {
+      outcome.failure = ReportOutcome::Failure::unwritable;
+      outcome.failedPath = folder;
+      return outcome;
+    }
+    ReportWriter(records, request, folder, out, making, outcome).write();
+    if (outcome.ok() && !out.commit()) {
+      outcome.failure = ReportOutcome::Failure::unwritable;
+      outcome.failedPath = folder;
+    }
   } catch (const std::bad_alloc&) {
     outcome.failure = ReportOutcome::Failure::noMemory;
     outcome.failedPath = making;

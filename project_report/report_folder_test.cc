@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QXmlStreamReader>
+#include <functional>
 #include <limits>
 #include <regex>
 #include <set>
@@ -33,7 +38,7 @@ class ProjectReport : public ::testing::Test {
   ReportRequest request{DisplayScale::normal, false, "test.qv", "test", nullptr, {}};
 
   std::set<std::string> expectedFiles() const {
-    std::set<std::string> files = {"index.html"};
+    std::set<std::string> files = {"index.html", ".marlowen-report"};
     for (const ReportChart& chart : projectCharts(records, request.scale)) {
       files.insert("plots/" + chart.stem + ".svg");
       files.insert("plots/" + chart.stem + ".png");
@@ -44,17 +49,104 @@ class ProjectReport : public ::testing::Test {
 };
 
 TEST_F(ProjectReport, WritesEveryPlotAndTableThenThePage) {
-  fs::create_directories(folder);
-  testing::writeFile(folder / "notes.txt", "mine");
   const ReportOutcome outcome = writeProjectReport(records, request, folder);
   ASSERT_TRUE(outcome.ok()) << outcome.failedPath;
   EXPECT_EQ(outcome.plots, 6u + 4u);
   EXPECT_EQ(outcome.tables, 4u + 2u);
-  std::set<std::string> files = expectedFiles();
-  files.insert("notes.txt");
+  const std::set<std::string> files = expectedFiles();
   EXPECT_EQ(filesUnder(folder), files);
-  EXPECT_EQ(testing::readFile(folder / "notes.txt"), "mine");
   for (const std::string& file : files) EXPECT_GT(fs::file_size(folder / file), 0u) << file;
+  const std::string page = testing::readFile(folder / "index.html");
+  EXPECT_NE(page.find("href=\"#item-2\""), std::string::npos);
+  EXPECT_NE(page.find("data:image/svg+xml;base64,"), std::string::npos);
+}
+
+TEST_F(ProjectReport, AReportReplacesTheOneBeforeWholeAndLeavesNothingBeside) {
+  ASSERT_TRUE(writeProjectReport(records, request, folder).ok());
+  testing::writeFile(folder / "plots" / "item-009-score.png", "a plot of an item the project no longer has");
+  ASSERT_TRUE(writeProjectReport(records, request, folder).ok());
+  EXPECT_EQ(filesUnder(folder), expectedFiles());
+  EXPECT_EQ(filesUnder(folder.parent_path()).size(), expectedFiles().size());
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.parent_path()), fs::directory_iterator()), 1);
+}
+
+// What stands at the report's name and is not a report is left alone, unless
+// the request says to replace it; a link there is replaced, not followed.
+TEST_F(ProjectReport, ReplacesOnlyAReportUnlessTold) {
+  const fs::path elsewhere = dir.path() / "elsewhere";
+  ASSERT_TRUE(writeProjectReport(records, request, elsewhere).ok());
+  const std::set<std::string> reportFiles = filesUnder(elsewhere);
+  const auto notes = [&] {
+    fs::create_directories(folder);
+    testing::writeFile(folder / "notes.txt", "mine");
+  };
+  const auto linkToReport = [&] {
+    fs::create_directories(folder.parent_path());
+    fs::create_directory_symlink(elsewhere, folder);
+  };
+  const auto file = [&] {
+    fs::create_directories(folder.parent_path());
+    testing::writeFile(folder, "a file");
+  };
+  const auto emptyFolder = [&] { fs::create_directories(folder); };
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    bool replaceable;
+  } cases[] = {
+      {"a folder of other files", notes, false},
+      {"a link to a report", linkToReport, false},
+      {"a file", file, false},
+      {"an empty folder", emptyFolder, true},
+  };
+  for (const auto& c : cases) {
+    for (const bool force : {false, true}) {
+      fs::remove_all(dir.path() / "nested");
+      c.make();
+      EXPECT_EQ(mayReplaceReportFolder(folder), c.replaceable) << c.name;
+      request.replaceAnyFolder = force;
+      const ReportOutcome outcome = writeProjectReport(records, request, folder);
+      const bool replaced = force || c.replaceable;
+      EXPECT_EQ(outcome.ok(), replaced) << c.name;
+      EXPECT_EQ(outcome.failure == ReportOutcome::Failure::notAReport, !replaced) << c.name;
+      EXPECT_EQ(fs::is_directory(fs::symlink_status(folder)) && filesUnder(folder) == expectedFiles(), replaced)
+          << c.name;
+      EXPECT_EQ(filesUnder(elsewhere), reportFiles) << c.name;  // never written through the link
+    }
+  }
+}
+
+TEST_F(ProjectReport, LeavesAFolderThatAnotherReportIsBeingWrittenTo) {
+  fs::create_directories(folder.parent_path());
+  const fs::path lock = folder.parent_path() / ".report.lock";
+  testing::writeFile(lock, "");
+  const int other = ::open(lock.c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  const ReportOutcome outcome = writeProjectReport(records, request, folder);
+  EXPECT_EQ(outcome.failure, ReportOutcome::Failure::busy);
+  EXPECT_FALSE(fs::exists(folder));
+  ::close(other);
+  EXPECT_TRUE(writeProjectReport(records, request, folder).ok());
+  EXPECT_FALSE(fs::exists(lock));
+}
+
+// More items than one page shows: the page keeps the items table and the
+// plots of the whole test, and each item has a page of its own.
+TEST_F(ProjectReport, ManyItemsGetPagesOfTheirOwn) {
+  request.itemsOnOnePage = 1;
+  ASSERT_TRUE(writeProjectReport(records, request, folder).ok());
+  std::set<std::string> files = expectedFiles();
+  files.insert({"item-001.html", "item-002.html"});
+  EXPECT_EQ(filesUnder(folder), files);
+  const std::string page = testing::readFile(folder / "index.html");
+  EXPECT_NE(page.find("href=\"item-002.html\""), std::string::npos);
+  EXPECT_EQ(page.find("item-002-score.svg"), std::string::npos);
+  EXPECT_NE(page.find("expected-total.svg"), std::string::npos);
+  const std::string itemPage = testing::readFile(folder / "item-002.html");
+  EXPECT_NE(itemPage.find("href=\"plots/item-002-score.svg\""), std::string::npos);
+  EXPECT_NE(itemPage.find("href=\"index.html\""), std::string::npos);
+  EXPECT_EQ(itemPage.find("item-001-"), std::string::npos);
+  EXPECT_EQ(itemPage.find("expected-total"), std::string::npos);
 }
 
 TEST_F(ProjectReport, PdfOnlyWhenAsked) {
@@ -70,13 +162,6 @@ TEST_F(ProjectReport, NamesWhatItCouldNotWrite) {
   // A folder that cannot be made: a file stands in its way.
   testing::writeFile(dir.path() / "nested", "a file");
   EXPECT_EQ(writeProjectReport(records, request, folder).failedPath, folder);
-
-  // A plot that cannot be written: the page is not written either.
-  const fs::path other = dir.path() / "other";
-  fs::create_directories(other / "plots" / "item-002-score.png");
-  const ReportOutcome outcome = writeProjectReport(records, request, other);
-  EXPECT_EQ(outcome.failedPath, other / "plots" / "item-002-score.png");
-  EXPECT_FALSE(fs::exists(other / "index.html"));
 }
 
 // One display point, and values that are not finite where an analysis gone

@@ -11,6 +11,9 @@ inline constexpr std::string_view reportPageName = "index.html";
 inline constexpr std::string_view reportPdfName = "report.pdf";
 inline constexpr std::string_view tablesFolder = "tables";
 inline constexpr std::string_view plotsFolder = "plots";
+// The file that marks a folder as a report, which a later report may replace
+// whole.
+inline constexpr std::string_view reportMarkerName = ".marlowen-report";
 
 // The stem of item `item`'s files (counted from 0) among `itemCount` items:
 // "item-" and its number from 1, zero-padded to at least three digits and to

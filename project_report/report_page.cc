@@ -104,9 +104,14 @@ std::string settingsSection(const ProjectRecords& records, const PageContext& co
   return html + "</table>\n";
 }
 
+// Where the items table links item `i` to: its own page, or its section
+// further down the same page.
+std::string itemTarget(std::size_t i, std::size_t itemCount, bool itemPages) {
+  return itemPages ? itemPageName(i, itemCount) : "#" + itemAnchor(i);
+}
+
 std::string itemsTable(const ProjectItems& items, const ShownLabels& labels,
-                       std::span<const ItemLogistic> logistics,
-                       const ItemReport& report) {
+                       std::span<const ItemLogistic> logistics, const ItemReport& report, bool itemPages) {
   std::string html = "<h2>Items</h2>\n";
   if (report.analysis) {
     html += "<p>Flagged items are marked at the left; a heading sorts the table by its column.</p>\n";
@@ -121,7 +126,7 @@ std::string itemsTable(const ProjectItems& items, const ShownLabels& labels,
     const ItemView& item = items[i];
     html += itemFlagged(report, i) ? "<tr class=\"flagged\">" : "<tr>";
     html += "<td data-sort=\"" + std::to_string(i + 1) + "\">" +
-            link("#" + itemAnchor(i), escapedHtml(shownItemName(labels, i))) + "</td>";
+            link(itemTarget(i, items.size(), itemPages), escapedHtml(shownItemName(labels, i))) + "</td>";
     html += cell(item.multipleChoice() ? "multiple choice" : "scale");
     html += numberCell(std::to_string(item.optionCount()));
     html += cell(item.multipleChoice()
@@ -177,32 +182,59 @@ std::string itemSection(const ProjectItems& items, std::size_t i, const ShownLab
   return html + optionsTable(item, labels.options[i]) + "</section>\n";
 }
 
-}  // namespace
+// The page's title: the test's first title line, or the project's name.
+std::string pageTitle(const ProjectRecords& records, const PageContext& context) {
+  const std::string title1 = displayText(records.header.titleLine1);
+  return title1.empty() ? context.projectName : title1;
+}
 
-std::string reportPage(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
-                       const PageContext& context) {
-  const QVScale& header = records.header;
-  const ProjectItems items(records.items, records.options);
-  const ShownLabels labels = context.labels ? *context.labels : shownLabels(items, nullptr);
-  const std::string title1 = displayText(header.titleLine1);
-  const std::string title = title1.empty() ? context.projectName : title1;
-
+// A page up to its first heading, `heading`, under the title `title`.
+std::string pageStart(const std::string& title, const std::string& heading) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
           "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   html += "<link rel=\"icon\" href=\"data:,\">\n";
   html += "<title>" + escapedHtml(title) + "</title>\n<style>" + std::string(style) + "</style>\n</head>\n<body>\n";
-  html += "<h1>" + escapedHtml(title) + "</h1>\n";
+  return html + "<h1>" + escapedHtml(heading) + "</h1>\n";
+}
+
+// A page's end; `script` is the page's own script, if any.
+std::string pageEnd(const PageContext& context, std::string_view script) {
+  return "<footer>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) +
+         ".</footer>\n" + (script.empty() ? "" : "<script>" + std::string(script) + "</script>\n") +
+         "</body>\n</html>\n";
+}
+
+// The item analysis the page shows: the context's, or none with the reason.
+const ItemReport& shownItemReport(const PageContext& context) {
+  static const ItemReport noStatistics = [] {
+    ItemReport report;
+    report.missing = "the report was made without the answers";
+    return report;
+  }();
+  return context.itemReport ? *context.itemReport : noStatistics;
+}
+
+}  // namespace
+
+std::string itemPageName(std::size_t item, std::size_t itemCount) { return itemStem(item, itemCount) + ".html"; }
+
+std::string reportPage(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                       const PageContext& context) {
+  const QVScale& header = records.header;
+  const ProjectItems items(records.items, records.options);
+  const ShownLabels labels = context.labels ? *context.labels : shownLabels(items, nullptr);
+  const std::string title = pageTitle(records, context);
+
+  std::string html = pageStart(title, title);
   const std::string title2 = displayText(header.titleLine2);
   if (!title2.empty()) html += "<p class=\"subtitle\">" + escapedHtml(title2) + "</p>\n";
 
-  ItemReport noStatistics;
-  noStatistics.missing = "the report was made without the answers";
-  const ItemReport& report = context.itemReport ? *context.itemReport : noStatistics;
+  const ItemReport& report = shownItemReport(context);
   html += settingsSection(records, context);
   html += testSummaryHtml(report, context.scoreDistribution ? figureHtml(*context.scoreDistribution) : "");
-  html += itemsTable(items, labels, logistics, report);
+  html += itemsTable(items, labels, logistics, report, context.itemPages);
   html += "<p>Tables: " + tableLink("parameters.csv") + " (every item and option), " +
           (report.analysis ? tableLink("item-statistics.csv") + " and " + tableLink("option-statistics.csv") +
                                  " (the item analysis), "
@@ -211,12 +243,20 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
           tableLink("test-information.csv") + ".</p>\n";
 
   html += "<h2>The whole test</h2>\n" + figuresOf(context, std::nullopt);
-  html += "<h2>Items one by one</h2>\n";
-  for (std::size_t i = 0; i < items.size(); ++i) html += itemSection(items, i, labels, context, report);
+  if (!context.itemPages) {
+    html += "<h2>Items one by one</h2>\n";
+    for (std::size_t i = 0; i < items.size(); ++i) html += itemSection(items, i, labels, context, report);
+  }
+  return html + pageEnd(context, tableSortingScript());
+}
 
-  html += "<footer>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) +
-          ".</footer>\n<script>" + std::string(tableSortingScript()) + "</script>\n</body>\n</html>\n";
-  return html;
+std::string itemPage(const ProjectRecords& records, const PageContext& context, std::size_t item) {
+  const ProjectItems items(records.items, records.options);
+  const ShownLabels labels = context.labels ? *context.labels : shownLabels(items, nullptr);
+  const std::string title = pageTitle(records, context);
+  std::string html = pageStart(shownItemName(labels, item) + " \u2013 " + title, title);
+  html += "<p>" + link(std::string(reportPageName), "All items and the whole test") + "</p>\n";
+  return html + itemSection(items, item, labels, context, shownItemReport(context)) + pageEnd(context, {});
 }
 
 }  // namespace marlowen

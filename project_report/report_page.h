@@ -32,6 +32,7 @@ struct PageContext {
   const ItemReport* itemReport = nullptr;        // the item analysis; none: the page has no statistics
   const PageFigure* scoreDistribution = nullptr; // the plot of the observed test scores, if any
   const ShownLabels* labels = nullptr;           // the labels to show; none: the project's own
+  bool itemPages = false;   // each item on a page of its own (see itemPage), not on this one
 };
 
 // The report's HTML page (UTF-8), complete in itself: the test's titles, the
@@ -46,8 +47,22 @@ struct PageContext {
 // loading anything else, so the page shows in full from a lone file without
 // a network. Links to the plots' and tables' own files are plain links.
 // The items' logistic parameters are `logistics` (threeParameterLogistics,
-// one per item). Requires `records` as reading a project file accepts them.
+// one per item). With `context.itemPages` the items' sections are left out
+// and the items table links to each item's own page instead, which keeps the
+// page small for a project of many items. Requires `records` as reading a
+// project file accepts them.
 std::string reportPage(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
                        const PageContext& context);
+
+// The page of item `item` (from 0) alone, as a page beside reportPage's:
+// the test's title, a link back to that page, then the item's plots (those
+// of `context.figures` that show it), its answers' statistics and flags from
+// `context.itemReport`, and the table of its options.
+// Requires `records` as reportPage does and `item` < its number of items.
+std::string itemPage(const ProjectRecords& records, const PageContext& context, std::size_t item);
+
+// The name of item `item`'s own page among `itemCount` items, beside the
+// report's page: "item-NNN.html" (see itemStem).
+std::string itemPageName(std::size_t item, std::size_t itemCount);
 
 }  // namespace marlowen
