@@ -7,8 +7,16 @@
 
 namespace marlowen {
 
-BlockBuffer::BlockBuffer(std::istream& in, std::size_t blockSize)
-    : in_(in), blockSize_(std::max<std::size_t>(blockSize, 4)), buffer_(blockSize_) {}
+std::string overlongText(std::size_t maxUnit, const char* unit) {
+  const std::string limit = maxUnit % (std::size_t{1} << 20) == 0
+                                ? std::to_string(maxUnit >> 20) + " MiB"
+                                : std::to_string(maxUnit) + " bytes";
+  return std::string("the ") + unit + " is longer than " + limit +
+         " (its line end included), the most an import reads as one";
+}
+
+BlockBuffer::BlockBuffer(std::istream& in, std::size_t blockSize, std::size_t maxUnit)
+    : in_(in), blockSize_(std::max<std::size_t>(blockSize, 4)), maxUnit_(maxUnit), buffer_(blockSize_) {}
 
 void BlockBuffer::consume(std::size_t count) {
   assert(count <= size());
@@ -19,13 +27,22 @@ bool BlockBuffer::readMore() {
   if (exhausted_) return false;
   // Keep the held bytes at the front, and make room for a block behind them.
   const std::size_t held = size();
+  if (held >= maxUnit_) {
+    // The unit has no end within the limit, unless the stream ends here.
+    exhausted_ = true;
+    overlong_ = in_.peek() != std::istream::traits_type::eof();
+    return false;
+  }
   if (start_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + start_, held);
     start_ = 0;
     end_ = held;
   }
-  if (buffer_.size() - end_ < blockSize_ / 2) buffer_.resize(std::max(buffer_.size() * 2, end_ + blockSize_));
-  in_.read(buffer_.data() + end_, static_cast<std::streamsize>(buffer_.size() - end_));
+  if (buffer_.size() - end_ < blockSize_ / 2) {
+    buffer_.resize(std::max(std::min(buffer_.size() * 2, maxUnit_ + blockSize_), end_ + blockSize_));
+  }
+  const std::size_t room = std::min(buffer_.size() - end_, maxUnit_ - held);
+  in_.read(buffer_.data() + end_, static_cast<std::streamsize>(room));
   const std::size_t added = static_cast<std::size_t>(in_.gcount());
   if (in_.bad() || (in_.fail() && !in_.eof())) readFailed_ = true;
   if (!in_.good()) exhausted_ = true;

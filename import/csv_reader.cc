@@ -10,8 +10,8 @@
 namespace marlowen {
 
 CsvReader::CsvReader(std::istream& in, std::string fileName, char delimiter, ImportProblems& problems,
-                     std::size_t blockSize)
-    : buffer_(in, blockSize), fileName_(std::move(fileName)), delimiter_(delimiter), problems_(problems) {
+                     std::size_t blockSize, std::size_t maxUnit)
+    : buffer_(in, blockSize, maxUnit), fileName_(std::move(fileName)), delimiter_(delimiter), problems_(problems) {
   assert(delimiter == 0 || delimiter == ',' || delimiter == ';' || delimiter == '\t');
 }
 
@@ -91,6 +91,7 @@ bool CsvReader::next() {
       buffer_.readMore();
       continue;
     }
+    if (buffer_.overlong()) return stopOverlong();
     const std::size_t length = lineEnd ? static_cast<std::size_t>(lineEnd - data) : buffer_.size();
     const std::string_view line(data, length);
     if (!std::memchr(data, '"', length) && !std::memchr(data, '\r', length)) {
@@ -113,6 +114,7 @@ bool CsvReader::next() {
     } else {
       plain_ = {};
       while (parseRecord() == Parse::needMore) buffer_.readMore();
+      if (buffer_.overlong()) return stopOverlong();
       cellsSplit_ = true;
       for (ImportProblem& problem : pending_) problems_.error(problem.place, std::move(problem.message));
       pending_.clear();
@@ -128,6 +130,11 @@ bool CsvReader::next() {
     }
     return true;
   }
+}
+
+bool CsvReader::stopOverlong() {
+  problems_.error({fileName_, recordLine_, 1}, overlongText(buffer_.maxUnit(), "record"));
+  return false;
 }
 
 const std::vector<CsvCell>& CsvReader::cells() {

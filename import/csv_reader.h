@@ -27,8 +27,9 @@ struct CsvCell {
 // one; lines end with LF, CRLF or CR; blanks around an unquoted cell are
 // dropped; lines that are empty or hold only blanks are skipped. A UTF-8
 // byte-order mark at the start is skipped, and so is a first line "sep=;"
-// (or "sep=," or "sep=" and a tab), whose delimiter is taken. The text is read once, in
-// blocks, holding only the current record besides one block.
+// (or "sep=," or "sep=" and a tab), whose delimiter is taken. The text is
+// read once, in blocks, holding only the current record besides one block;
+// a record longer than `maxUnit` bytes is an error that ends the reading.
 class CsvReader {
  public:
   // Reads from `in` (named `fileName` in problems, which go to `problems`;
@@ -36,7 +37,7 @@ class CsvReader {
   // take the one found most often outside quotes in the first record (comma
   // on a tie or when there is none).
   CsvReader(std::istream& in, std::string fileName, char delimiter, ImportProblems& problems,
-            std::size_t blockSize = std::size_t{1} << 20);
+            std::size_t blockSize = std::size_t{1} << 20, std::size_t maxUnit = maxUnitBytes);
 
   // Reads the next record. Returns false at the end of the text, after a
   // read error (reported), or once the problems are full. A quote that is
@@ -73,6 +74,8 @@ class CsvReader {
   // Skips a first line "sep=;" as spreadsheets write it, taking its
   // delimiter unless one was given.
   void skipSeparatorLine();
+  // Reports the record being read as too long; returns false.
+  bool stopOverlong();
   void detectDelimiter();
   void classifyBytes();
 

@@ -78,6 +78,46 @@ TEST(CsvReader, BrokenQuotesAreReportedWhereTheyAre) {
   EXPECT_EQ(read.problems, "t.csv:2:3: the quote that opens this cell is never closed\n");
 }
 
+// Memory stays bounded: a record longer than the limit ends the reading
+// with an error at its first line, in blocks of any size; one just short of
+// it is read.
+TEST(CsvReader, ARecordLongerThanTheLimitIsRefused) {
+  // 64 bytes with the line end.
+  constexpr std::size_t limit = 64;
+  const std::string fits(limit - 1, 'x');
+  const std::string quoted = "\"" + std::string(limit - 3, 'y') + "\"";
+  const std::string tooLong(limit, 'x');
+  const std::string error =
+      "t.csv:2:1: the record is longer than 64 bytes (its line end included), the most an import reads as one\n";
+  const struct {
+    std::string text;
+    Records records;
+    std::string problems;
+  } cases[] = {
+      {"a\n" + fits + "\nb\n", {{"a"}, {fits}, {"b"}}, ""},
+      {"a\n" + quoted + "\nb", {{"a"}, {quoted.substr(1, limit - 3)}, {"b"}}, ""},
+      {"a\n" + tooLong, {{"a"}, {tooLong}}, ""},  // the last line, which needs no line end
+      {"a\n" + tooLong + "\nb\n", {{"a"}}, error},
+      {"a\n" + tooLong + "x", {{"a"}}, error},
+      {"a\n\"" + tooLong + "\"\nb\n", {{"a"}}, error},
+      {"a\n" + fits + "\r\nb\n", {{"a"}}, error},
+  };
+  for (const auto& c : cases) {
+    for (const std::size_t block : {std::size_t{4}, std::size_t{16}, limit, 4 * limit}) {
+      std::istringstream in(c.text);
+      ImportProblems problems;
+      CsvReader reader(in, "t.csv", ',', problems, block, limit);
+      Records records;
+      while (reader.next()) {
+        records.emplace_back();
+        for (const CsvCell& cell : reader.cells()) records.back().emplace_back(cell.text);
+      }
+      EXPECT_EQ(records, c.records) << c.text << " in blocks of " << block;
+      EXPECT_EQ(problems.text(), c.problems) << c.text << " in blocks of " << block;
+    }
+  }
+}
+
 TEST(CsvReader, GivenDelimiterWins) {
   const Read read = readAll("a;b,c\n", 64, ',');
   EXPECT_EQ(read.records, (Records{{"a;b", "c"}}));

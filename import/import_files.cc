@@ -1,5 +1,6 @@
 #include "import/import_files.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -77,6 +78,10 @@ std::string baseProblem(const std::string& base) {
   if (base.empty() || base.back() == '/') return "must end with a file name";
   if (base.find(' ') != std::string::npos) {
     return "must not hold blanks, since a list file ends a path at its first blank";
+  }
+  if (std::any_of(base.begin(), base.end(), [](char c) { return (c >= 0 && c < ' ') || c == '\x7f'; })) {
+    return "must not hold control characters such as a tab or a line feed, since a list file names the "
+           "project on one line";
   }
   if (base.size() > QVScale::titleCapacity) {
     return "has " + std::to_string(base.size()) + " characters; a project stores at most " +

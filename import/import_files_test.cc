@@ -528,6 +528,9 @@ TEST(ImportBase, NamesOnlyWhatAListAndAProjectCanHold) {
   EXPECT_NE(baseProblem("exam.qv"), "");
   EXPECT_NE(baseProblem("folder/"), "");
   EXPECT_NE(baseProblem(std::string(81, 'x')), "");
+  for (const char* control : {"exam\nother", "exam\tone", "exam\r", "a\x7f"}) {
+    EXPECT_NE(baseProblem(control), "") << control;
+  }
   EXPECT_EQ(baseProblem(std::string(80, 'x')), "");
 }
 

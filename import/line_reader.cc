@@ -4,8 +4,9 @@
 
 namespace marlowen {
 
-LineReader::LineReader(std::istream& in, std::string fileName, ImportProblems& problems, std::size_t blockSize)
-    : buffer_(in, blockSize), fileName_(std::move(fileName)), problems_(problems) {}
+LineReader::LineReader(std::istream& in, std::string fileName, ImportProblems& problems, std::size_t blockSize,
+                       std::size_t maxUnit)
+    : buffer_(in, blockSize, maxUnit), fileName_(std::move(fileName)), problems_(problems) {}
 
 bool LineReader::next() {
   buffer_.consume(consumed_);
@@ -24,6 +25,10 @@ bool LineReader::next() {
     }
     searched = buffer_.size();
     if (!buffer_.readMore()) break;
+  }
+  if (buffer_.overlong()) {
+    problems_.error({fileName_, lineNumber_ + 1, 1}, overlongText(buffer_.maxUnit(), "line"));
+    return false;
   }
   if (buffer_.readFailed()) {
     problems_.error({fileName_, lineNumber_ + 1, 1}, "the file cannot be read to its end");

@@ -12,13 +12,14 @@ namespace marlowen {
 
 // Reads text line by line, once, in blocks, holding only the current line
 // besides one block. Lines end with LF or CRLF; the line end is not part of
-// the line. A UTF-8 byte-order mark at the start is skipped.
+// the line. A UTF-8 byte-order mark at the start is skipped. A line longer
+// than `maxUnit` bytes is an error that ends the reading.
 class LineReader {
  public:
   // Reads from `in` (named `fileName` in problems, which go to `problems`;
   // both must outlive the reader).
   LineReader(std::istream& in, std::string fileName, ImportProblems& problems,
-             std::size_t blockSize = std::size_t{1} << 20);
+             std::size_t blockSize = std::size_t{1} << 20, std::size_t maxUnit = maxUnitBytes);
 
   // Reads the next line. Returns false at the end of the text, or after a
   // read error, which is reported.
