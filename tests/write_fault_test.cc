@@ -1,17 +1,22 @@
-// marlowen-batch under faults while it writes: a result file that cannot be
-// created, a disk that fills up (a file-size limit on the program) during the
-// result files and during the write-back, and the program killed at random
-// moments of the write-back. The project file is always either the old one
-// or the complete new one, and a run that a fault stopped says so.
+// The programs under faults while they write. marlowen-batch: a result file
+// that cannot be created, a disk that fills up (a file-size limit on the
+// program) during the result files and during the write-back, and the
+// program killed at random moments of the write-back. Then every kind of
+// file any program writes, under a file-size limit and killed at random: each
+// is always either the old one or the complete new one, a run that a fault
+// stopped says so, and a new file gets the permissions the umask gives.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <random>
 #include <stdexcept>
@@ -230,19 +235,223 @@ TEST(WriteFault, KilledAtRandomMomentsOfTheWriteBack) {
     const std::string project = folder.file("a.qv");
     ASSERT_TRUE(project == folder.project || project == complete) << "trial " << trial;
     (project == complete ? replaced : old) += 1;
-    const std::vector<std::string> hidden = folder.hiddenFiles();
+    // A run killed before its end leaves its lock file, and may leave the
+    // hidden new file.
+    std::vector<std::string> hidden = folder.hiddenFiles();
+    std::erase(hidden, ".a.qv.lock");
     ASSERT_TRUE(hidden.empty() || hidden == std::vector<std::string>{".a.qv.new"}) << "trial " << trial;
     hiddenLeft += !hidden.empty();
   }
   std::cout << trials << " runs killed within " << window << " us of the write-back's start: " << old
             << " left the old project, " << replaced << " the complete new one; " << hiddenLeft
-            << " left the hidden new file, which the next run took over\n";
+            << " left the hidden new file, which the next run took over (as it took over the lock file)\n";
 
   // A run after all that writes the new project and leaves nothing hidden.
   testing::writeFile(folder.dir.file("a.qv"), folder.project);
   EXPECT_EQ(folder.run(options).exitStatus, 0);
   EXPECT_EQ(folder.file("a.qv"), complete);
   EXPECT_TRUE(folder.hiddenFiles().empty());
+}
+
+// What stands at each output name: a file's bytes (without the clock line
+// of a result file), every file of a folder, or nothing.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot(const fs::path& dir, const std::vector<std::string>& names) {
+  Snapshot taken;
+  for (const std::string& name : names) {
+    const fs::path path = dir / name;
+    if (fs::is_directory(fs::symlink_status(path))) {
+      for (const auto& entry : fs::recursive_directory_iterator(path)) {
+        if (entry.is_regular_file()) taken[fs::relative(entry.path(), dir)] = testing::readFile(entry.path());
+      }
+    } else if (fs::exists(fs::symlink_status(path))) {
+      const std::string bytes = testing::readFile(path);
+      taken[name] = name.ends_with(".out") || name.ends_with(".prb") ? testing::withoutClockLine(bytes) : bytes;
+    } else {
+      taken[name] = "(missing)";
+    }
+  }
+  return taken;
+}
+
+// One kind of output: the program that writes it, a run that writes the old
+// files and one that writes new ones over them.
+struct OutputKind {
+  const char* name;
+  std::string program;
+  std::vector<std::string> oldRun, newRun;
+  std::vector<std::string> names;  // the outputs, files or folders
+  bool folderAsAWhole;             // a folder that is replaced whole, not file by file
+};
+
+// A folder with everything the kinds read: a project "a" with its list, raw
+// answers to import, and for `kind` a report, a project "r" analysed.
+struct FaultFolder {
+  testing::TempDir dir;
+  explicit FaultFolder(const OutputKind& kind) {
+    const testing::ProjectPlan plan = testing::mixedProject(6, 3, 300, "a");
+    testing::writeFile(dir.file("a.qv"), testing::projectBytes(plan));
+    testing::writeFile(dir.file("a.exo"), testing::simulateAnswers(plan.items, 300, 11));
+    testing::writeFile(dir.file("list.txt"), "a.qv\n");
+    const testing::ProjectPlan reported = testing::mixedProject(6, 3, 300, "r");
+    testing::writeFile(dir.file("r.qv"), testing::projectBytes(reported));
+    testing::writeFile(dir.file("r.exo"), testing::simulateAnswers(reported.items, 300, 11));
+    testing::writeFile(dir.file("r.txt"), "r.qv\n");
+    if (kind.folderAsAWhole) testing::runProgram(MARLOWEN_BATCH_PROGRAM, {"--yes", "r.txt"}, dir.path());
+    std::string raw = "id,q1,q2,q3,q4\n";
+    for (int k = 0; k < 400; ++k) raw += std::to_string(k) + "," + std::to_string(k % 3) + "," +
+                                          std::to_string(k % 5) + "," + std::to_string(k % 4) + ",1\n";
+    testing::writeFile(dir.file("raw1.csv"), raw);
+    testing::writeFile(dir.file("raw2.csv"), raw + raw.substr(raw.find('\n') + 1));
+  }
+  testing::ChildResult run(const OutputKind& kind, const std::vector<std::string>& arguments,
+                           std::optional<std::uint64_t> limit = {}) const {
+    return testing::runProgram(kind.program, arguments, dir.path(), limit);
+  }
+  // The names in the folder that begin with a dot.
+  std::vector<std::string> hiddenFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename());
+    }
+    return names;
+  }
+};
+
+std::vector<OutputKind> outputKinds() {
+  std::vector<OutputKind> kinds = {
+      {"result and project files", MARLOWEN_BATCH_PROGRAM, {"--yes", "--display-values", "21", "list.txt"},
+       {"--yes", "list.txt"}, {"a.out", "a.prb", "a.qv"}, false},
+      {"imported project", MARLOWEN_IMPORT_PROGRAM, {"--type", "scale", "--id-columns", "id", "raw1.csv", "b"},
+       {"--type", "scale", "--id-columns", "id", "--force", "raw2.csv", "b"}, {"b.qv", "b.exo", "b.txt"}, false},
+  };
+#ifdef MARLOWEN_REPORT_PROGRAM
+  kinds.push_back({"report", MARLOWEN_REPORT_PROGRAM, {"r.qv", "--out", "rep", "--scale", "arc"},
+                   {"r.qv", "--out", "rep"}, {"rep"}, true});
+#endif
+  return kinds;
+}
+
+// Whether `left` holds, name by name (or as a whole), the old or the new
+// outputs.
+bool oldOrNew(const OutputKind& kind, const Snapshot& left, const Snapshot& old, const Snapshot& whole) {
+  if (kind.folderAsAWhole) return left == old || left == whole;
+  for (const auto& [name, bytes] : left) {
+    if (bytes != old.at(name) && bytes != whole.at(name)) return false;
+  }
+  return left.size() == old.size();
+}
+
+TEST(WriteFault, EveryOutputIsOldOrCompleteNewUnderEachFault) {
+  for (const OutputKind& kind : outputKinds()) {
+    Snapshot old, whole;
+    std::uint64_t largest = 0;
+    auto runTime = Clock::duration::zero();
+    {
+      const FaultFolder folder(kind);
+      ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+      old = snapshot(folder.dir.path(), kind.names);
+      const Clock::time_point start = Clock::now();
+      const testing::ChildResult result = folder.run(kind, kind.newRun);
+      runTime = Clock::now() - start;
+      ASSERT_EQ(result.exitStatus, 0) << kind.name << ": " << result.err;
+      whole = snapshot(folder.dir.path(), kind.names);
+      for (const auto& [name, bytes] : whole) largest = std::max<std::uint64_t>(largest, bytes.size());
+      ASSERT_NE(whole, old) << kind.name << ": the runs must differ";
+    }
+
+    // A size limit hits every file (a disk that is full from the start) or
+    // only the largest, part-way (a disk that fills up during the run).
+    for (const std::uint64_t limit : {std::uint64_t{1}, largest / 2}) {
+      const FaultFolder folder(kind);
+      ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+      const testing::ChildResult result = folder.run(kind, kind.newRun, limit);
+      EXPECT_EQ(result.signal, 0) << kind.name << " under a limit of " << limit;
+      EXPECT_NE(result.exitStatus, 0) << kind.name << " under a limit of " << limit;
+      EXPECT_NE(result.err, "") << kind.name << " under a limit of " << limit;
+      EXPECT_TRUE(oldOrNew(kind, snapshot(folder.dir.path(), kind.names), old, whole))
+          << kind.name << " under a limit of " << limit;
+      EXPECT_EQ(folder.hiddenFiles(), std::vector<std::string>{}) << kind.name << " under a limit of " << limit;
+    }
+
+    // Killed at random moments of the run; a complete run after it leaves
+    // nothing hidden behind.
+    std::mt19937 random(7);
+    std::uniform_int_distribution<long long> delay(
+        0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count());
+    for (int trial = 0; trial < 6; ++trial) {
+      const FaultFolder folder(kind);
+      ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+      testing::ChildProcess child(kind.program, kind.newRun, folder.dir.path());
+      std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
+      child.kill();
+      child.wait();
+      EXPECT_TRUE(oldOrNew(kind, snapshot(folder.dir.path(), kind.names), old, whole))
+          << kind.name << ", trial " << trial;
+      ASSERT_EQ(folder.run(kind, kind.newRun).exitStatus, 0) << kind.name << ", trial " << trial;
+      EXPECT_EQ(snapshot(folder.dir.path(), kind.names), whole) << kind.name << ", trial " << trial;
+      EXPECT_EQ(folder.hiddenFiles(), std::vector<std::string>{}) << kind.name << ", trial " << trial;
+    }
+  }
+}
+
+// A link at an output name, to a file or to a folder, is replaced by the
+// output; what it named stays as it was.
+TEST(WriteFault, ALinkAtAnOutputNameIsReplacedNotFollowed) {
+  for (const OutputKind& kind : outputKinds()) {
+    const FaultFolder folder(kind);
+    const fs::path victims = folder.dir.path() / "victims";
+    fs::create_directory(victims);
+    // The project a run analyses is its input: a link there is followed, and
+    // the file it names updated.
+    std::vector<std::string> names;
+    for (const std::string& name : kind.names) {
+      if (name != "a.qv") names.push_back(name);
+    }
+    for (const std::string& name : names) {
+      const fs::path victim = victims / name;
+      if (kind.folderAsAWhole) {
+        fs::create_directory(victim);
+        testing::writeFile(victim / "index.html", "someone else's page");
+      } else {
+        testing::writeFile(victim, "someone else's file");
+      }
+      fs::create_symlink(victim, folder.dir.path() / name);
+    }
+    const Snapshot before = snapshot(victims, names);
+    std::vector<std::string> arguments = kind.newRun;
+    if (kind.folderAsAWhole) {
+      // A link is not a report folder: refused, and then replaced when told.
+      const testing::ChildResult refused = folder.run(kind, arguments);
+      EXPECT_EQ(refused.exitStatus, 1) << kind.name;
+      EXPECT_TRUE(fs::is_symlink(folder.dir.path() / kind.names[0])) << kind.name;
+      arguments.push_back("--force");
+    }
+    const testing::ChildResult result = folder.run(kind, arguments);
+    EXPECT_EQ(result.exitStatus, 0) << kind.name << ": " << result.err;
+    for (const std::string& name : names) {
+      EXPECT_FALSE(fs::is_symlink(folder.dir.path() / name)) << kind.name << ": " << name;
+    }
+    EXPECT_EQ(snapshot(victims, names), before) << kind.name;
+    EXPECT_EQ(folder.hiddenFiles(), std::vector<std::string>{}) << kind.name;
+  }
+}
+
+// New files get what the umask gives, whichever program writes them; a file
+// that is replaced keeps its own permissions.
+TEST(WriteFault, NewFilesHaveThePermissionsTheUmaskGives) {
+  const mode_t previous = ::umask(027);
+  for (const OutputKind& kind : outputKinds()) {
+    const FaultFolder folder(kind);
+    ::chmod(folder.dir.file("a.qv").c_str(), 0664);
+    ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+    for (const auto& [name, bytes] : snapshot(folder.dir.path(), kind.names)) {
+      const fs::perms expected = name == "a.qv" ? fs::perms(0664) : fs::perms(0640);
+      EXPECT_EQ(fs::status(folder.dir.path() / name).permissions(), expected) << kind.name << ": " << name;
+    }
+  }
+  ::umask(previous);
 }
 
 }  // namespace
