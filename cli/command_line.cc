@@ -90,6 +90,13 @@ standard output: a bar with the project path on a terminal, otherwise one
 line per analysed project; with --suggest-smoothing standard output holds
 the tables only.
 
+Every file is written beside its old one and renamed into place when it is
+complete, so a full disk, a file-size limit or a kill leaves the old file or
+the new one whole. One run at a time analyses a project: a run holds the
+lock file .NAME.lock beside it until its results are written back, and a
+second run that reaches it ends with the error notice "Project file NAME is
+in use by another run" before writing anything.
+
 Exit status:
   0  every project was analysed ("Analysis of data is finished"), or
      every suggestion printed ("Smoothing suggestion is finished")

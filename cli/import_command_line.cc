@@ -72,6 +72,9 @@ the labels table keeps them whole. Titles longer than 80 characters are cut,
 with a warning. An omitted answer is stored as a blank, which no option
 code can be.
 
+A line (a CSV record) may hold at most 64 MiB, its line end included; BASE
+may hold no blanks or control characters.
+
 Problems are reported as FILE:LINE:COLUMN: message on standard error, and
 then nothing is written. Existing files are replaced only with --force.
 
