@@ -57,11 +57,13 @@ testing::ChildResult runLimited(const std::string& program, const std::vector<st
   return child.wait();
 }
 
-// Every regular file below `dir` whose name begins with a dot or which is empty.
+// Every regular file below `dir` whose name begins with a dot or which is
+// empty, but for the mark of a report folder.
 std::vector<std::string> hiddenOrEmptyFiles(const fs::path& dir) {
   std::vector<std::string> found;
   for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
     const std::string name = entry.path().filename().string();
+    if (name == ".marlowen-report") continue;
     if (entry.is_regular_file() && (name.front() == '.' || entry.file_size() == 0)) {
       found.push_back(fs::relative(entry.path(), dir).string());
     }
