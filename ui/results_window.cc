@@ -24,6 +24,7 @@
 #include "project/companion_files.h"
 #include "project_report/report_folder.h"
 #include "project_report/report_layout.h"
+#include "reports/text_file.h"
 #include "ui/chart_view.h"
 #include "ui/message_box.h"
 
@@ -204,10 +205,7 @@ bool ResultsWindow::exportPlot(const QString& path) const {
   }
   // A picture that could not be drawn or encoded is no file, not an empty one.
   if (bytes.empty()) return false;
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-         file.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size()) &&
-         file.flush();
+  return writeBinaryFile(QFile::encodeName(path).toStdString(), bytes);
 }
 
 void ResultsWindow::exportWithDialog() {

@@ -41,7 +41,9 @@ class ResultsWindow : public QMainWindow {
 
   // Writes the shown plot to `path`: an SVG or PDF file when its name ends
   // in ".svg" or ".pdf", a PNG image otherwise. False when it cannot be
-  // drawn (then no file is made) or written.
+  // drawn (then no file is made) or written. The file is put in place whole
+  // (see writeBinaryFile): one or a link of that name is replaced, not
+  // followed, and a failed write leaves it as it was.
   bool exportPlot(const QString& path) const;
 
   // Writes the project's report, as marlowen-report does with the window's
