@@ -110,6 +110,18 @@ TEST_F(ReportPage, ShowsTheItemAnalysis) {
   // Only the header row stays put when the table is sorted.
   EXPECT_NE(html.find("<table class=\"sortable\">\n<thead><tr><th>Item</th>"), std::string::npos);
   EXPECT_NE(html.find("</tr></thead>\n<tbody>\n"), std::string::npos);
+
+  // With a page per item, the items table links there and each item's page
+  // shows its answers and flags.
+  const PageContext split{"maths.qv", DisplayScale::normal, "test 1", figures, &report, &distribution, nullptr, true};
+  const std::string index = reportPage(records, threeParameterLogistics(records), split);
+  EXPECT_NE(index.find("<tr class=\"flagged\"><td data-sort=\"1\"><a href=\"item-001.html\">"), std::string::npos);
+  EXPECT_EQ(index.find("<td>omitted</td>"), std::string::npos);
+  const std::string first = itemPage(records, split, 0);
+  for (const char* shown : {"<li>wrong option o2 (2) with a positive option-rest correlation", "<td>omitted</td>",
+                            "href=\"index.html\""}) {
+    EXPECT_NE(first.find(shown), std::string::npos) << shown;
+  }
 }
 
 TEST_F(ReportPage, WithoutTheAnswersSaysSoAndStillSorts) {
