@@ -24,6 +24,7 @@
 
 #include "tests/support/child_process.h"
 #include "tests/support/project_builder.h"
+#include "tests/support/statistical_file.h"
 #include "tests/support/synthetic_project.h"
 
 namespace marlowen {
@@ -286,7 +287,8 @@ struct OutputKind {
 };
 
 // A folder with everything the kinds read: a project "a" with its list, raw
-// answers to import, and for `kind` a report, a project "r" analysed.
+// answers to import as CSV and as an SPSS file, and for `kind` a report, a
+// project "r" analysed.
 struct FaultFolder {
   testing::TempDir dir;
   explicit FaultFolder(const OutputKind& kind) {
@@ -304,6 +306,13 @@ struct FaultFolder {
                                           std::to_string(k % 5) + "," + std::to_string(k % 4) + ",1\n";
     testing::writeFile(dir.file("raw1.csv"), raw);
     testing::writeFile(dir.file("raw2.csv"), raw + raw.substr(raw.find('\n') + 1));
+    // The same answers as the CSV files, numbers in an SPSS file.
+    const auto answer = [](long examinee, std::size_t column) -> double {
+      return column == 0 ? examinee : column == 4 ? 1 : examinee % (column + 2);
+    };
+    const std::vector<std::string> variables = {"id", "q1", "q2", "q3", "q4"};
+    testing::writeNumericStatisticalFile(dir.file("raw1.sav"), testing::StatisticalKind::spss, variables, 400, answer);
+    testing::writeNumericStatisticalFile(dir.file("raw2.sav"), testing::StatisticalKind::spss, variables, 800, answer);
   }
   testing::ChildResult run(const OutputKind& kind, const std::vector<std::string>& arguments,
                            std::optional<std::uint64_t> limit = {}) const {
@@ -323,8 +332,17 @@ std::vector<OutputKind> outputKinds() {
   std::vector<OutputKind> kinds = {
       {"result and project files", MARLOWEN_BATCH_PROGRAM, {"--yes", "--display-values", "21", "list.txt"},
        {"--yes", "list.txt"}, {"a.out", "a.prb", "a.qv"}, false},
+      {"examinee and item analysis files", MARLOWEN_BATCH_PROGRAM,
+       {"--yes", "--display-values", "21", "--examinee-scores", "--item-statistics", "list.txt"},
+       {"--yes", "--examinee-scores", "--item-statistics", "list.txt"},
+       {"a-examinees.csv", "a-items.csv", "a-options.csv"}, false},
       {"imported project", MARLOWEN_IMPORT_PROGRAM, {"--type", "scale", "--id-columns", "id", "raw1.csv", "b"},
-       {"--type", "scale", "--id-columns", "id", "--force", "raw2.csv", "b"}, {"b.qv", "b.exo", "b.txt"}, false},
+       {"--type", "scale", "--id-columns", "id", "--force", "raw2.csv", "b"},
+       {"b.qv", "b.exo", "b.txt", "b-labels.csv", "b-ids.csv"}, false},
+      {"project imported from an SPSS file", MARLOWEN_IMPORT_PROGRAM,
+       {"--type", "scale", "--id-columns", "id", "raw1.sav", "s"},
+       {"--type", "scale", "--id-columns", "id", "--force", "raw2.sav", "s"},
+       {"s.qv", "s.exo", "s.txt", "s-labels.csv", "s-ids.csv"}, false},
   };
 #ifdef MARLOWEN_REPORT_PROGRAM
   kinds.push_back({"report", MARLOWEN_REPORT_PROGRAM, {"r.qv", "--out", "rep", "--scale", "arc"},
