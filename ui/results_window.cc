@@ -242,7 +242,7 @@ ResultsWindow::ReportWritten ResultsWindow::writeReport() const {
   LabelsTable labels = readProjectLabels(records_, path_);
   if (labels.status == CompanionStatus::read) request.fullLabels = std::move(labels.items);
   const ReportOutcome outcome = writeProjectReport(records_, request, folder);
-  if (!outcome.ok()) return {false, outcome.failedPath};
+  if (!outcome.ok()) return {false, outcome.failedPath, outcome.failure};
   return {true, folder / reportPageName};
 }
 
@@ -251,7 +251,14 @@ void ResultsWindow::openReport() {
   const ReportWritten written = writeReport();
   QGuiApplication::restoreOverrideCursor();
   const QString page = text(written.path.string());
-  if (!written.ok) {
+  if (written.failure == ReportOutcome::Failure::notAReport) {
+    showMessageBox(this, page + " holds something other than a report, so the report is not written there. "
+                   "Move it away, or replace it with marlowen-report --force.",
+                   "Error", QMessageBox::Ok, QMessageBox::Critical);
+  } else if (written.failure == ReportOutcome::Failure::busy) {
+    showMessageBox(this, "Another report is being written to " + page + ".", "Error", QMessageBox::Ok,
+                   QMessageBox::Critical);
+  } else if (!written.ok) {
     showMessageBox(this, "Unable to write " + page, "Error", QMessageBox::Ok, QMessageBox::Critical);
   } else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(page))) {
     showMessageBox(this, "The report is written to " + page + ", but no browser could be started to show it.",

@@ -11,6 +11,7 @@
 #include "project_report/project_charts.h"
 #include "project/project_file.h"
 #include "project_report/display_scale.h"
+#include "project_report/report_folder.h"
 #include "ui/results_view.h"
 
 class QComboBox;
@@ -47,12 +48,14 @@ class ResultsWindow : public QMainWindow {
   bool exportPlot(const QString& path) const;
 
   // Writes the project's report, as marlowen-report does with the window's
-  // scale, into the folder beside the project named after it with
-  // "-report". Returns its page, or the file that could not be written and
-  // false.
+  // scale (and without its --force), into the folder beside the project
+  // named after it with "-report". Returns its page, or false with the file
+  // that could not be written, or with the folder it left alone (`failure`
+  // says which).
   struct ReportWritten {
     bool ok = false;
     std::filesystem::path path;
+    ReportOutcome::Failure failure = ReportOutcome::Failure::none;
   };
   ReportWritten writeReport() const;
 

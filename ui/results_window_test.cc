@@ -243,6 +243,18 @@ TEST_F(ResultsWindowTest, ReportIsWrittenBesideTheProject) {
   ASSERT_TRUE(written.ok) << written.path;
   EXPECT_EQ(written.path, dir->path() / "mathexam-report" / "index.html");
   EXPECT_NE(testing::readFile(written.path.string()).find("payflow"), std::string::npos);
+
+  // A folder of that name that is no report is left alone, and said to be.
+  const fs::path folder = dir->path() / "mathexam-report";
+  fs::remove_all(folder);
+  fs::create_directory(folder);
+  testing::writeFile((folder / "notes.txt").string(), "someone's notes");
+  const ResultsWindow::ReportWritten refused = window->writeReport();
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.failure, ReportOutcome::Failure::notAReport);
+  EXPECT_EQ(refused.path, folder);
+  EXPECT_EQ(testing::readFile((folder / "notes.txt").string()), "someone's notes");
+  EXPECT_FALSE(fs::exists(folder / "index.html"));
 }
 
 // `marlowen PROJECT.qv`: the program starts with the project's results shown.
