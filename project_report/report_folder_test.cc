@@ -131,20 +131,30 @@ TEST_F(ProjectReport, LeavesAFolderThatAnotherReportIsBeingWrittenTo) {
 }
 
 // More items than one page shows: the page keeps the items table and the
-// plots of the whole test, and each item has a page of its own.
+// plots of the whole test, and each item has a page of its own; both name
+// the items by their full labels.
 TEST_F(ProjectReport, ManyItemsGetPagesOfTheirOwn) {
   request.itemsOnOnePage = 1;
+  std::size_t option = 0;
+  for (std::size_t i = 0; i < records.items.size(); ++i) {
+    ItemText& text = request.fullLabels.emplace_back();
+    text.label = "Full label " + std::to_string(i + 1);
+    for (int k = 0; k < records.items[i].optionCount; ++k) {
+      text.options.push_back({records.options[option++].code, "", ""});
+    }
+  }
   ASSERT_TRUE(writeProjectReport(records, request, folder).ok());
   std::set<std::string> files = expectedFiles();
   files.insert({"item-001.html", "item-002.html"});
   EXPECT_EQ(filesUnder(folder), files);
   const std::string page = testing::readFile(folder / "index.html");
-  EXPECT_NE(page.find("href=\"item-002.html\""), std::string::npos);
+  EXPECT_NE(page.find("href=\"item-002.html\">Item 2: Full label 2</a>"), std::string::npos);
   EXPECT_EQ(page.find("item-002-score.svg"), std::string::npos);
   EXPECT_NE(page.find("expected-total.svg"), std::string::npos);
   const std::string itemPage = testing::readFile(folder / "item-002.html");
   EXPECT_NE(itemPage.find("href=\"plots/item-002-score.svg\""), std::string::npos);
   EXPECT_NE(itemPage.find("href=\"index.html\""), std::string::npos);
+  EXPECT_NE(itemPage.find("<h3>Item 2: Full label 2</h3>"), std::string::npos);
   EXPECT_EQ(itemPage.find("item-001-"), std::string::npos);
   EXPECT_EQ(itemPage.find("expected-total"), std::string::npos);
 }
