@@ -164,6 +164,7 @@ class WriteBackWatch {
   std::unique_ptr<testing::ChildProcess> start(const std::vector<std::string>& arguments, const fs::path& dir) {
     while (::read(notify_, buffer_, sizeof buffer_) > 0) {
     }
+    seen_ = 0;
     return std::make_unique<testing::ChildProcess>(MARLOWEN_BATCH_PROGRAM, arguments, dir);
   }
 
@@ -174,15 +175,22 @@ class WriteBackWatch {
   bool waitForRename(testing::ChildProcess& child) { return waitFor(IN_MOVED_FROM, child); }
 
  private:
+  // One read may bring the opening and the renaming together (a loaded
+  // machine, a quick write-back): every event of the hidden file is kept in
+  // `seen_` until it is waited for.
   bool waitFor(std::uint32_t events, testing::ChildProcess& child) {
     const std::string hidden = ".a.qv.new";
     for (;;) {
+      if ((seen_ & events) != 0) {
+        seen_ &= ~events;
+        return true;
+      }
       pollfd ready{notify_, POLLIN, 0};
       if (::poll(&ready, 1, 5) > 0) {
         const ssize_t length = ::read(notify_, buffer_, sizeof buffer_);
         for (ssize_t at = 0; at < length;) {
           const auto* event = reinterpret_cast<const inotify_event*>(buffer_ + at);
-          if ((event->mask & events) != 0 && event->len > 0 && hidden == event->name) return true;
+          if (event->len > 0 && hidden == event->name) seen_ |= event->mask;
           at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
       } else if (child.ended()) {
@@ -192,6 +200,7 @@ class WriteBackWatch {
   }
 
   int notify_;
+  std::uint32_t seen_ = 0;
   alignas(inotify_event) char buffer_[4096];
 };
 
