@@ -458,6 +458,20 @@ TEST(ImportNumbers, SharedNumberTexts) {
     }
     if (c.text.empty() || c.text.find(' ') != std::string::npos) continue;
 
+    // Answers are put in the order of their values only when every answer is
+    // a number; otherwise in the order of their texts.
+    ImportJob answers;
+    answers.base = dir.file("answers");
+    answers.request.defaultType = 'S';
+    answers.rawPath = dir.file("answers.csv");
+    testing::writeFile(answers.rawPath, "q1\n\"" + c.text + "\"\n-100\n");
+    ImportProblems answerProblems;
+    ASSERT_TRUE(runImport(answers, answerProblems).written) << shown << answerProblems.text();
+    const std::string labels = testing::readFile(dir.file("answers-labels.csv"));
+    const std::string firstValue = labels.substr(labels.find_last_of(',', labels.find('\n', labels.find('\n') + 1)) + 1);
+    const std::string expectedFirst = score ? "-100" : std::min<std::string>("-100", c.text);
+    EXPECT_EQ(firstValue.substr(0, firstValue.find('\n')), expectedFirst) << shown;
+
     job.request.scoreColumn.clear();
     job.force = true;
     job.itemTablePath = dir.file("items.csv");

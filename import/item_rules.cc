@@ -1,12 +1,12 @@
 #include "import/item_rules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <set>
 
 #include "import/short_labels.h"
 #include "import/text_fields.h"
+#include "number_text/number_text.h"
 #include "project/project_format.h"
 
 namespace marlowen {
@@ -21,15 +21,6 @@ std::string shownCodes(const std::vector<std::string>& codes) {
   std::string shown;
   for (const std::string& code : codes) shown += (shown.empty() ? "" : " ") + shownAnswer(code);
   return shown;
-}
-
-// The value of `text` when it is wholly a decimal number.
-std::optional<double> numberIn(std::string_view text) {
-  const std::string_view digits = !text.empty() && text[0] == '+' ? text.substr(1) : text;
-  double value = 0.0;
-  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-  return value;
 }
 
 std::string lowered(std::string_view text) {
@@ -55,9 +46,9 @@ std::vector<std::string> optionValues(const ItemRule& rule, const std::string& c
   for (const std::string& value : labelled) others.erase(value);
   std::vector<std::string> values = labelled;
   values.insert(values.end(), others.begin(), others.end());
-  if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return numberIn(v).has_value(); })) {
+  if (std::all_of(values.begin(), values.end(), [](const std::string& v) { return readDecimal(v).ok(); })) {
     std::stable_sort(values.begin(), values.end(),
-                     [](const std::string& a, const std::string& b) { return *numberIn(a) < *numberIn(b); });
+                     [](const std::string& a, const std::string& b) { return readDecimal(a).value < readDecimal(b).value; });
   }
   return values;
 }
