@@ -5,7 +5,11 @@
 //     progress positions the run sets (set-up, scoring, ranking with the
 //     answer counts, curves, standard errors, test functions, fits, result
 //     files, write-back).
-// Times are processor times, so that other work on the machine counts little.
+// The run reads the answers on two threads, so its steps are timed on the
+// wall clock (what a user waits for; on a machine busy with other work take
+// the median of several runs) and its processor time is given beside; the
+// counting pass, the least work any method needs, is one thread's pass, timed
+// in processor time, so that other work on the machine counts little.
 //   TenMillion: the real marlowen-batch program on 10,000,000 examinees x
 //     100 items (1 GB of answers), its wall time and peak resident memory,
 //     and checks of its results where the bins hold hundreds of thousands to
@@ -38,7 +42,7 @@ namespace {
 
 namespace fs = std::filesystem;
 // The process's processor time: on a machine busy with other work it counts
-// what this run does, not what it waits for. The run has one thread.
+// what this process does, not what it waits for.
 struct Clock {
   using duration = std::chrono::nanoseconds;
   using time_point = std::chrono::time_point<Clock, duration>;
@@ -58,14 +62,16 @@ double millisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// One counting pass over the project's answers, in milliseconds of
-// processor time.
+// One counting pass over the project's answers on one thread, in
+// milliseconds of processor time.
 double countingPass(const SyntheticProject& project) {
   std::vector<std::uint8_t> bins(project.examinees);
   for (std::uint64_t e = 0; e < project.examinees; ++e) bins[e] = static_cast<std::uint8_t>(e * 7919 % displayCount);
   const Clock::time_point start = Clock::now();
   AnswerCounts counts;
-  countAnswers(project.responses(), project.view(), bins, displayCount, counts);
+  ResponseFile responses = project.responses();
+  responses.setPartCount(1);
+  countAnswers(responses, project.view(), bins, displayCount, counts);
   benchmark::DoNotOptimize(counts.binSize(0));
   return millisecondsSince(start);
 }
@@ -73,11 +79,11 @@ double countingPass(const SyntheticProject& project) {
 // A scripted interface that notes when each progress position is reached.
 class StepClock : public testing::ScriptedInterface {
  public:
-  std::map<int, Clock::time_point> reached;
-  Clock::time_point start = Clock::now();
+  std::map<int, WallClock::time_point> reached;
+  WallClock::time_point start = WallClock::now();
   void setProgress(int position) override {
     testing::ScriptedInterface::setProgress(position);
-    if (position != 0) reached[position] = Clock::now();
+    if (position != 0) reached[position] = WallClock::now();
   }
 };
 
@@ -92,16 +98,19 @@ void RunSteps(benchmark::State& state) {
                {"7_fits", 70, 80},        {"8_result_files", 80, 90}, {"9_write_back", 90, 100}};
   std::map<std::string, double> total;
   double whole = 0;
+  double processor = 0;
   for (auto _ : state) {
     StepClock ui;
     ui.listPath = project.listPath;
     ui.yesNoAnswers.assign(5, true);
     RunSettings settings;
-    ui.start = Clock::now();
+    const Clock::time_point processorStart = Clock::now();
+    ui.start = WallClock::now();
     if (runBatch(ui, settings) != RunOutcome::finished) state.SkipWithError("the run did not finish");
-    whole += millisecondsSince(ui.start);
+    whole += std::chrono::duration<double, std::milli>(WallClock::now() - ui.start).count();
+    processor += millisecondsSince(processorStart);
     for (const auto& step : steps) {
-      const Clock::time_point from = step.from == 0 ? ui.start : ui.reached[step.from];
+      const WallClock::time_point from = step.from == 0 ? ui.start : ui.reached[step.from];
       total[step.name] += std::chrono::duration<double, std::milli>(ui.reached[step.to] - from).count();
     }
   }
@@ -110,6 +119,8 @@ void RunSteps(benchmark::State& state) {
   double counting = 0;
   for (int k = 0; k < 3; ++k) counting += countingPass(project) / 3;
   state.counters["counting_pass_ms"] = counting;
+  state.counters["run_ms"] = whole / runs;
+  state.counters["run_processor_ms"] = processor / runs;
   state.counters["run_per_counting_pass"] = whole / runs / counting;
 }
 
@@ -185,7 +196,7 @@ void TenMillion(benchmark::State& state) {
   state.counters["peak_resident_MB"] = run.peakMegabytes;
   const double counting = countingPass(project);
   state.counters["counting_pass_ms"] = counting;
-  state.counters["run_per_counting_pass"] = run.processorMilliseconds / counting;
+  state.counters["run_per_counting_pass"] = run.milliseconds / counting;
 
   const ProjectRecords all = analysed(project.projectPath);
   if (const std::string problem = testing::resultPropertyProblem(all); !problem.empty()) {

@@ -1,16 +1,64 @@
 #include "project/response_data.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace marlowen {
 namespace {
 
 constexpr std::uint64_t blockBytes = 8u << 20;
+constexpr std::uint64_t splitBytes = 1u << 20;
 
 }  // namespace
+
+int ResponseSource::partCount() const {
+  if (parts_ > 0) return parts_;
+  const bool worthASecondThread = subjectCount_ >= 2 && subjectCount_ * itemCount_ >= splitBytes &&
+                                  std::thread::hardware_concurrency() >= 2 && splittable();
+  return worthASecondThread ? 2 : 1;
+}
+
+DataStatus ResponseSource::readRecordsInParts(const PartRecordConsumer& consume) const {
+  const int parts = partCount();
+  const auto firstOf = [this, parts](int part) { return subjectCount_ * part / parts; };
+  std::vector<DataStatus> endings(parts, DataStatus::ok);
+  std::vector<std::exception_ptr> failures(parts);
+  const auto readPart = [&](int part) {
+    try {
+      const std::uint64_t first = firstOf(part);
+      endings[part] = readRange(first, firstOf(part + 1) - first, part == 0,
+                                [&consume, part](const unsigned char* records, std::size_t count,
+                                                 std::uint64_t firstRecord) { consume(part, records, count, firstRecord); });
+    } catch (...) {
+      failures[part] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<int> leftOver;  // parts no thread could be started for
+  for (int part = 1; part < parts; ++part) {
+    try {
+      threads.emplace_back(readPart, part);
+    } catch (const std::system_error&) {
+      leftOver.push_back(part);
+    }
+  }
+  readPart(0);
+  for (int part : leftOver) readPart(part);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+  for (DataStatus ending : endings) {
+    if (ending != DataStatus::ok) return ending;
+  }
+  return DataStatus::ok;
+}
 
 ResponseFile::ResponseFile(std::string path, std::uint64_t subjectCount, std::uint64_t itemCount,
                            std::function<void()> afterBlock)
@@ -24,40 +72,49 @@ bool ResponseFile::knownTooShort() const {
   return !error && size < subjectCount() * itemCount();
 }
 
-DataStatus ResponseFile::readRecords(const RecordBlockConsumer& consume) const {
+bool ResponseFile::splittable() const {
+  std::error_code error;
+  return std::filesystem::is_regular_file(std::filesystem::path(path_), error);
+}
+
+DataStatus ResponseFile::readRange(std::uint64_t first, std::uint64_t count, bool callingThread,
+                                   const RecordBlockConsumer& consume) const {
   std::ifstream in(path_, std::ios::binary);
   if (!in.good()) return DataStatus::cannotOpen;
-  const std::uint64_t subjects = subjectCount();
   const std::uint64_t items = itemCount();
-  if (items == 0 || subjects == 0) {
-    if (subjects > 0) consume(nullptr, subjects, 0);
+  if (items == 0 || count == 0) {
+    if (count > 0) consume(nullptr, count, first);
     return DataStatus::ok;
   }
+  if (first > 0 && !in.seekg(static_cast<std::streamoff>(first * items))) return DataStatus::cannotOpen;
   const std::uint64_t recordsPerBlock = std::max<std::uint64_t>(1, blockBytes / items);
-  std::vector<unsigned char> buffer(std::min(recordsPerBlock, subjects) * items);
-  for (std::uint64_t first = 0; first < subjects;) {
-    const std::uint64_t count = std::min(recordsPerBlock, subjects - first);
-    const std::streamsize bytes = static_cast<std::streamsize>(count * items);
-    in.read(reinterpret_cast<char*>(buffer.data()), bytes);
+  // Every byte is read into before it is handed over: zeroing the buffer
+  // first would only add a pass over it.
+  const auto buffer = std::make_unique_for_overwrite<unsigned char[]>(std::min(recordsPerBlock, count) * items);
+  for (std::uint64_t done = 0; done < count;) {
+    const std::uint64_t records = std::min(recordsPerBlock, count - done);
+    const std::streamsize bytes = static_cast<std::streamsize>(records * items);
+    in.read(reinterpret_cast<char*>(buffer.get()), bytes);
     if (in.gcount() != bytes) return in.bad() ? DataStatus::cannotOpen : DataStatus::tooShort;
-    consume(buffer.data(), count, first);
-    if (afterBlock_) afterBlock_();
-    first += count;
+    consume(buffer.get(), records, first + done);
+    if (callingThread && afterBlock_) afterBlock_();
+    done += records;
   }
   return DataStatus::ok;
 }
 
-DataStatus ResponseBytes::readRecords(const RecordBlockConsumer& consume) const {
-  const std::uint64_t subjects = subjectCount();
+DataStatus ResponseBytes::readRange(std::uint64_t first, std::uint64_t count, bool,
+                                    const RecordBlockConsumer& consume) const {
   const std::uint64_t items = itemCount();
-  if (subjects == 0) return DataStatus::ok;
+  if (count == 0) return DataStatus::ok;
   if (items == 0) {
-    consume(nullptr, subjects, 0);
+    consume(nullptr, count, first);
     return DataStatus::ok;
   }
-  const std::uint64_t whole = std::min<std::uint64_t>(subjects, bytes_.size() / items);
-  if (whole > 0) consume(reinterpret_cast<const unsigned char*>(bytes_.data()), whole, 0);
-  return whole == subjects ? DataStatus::ok : DataStatus::tooShort;
+  const std::uint64_t stored = bytes_.size() / items;
+  const std::uint64_t whole = first >= stored ? 0 : std::min(count, stored - first);
+  if (whole > 0) consume(reinterpret_cast<const unsigned char*>(bytes_.data()) + first * items, whole, first);
+  return whole == count ? DataStatus::ok : DataStatus::tooShort;
 }
 
 }  // namespace marlowen

@@ -50,21 +50,31 @@ DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& ite
 
   result.binSizes_.assign(binCount, 0);
   for (std::uint8_t bin : bins) ++result.binSizes_[bin];
-  result.counts_.assign(static_cast<std::size_t>(binCount) * itemCount * slots, 0);
+  const std::size_t tableSize = static_cast<std::size_t>(binCount) * itemCount * slots;
+  result.counts_.assign(tableSize, 0);
+  // Every part of the examinees read at once counts into a table of its
+  // own; the tables are added up afterwards, exactly, as integers.
+  std::vector<std::vector<std::uint32_t>> partCounts(responses.partCount() - 1);
+  for (std::vector<std::uint32_t>& table : partCounts) table.assign(tableSize, 0);
 
   const std::size_t binRow = itemCount * slots;
-  return responses.readRecords(
-      [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
+  const DataStatus status = responses.readRecordsInParts(
+      [&](int part, const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
+        std::uint32_t* table = part == 0 ? result.counts_.data() : partCounts[part - 1].data();
         for (std::size_t r = 0; r < recordCount; ++r) {
           const unsigned char* answers = records + r * itemCount;
           // Without items a row is empty and the table holds nothing.
-          std::uint32_t* row = result.counts_.data() + bins[firstRecord + r] * binRow;
+          std::uint32_t* row = table + bins[firstRecord + r] * binRow;
           const std::uint32_t* slot = slotOfAnswer.data();
           for (std::size_t item = 0; item < itemCount; ++item, slot += 256) {
             ++row[slot[answers[item]]];
           }
         }
       });
+  for (const std::vector<std::uint32_t>& table : partCounts) {
+    for (std::size_t k = 0; k < tableSize; ++k) result.counts_[k] += table[k];
+  }
+  return status;
 }
 
 }  // namespace marlowen

@@ -42,9 +42,10 @@ class AnswerCounts {
   std::vector<std::uint32_t> binSizes_;
 };
 
-// Reads `responses` once, front to back, and counts the answers of its
-// examinees, examinee e in bin `bins[e]` (below `binCount`): per bin, item and
-// distinct option code (slot 0 gathers answers that are no option's code).
+// Reads `responses` once (its parts at the same time, see
+// readRecordsInParts) and counts the answers of its examinees, examinee e in
+// bin `bins[e]` (below `binCount`): per bin, item and distinct option code
+// (slot 0 gathers answers that are no option's code).
 // Options sharing a code share a slot, so each of them sees every examinee who
 // gave that code. Requires one bin per examinee and one answer per item.
 // Returns how the reading ended; the counts are complete only when it is ok.

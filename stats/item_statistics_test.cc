@@ -16,8 +16,11 @@ class RecordByRecord final : public ResponseSource {
  public:
   RecordByRecord(std::string_view bytes, std::uint64_t subjects, std::uint64_t items)
       : ResponseSource(subjects, items), bytes_(bytes) {}
-  DataStatus readRecords(const RecordBlockConsumer& consume) const override {
-    for (std::uint64_t e = 0; e < subjectCount(); ++e) {
+
+ protected:
+  DataStatus readRange(std::uint64_t first, std::uint64_t count, bool,
+                       const RecordBlockConsumer& consume) const override {
+    for (std::uint64_t e = first; e < first + count; ++e) {
       consume(reinterpret_cast<const unsigned char*>(bytes_.data()) + e * itemCount(), 1, e);
     }
     return DataStatus::ok;

@@ -86,8 +86,9 @@ ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems&
 
   const AnswerTable table = buildAnswerTable(items);
   const std::size_t itemCount = items.size();
-  const DataStatus status = responses.readRecords(
-      [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
+  // The parts write the scores of examinees of their own.
+  const DataStatus status = responses.readRecordsInParts(
+      [&](int, const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
         float* out = scores.data() + firstRecord;
         if (table.anyShared) {
           scoreRecords<true>(table, records, recordCount, itemCount, out);

@@ -86,9 +86,10 @@ TEST(Scoring, ShortOrMissingDataComputesNoScore) {
   EXPECT_EQ(scoreDataFile(ResponseFile("/nonexistent/d.exo", 3, 2), items, scores), ScoringResult::cannotRead);
 }
 
-TEST(Scoring, LargeFileIsReadAcrossBlocks) {
-  // 3 million examinees of 3 items: more than one block of the reader.
-  const std::size_t n = 3'000'000;
+TEST(Scoring, LargeFileIsReadAcrossBlocksAndParts) {
+  // 6 million examinees of 3 items in two parts: more than one block of the
+  // reader in each, the window kept responsive between those of the first.
+  const std::size_t n = 6'000'000;
   std::string data(n * 3, '1');
   for (std::size_t e = 0; e < n; e += 1000) data[e * 3 + 2] = '3';
   ItemRecords t = twoItems();
@@ -98,11 +99,15 @@ TEST(Scoring, LargeFileIsReadAcrossBlocks) {
   TempDir dir;
   testing::writeFile(dir.file("d.exo"), data);
   const ProjectItems items = t.view();
-  EXPECT_EQ(scoreDataFile(ResponseFile(dir.file("d.exo"), n, 3, [&] { ++blocks; }), items, scores),
-            ScoringResult::varied);
+  ResponseFile responses(dir.file("d.exo"), n, 3, [&] { ++blocks; });
+  responses.setPartCount(2);
+  EXPECT_EQ(scoreDataFile(responses, items, scores), ScoringResult::varied);
   EXPECT_GT(blocks, 1);
   EXPECT_EQ(scores[0], 2);
   EXPECT_EQ(scores[1], 0);
+  EXPECT_EQ(scores[n / 2 - 1000], 2);
+  EXPECT_EQ(scores[n / 2], 2);
+  EXPECT_EQ(scores[n / 2 + 1], 0);
   EXPECT_EQ(scores[n - 1000], 2);
   EXPECT_EQ(scores[n - 1], 0);
 }
