@@ -130,6 +130,14 @@ TEST(ImportProgram, PrintsACommandThatAnalysesTheProject) {
   const std::string examinees = testing::readFile(dir.path() / "try/mathexam-examinees.csv");
   EXPECT_TRUE(examinees.starts_with("student,examinee,score,rank,")) << examinees.substr(0, 200);
   EXPECT_NE(examinees.find("\n389,389,"), std::string::npos);
+#ifdef MARLOWEN_REPORT_PROGRAM
+  // The report prints its one line and nothing else, also outside a login
+  // session, where Qt would note that it has no runtime folder.
+  ran = run(dir.path(), std::string("env -u XDG_RUNTIME_DIR ") + MARLOWEN_REPORT_PROGRAM + " try/mathexam.qv");
+  EXPECT_EQ(ran.status, 0) << ran.err;
+  EXPECT_EQ(ran.err, "");
+  EXPECT_TRUE(ran.out.starts_with("Report written to try/mathexam-report/index.html")) << ran.out;
+#endif
 
   // The project is there now: without --force nothing is replaced.
   const std::string analysed = testing::readFile(dir.path() / "try/mathexam.qv");
