@@ -1,8 +1,10 @@
 // The whole report of an analysed project of 100 items (every plot as SVG and
 // PNG, the tables and the page), and the two image formats of one item's
-// option plot on their own. Then marlowen-report itself on projects of 1,000
-// and 10,000 items: its wall time and peak resident memory, which should not
-// grow with the number of items beyond the tables (goal: under 300 MB).
+// option plot on their own; the report of a 135-item questionnaire with its
+// sizes and the time Chromium takes to load it. Then marlowen-report itself
+// on projects of 1,000 and 10,000 items: its wall time and peak resident
+// memory, which should not grow with the number of items beyond the tables
+// (goal: under 300 MB).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -18,7 +20,10 @@
 #include "project/project_file.h"
 #include "project_report/project_charts.h"
 #include "project_report/report_folder.h"
+#include "project_report/report_layout.h"
+#include "project_report/report_page.h"
 #include "tests/support/analysed_project.h"
+#include "tests/support/headless_chromium.h"
 #include "tests/support/synthetic_project.h"
 
 namespace marlowen {
@@ -65,6 +70,57 @@ void optionChartPng(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(chartPng(optionChart()));
 }
 BENCHMARK(optionChartPng)->Unit(benchmark::kMillisecond);
+
+// The size of the files under `folder`, in MB.
+double folderMegabytes(const std::filesystem::path& folder) {
+  std::uintmax_t bytes = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) bytes += entry.file_size();
+  }
+  return static_cast<double>(bytes) / 1e6;
+}
+
+// Milliseconds from navigation to the load event of `page` in a headless
+// Chromium; -1 without Chromium, or when the visit failed or the page
+// logged an error.
+double chromiumLoadMilliseconds(const std::filesystem::path& page) {
+  const std::string browser = testing::chromiumPath();
+  if (browser.empty()) return -1;
+  const testing::PageVisit visit =
+      testing::visitPage(browser, "file://" + page.string(),
+                         "performance.getEntriesByType('navigation')[0].loadEventStart", std::chrono::seconds(120));
+  if (!visit.failure.empty() || !visit.errors.empty()) return -1;
+  return visit.result.toDouble(-1);
+}
+
+// The report of a questionnaire of 135 scale items (four options) answered
+// by 4,000 examinees: the time to write it (goal: under 5 s), the size of
+// its first page (goal: under 2 MB) and of the whole folder (goal: under
+// 15 MB), and the time Chromium takes to the load event of the first page
+// (goal: under 2 s) and of an item's page.
+void questionnaireReport(benchmark::State& state) {
+  const testing::TempDir dir;
+  const std::string path =
+      testing::writeAnalysedProject(dir.path(), "questionnaire", testing::mixedProject(0, 135, 4000, ""), 4000);
+  ProjectRecords records;
+  if (!readProject(path, ProjectAccess::readOnly, records).ok()) {
+    state.SkipWithError("the project could not be read");
+    return;
+  }
+  const std::filesystem::path folder = dir.path() / "report";
+  for (auto _ : state) {
+    ReportRequest request{DisplayScale::normal, false, "questionnaire.qv", "bench", nullptr, {}};
+    request.replaceAnyFolder = true;
+    const ReportOutcome outcome = writeProjectReport(records, request, folder);
+    if (!outcome.ok()) state.SkipWithError("the report could not be written");
+  }
+  const std::filesystem::path page = folder / std::string(reportPageName);
+  state.counters["first_page_MB"] = static_cast<double>(std::filesystem::file_size(page)) / 1e6;
+  state.counters["folder_MB"] = folderMegabytes(folder);
+  state.counters["chromium_first_page_ms"] = chromiumLoadMilliseconds(page);
+  state.counters["chromium_item_page_ms"] = chromiumLoadMilliseconds(folder / itemPageName(0, 135));
+}
+BENCHMARK(questionnaireReport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // marlowen-report on an analysed project of state.range(0) items (70 %
 // multiple choice) and 500 examinees, run as a child process.
