@@ -1,5 +1,6 @@
 #include "app/batch_run.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -11,6 +12,7 @@
 #include "app/project_setup.h"
 #include "app/retry_open.h"
 #include "app/run_options.h"
+#include "project/project_format.h"
 #include "project/text_cut.h"
 #include "stats/display_grid.h"
 
@@ -60,21 +62,35 @@ Step processProject(RunInterface& ui, const RunSettings& settings, const std::st
   }
 }
 
+// Whether the file at `path` begins with the project identification text.
+bool isProjectFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return hasIdentificationText(file);
+}
+
 // Runs the batch once the options are known: one set-up and the work of
 // `work` per list line.
 RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std::string& listPath,
                        int lineCount, const BatchWork& work) {
-  std::ifstream list(listPath);
+  const bool projectAsList = work.projectFileAsList && isProjectFile(listPath);
+  std::ifstream list;
+  if (projectAsList) {
+    lineCount = 1;
+  } else {
+    list.open(listPath);
+  }
   const std::string folder =
       ui.namesFromListFolder() ? std::filesystem::path(listPath).parent_path().string() : std::string();
   std::vector<std::string> unwrittenFiles;
   for (int line = 0; line < lineCount; ++line) {
-    const std::string projectPath = nameFromFolder(folder, readProjectPath(list));
+    const std::string projectPath = projectAsList ? listPath : nameFromFolder(folder, readProjectPath(list));
     ProjectSet project;
     project.baseFolder = folder;
+    project.listOrigin = "line " + std::to_string(line + 1) + " of " + listPath;
     if (const Step step = processProject(ui, settings, projectPath, work, project); step != Step::goOn) {
       return outcomeOf(step);
     }
+    if (work.resultFiles) ui.projectDone(project.projectPath, work.resultFiles(project));
     unwrittenFiles.insert(unwrittenFiles.end(), project.unwrittenFiles.begin(), project.unwrittenFiles.end());
   }
   ui.showNotice(endNoticeText(work.finishedText, unwrittenFiles), "Finished");
@@ -83,11 +99,25 @@ RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std:
 
 }  // namespace
 
+std::vector<std::string> analysisResultFiles(const ProjectSet& project) {
+  std::vector<std::string> files;
+  for (const char* extension : {".out", ".prb"}) {
+    std::string path = project.companionPath(extension);
+    if (std::ranges::find(project.unwrittenFiles, path) == project.unwrittenFiles.end()) {
+      files.push_back(std::move(path));
+    }
+  }
+  return files;
+}
+
 BatchWork analysisWork() {
-  return {[](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
-            return analyzeProject(ui, settings, project);
-          },
-          "Analysis of data is finished"};
+  BatchWork work;
+  work.perProject = [](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+    return analyzeProject(ui, settings, project);
+  };
+  work.finishedText = "Analysis of data is finished";
+  work.resultFiles = analysisResultFiles;
+  return work;
 }
 
 RunOutcome runBatch(RunInterface& ui, RunSettings& settings) { return runBatch(ui, settings, analysisWork()); }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/project_set.h"
 #include "app/run_interface.h"
@@ -36,11 +37,21 @@ struct BatchWork {
   std::string finishedText;  // the text of the "Finished" notice
   // readOnly when the work never writes the project file back.
   ProjectAccess projectAccess = ProjectAccess::readWrite;
+  // The result files the work wrote for a finished project, which the run
+  // passes on to RunInterface::projectDone; none when empty.
+  std::function<std::vector<std::string>(const ProjectSet&)> resultFiles;
+  // Whether a list file that begins with the project identification text is
+  // taken as a list that names itself alone.
+  bool projectFileAsList = false;
 };
 
 // The Analyze command's work: analyzeProject on each project, ending with
-// "Analysis of data is finished".
+// "Analysis of data is finished"; its result files are analysisResultFiles.
 BatchWork analysisWork();
+
+// The result files an analysis of `project` wrote: base name + ".out" and
+// ".prb", less those the user went on without.
+std::vector<std::string> analysisResultFiles(const ProjectSet& project);
 
 // The same batch run with `work` in place of the analysis.
 RunOutcome runBatch(RunInterface& ui, RunSettings& settings, const BatchWork& work);

@@ -15,6 +15,7 @@ namespace marlowen {
 struct ProjectSet {
   std::string projectPath;
   std::string baseFolder;  // where a relative base name is taken from; empty: the current directory
+  std::string listOrigin;  // the list line that named the project ("line 2 of list.txt")
   // Held on a project that will be written back, from its opening to the
   // end of the project, so that no other run analyses it meanwhile; a copy
   // of the set shares it.

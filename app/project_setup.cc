@@ -61,7 +61,7 @@ Step obtainScores(RunInterface& ui, const RunSettings& settings, const ResponseF
 Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
                   ProjectSet& project, ProjectAccess access) {
   const std::optional<std::string> opened =
-      openWithRetry(ui, projectPath, "Input file error", MessageIcon::information);
+      openWithRetry(ui, projectPath, "Input file error", MessageIcon::information, project.listOrigin);
   if (!opened) return Step::cancelled;
   project.projectPath = *opened;
   ui.showProjectPath(project.projectPath);

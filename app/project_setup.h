@@ -15,8 +15,9 @@ namespace marlowen {
 // response data (asking again while either cannot be opened), and scores the
 // data or reads the score file, as `settings` say. A header whose examinees
 // need more memory than the run can have is refused before the data are read,
-// with the count in the notice. On any failure the user has
-// been told and the project file is untouched. `access` says whether the
+// with the count in the notice. On any failure the user has been told and the
+// project file is untouched. A project file that cannot be opened is asked
+// about with `project.listOrigin` in the detail. `access` says whether the
 // project file must also open for writing (it will be written back); such a
 // project is locked in `project` first (see FileLock), and one that another
 // run holds is refused with an error notice before anything is written.

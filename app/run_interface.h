@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace marlowen {
 
@@ -50,6 +51,20 @@ class RunInterface {
   // Asks a Retry/Cancel question. Returns true for Retry.
   virtual bool askRetry(const std::string& text, const std::string& caption,
                         MessageIcon icon) = 0;
+
+  // The retry question with `detail` beside its `text`: where the file was
+  // looked for, and which line of the list file named it. A window shows
+  // the question's text alone (askRetry); a terminal adds the detail.
+  virtual bool askRetryWithDetail(const std::string& text, const std::string& /*detail*/,
+                                  const std::string& caption, MessageIcon icon) {
+    return askRetry(text, caption, icon);
+  }
+
+  // Told once the work on the project `projectPath` is done, with the result
+  // files it wrote (the project file itself not among them), so that a
+  // program can name them after the end notice. Does nothing by default.
+  virtual void projectDone(const std::string& /*projectPath*/,
+                           const std::vector<std::string>& /*resultFiles*/) {}
 
   // Shows the error notice: OK button, caption "Error", stop icon.
   virtual void showError(const std::string& text) = 0;

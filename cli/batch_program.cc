@@ -6,7 +6,7 @@
 
 namespace marlowen {
 
-int runBatchProgram(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+int runBatchProgram(const std::string& programPath, const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
                     std::ostream& err, TerminalSides terminal) {
   CommandLine line;
   const auto app = batchCommandLine(line);
@@ -19,7 +19,11 @@ int runBatchProgram(const std::vector<std::string>& arguments, std::istream& in,
                         !line.suggestSmoothing},
                        in, out, err);
   RunSettings settings;
-  switch (runBatch(ui, settings, batchWorkOf(line, out))) {
+  const RunOutcome outcome = runBatch(ui, settings, batchWorkOf(line, out));
+  if (outcome == RunOutcome::finished || outcome == RunOutcome::finishedWithMissingFiles) {
+    err << ui.resultSummary(siblingProgram(programPath, "marlowen-report")) << std::flush;
+  }
+  switch (outcome) {
     case RunOutcome::finished:
       return exitFinished;
     case RunOutcome::finishedWithMissingFiles:

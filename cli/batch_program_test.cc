@@ -24,7 +24,7 @@ TEST(BatchProgram, ExitStatusAndStreams) {
   for (const auto& c : cases) {
     std::istringstream in;
     std::ostringstream out, err;
-    EXPECT_EQ(runBatchProgram(c.arguments, in, out, err, {}), c.status) << c.arguments.front();
+    EXPECT_EQ(runBatchProgram("marlowen-batch", c.arguments, in, out, err, {}), c.status) << c.arguments.front();
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(err.str().starts_with(c.err)) << err.str();
   }

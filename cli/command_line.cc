@@ -1,6 +1,8 @@
 #include "cli/command_line.h"
 
 #include "app/companion_files.h"
+#include "app/examinee_scores.h"
+#include "app/item_statistics_files.h"
 #include "app/run_options.h"
 #include "app/smoothing_suggestion.h"
 #include "cli/program_style.h"
@@ -10,7 +12,9 @@ namespace {
 
 constexpr const char* description =
     R"(Analyses every project file named in LISTFILE, one path per line (the path
-ends at the first blank; the rest of the line is a remark). For each project
+ends at the first blank; the rest of the line is a remark). A project file
+(one that begins with the project identification text) given as LISTFILE is
+analysed as a list that names it alone. For each project
 it writes the quantile result file (base name + ".out"), the main result file
 (base name + ".prb") and stores the results back into the project file. The
 base name is the one the project file holds; a relative base name is taken
@@ -84,8 +88,12 @@ falls by more than 0.05 from one display value to a higher one; an option
 nobody chose.
 
 A message box prints its caption and text on standard error. When a file
-cannot be opened the program asks for another path if standard input is a
-terminal (an empty line cancels) and cancels otherwise. Progress goes to
+cannot be opened the message says which folder it was looked for in (and
+which line of LISTFILE named a project), and the program asks for another
+path if standard input is a terminal (an empty line cancels) and cancels
+otherwise. A question answered No for want of a terminal says so. After
+the end notice, one line per project names its result files, and one line
+gives the command that makes a project's report (marlowen-report). Progress goes to
 standard output: a bar with the project path on a terminal, otherwise one
 line per analysed project; with --suggest-smoothing standard output holds
 the tables only.
@@ -149,19 +157,30 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
 }
 
 BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
-  if (line.suggestSmoothing) {
-    return {[&tables](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
-              return suggestSmoothing(ui, settings, project, tables);
-            },
-            "Smoothing suggestion is finished", ProjectAccess::readOnly};
-  }
   BatchWork work = analysisWork();
-  if (line.examineeScores || line.itemStatistics) {
+  if (line.suggestSmoothing) {
+    work.perProject = [&tables](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+      return suggestSmoothing(ui, settings, project, tables);
+    };
+    work.finishedText = "Smoothing suggestion is finished";
+    work.projectAccess = ProjectAccess::readOnly;
+    work.resultFiles = nullptr;
+  } else if (line.examineeScores || line.itemStatistics) {
     const CompanionFiles files{line.examineeScores, line.itemStatistics};
     work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
       return analyzeWithCompanionFiles(ui, settings, project, files);
     };
+    work.resultFiles = [files](const ProjectSet& project) {
+      std::vector<std::string> written = analysisResultFiles(project);
+      if (files.examineeScores) written.push_back(examineeFilePath(project));
+      if (files.itemStatistics) {
+        written.push_back(itemStatisticsFilePath(project));
+        written.push_back(optionStatisticsFilePath(project));
+      }
+      return written;
+    };
   }
+  work.projectFileAsList = true;
   return work;
 }
 

@@ -26,8 +26,10 @@ struct CommandLine {
 std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line);
 
 // The run `line` asks for: the analysis, the analysis with the examinee or
-// item analysis files, or the smoothing suggestion, whose tables go to `tables` (which
-// must outlive the run).
+// item analysis files, or the smoothing suggestion, whose tables go to
+// `tables` (which must outlive the run). Each takes a project file given as
+// the list file as a list of that project alone, and names the result files
+// it wrote.
 BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables);
 
 }  // namespace marlowen

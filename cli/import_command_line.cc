@@ -83,16 +83,15 @@ Exit status:
   1  a problem in the input, or a file could not be written: nothing was written
   2  the command line was not understood
 
-Example, in the folder of the Marlowen sources once they are built (each
-command on a line of its own):
+Example, with the example answers installed with the documentation (each
+command on a line of its own; from a build that is not installed, the
+programs are in build/bin and the answers in examples/):
 
-  mkdir -p try
+  marlowen-import --id-columns student --key 1111111111111 /usr/share/doc/marlowen/examples/mathexam.csv mathexam
 
-  build/bin/marlowen-import --id-columns student --key 1111111111111 examples/mathexam.csv try/mathexam
+  marlowen-batch mathexam.txt
 
-  build/bin/marlowen-batch try/mathexam.txt
-
-The results are try/mathexam.out and try/mathexam.prb.)";
+The results are mathexam.out and mathexam.prb.)";
 
 char delimiterOf(const std::string& text) {
   if (text == "comma" || text == ",") return ',';
@@ -148,19 +147,6 @@ std::vector<std::string> omitCellsOf(const std::string& text) {
     }
   }
   return cells;
-}
-
-bool isShellSafe(const std::string& text) {
-  return !text.empty() && text.find_first_not_of(
-                              "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                              "0123456789_./+-=:,@%") == std::string::npos;
-}
-
-std::string shellQuoted(const std::string& text) {
-  if (isShellSafe(text)) return text;
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
 }
 
 }  // namespace
@@ -265,10 +251,7 @@ ImportJob importJobOf(const ImportCommandLine& line) {
 }
 
 std::string analysisCommand(const std::string& programPath, const std::string& listPath) {
-  const std::size_t slash = programPath.rfind('/');
-  const std::string program =
-      slash == std::string::npos ? "marlowen-batch" : programPath.substr(0, slash + 1) + "marlowen-batch";
-  return shellQuoted(program) + " " + shellQuoted(listPath);
+  return shellQuoted(siblingProgram(programPath, "marlowen-batch")) + " " + shellQuoted(listPath);
 }
 
 }  // namespace marlowen

@@ -155,8 +155,8 @@ TEST(ImportCommandLine, HelpEndsWithTheWholeRoadAndVersion) {
   EXPECT_NE(help.out.find("the folder the analysis runs in"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
   const std::string ending =
-      "  build/bin/marlowen-batch try/mathexam.txt\n\n"
-      "The results are try/mathexam.out and try/mathexam.prb.\n";
+      "  marlowen-batch mathexam.txt\n\n"
+      "The results are mathexam.out and mathexam.prb.\n";
   EXPECT_TRUE(help.out.ends_with(ending)) << help.out;
 
   const Parsed version = parse({"--version"});

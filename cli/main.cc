@@ -8,6 +8,6 @@
 int main(int argc, char** argv) {
   using namespace marlowen;
   reportFileSizeLimitAsWriteFailure();
-  return runBatchProgram(argumentsOf(argc, argv), std::cin, std::cout, std::cerr,
+  return runBatchProgram(argc > 0 ? argv[0] : "", argumentsOf(argc, argv), std::cin, std::cout, std::cerr,
                          {::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1});
 }

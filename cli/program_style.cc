@@ -72,6 +72,21 @@ std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>&
 
 void reportFileSizeLimitAsWriteFailure() { std::signal(SIGXFSZ, SIG_IGN); }
 
+std::string shellQuoted(const std::string& text) {
+  const bool safe = !text.empty() && text.find_first_not_of(
+                                         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                         "0123456789_./+-=:,@%") == std::string::npos;
+  if (safe) return text;
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string siblingProgram(const std::string& programPath, const std::string& name) {
+  const std::size_t slash = programPath.rfind('/');
+  return slash == std::string::npos ? name : programPath.substr(0, slash + 1) + name;
+}
+
 std::vector<std::string> argumentsOf(int argc, char** argv) {
   return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
 }

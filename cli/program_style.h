@@ -41,6 +41,15 @@ std::optional<int> parseArguments(CLI::App& app, const std::vector<std::string>&
 // first.
 void reportFileSizeLimitAsWriteFailure();
 
+// `text` as one word for a POSIX shell: as it is when it holds nothing but
+// letters, digits and _./+-=:,@%, in single quotes otherwise.
+std::string shellQuoted(const std::string& text);
+
+// The program `name` beside the program called as `programPath` (argv[0]):
+// in the same folder, or plain `name` (from the search path) when
+// `programPath` names no folder.
+std::string siblingProgram(const std::string& programPath, const std::string& name);
+
 // The arguments of main() after the program name.
 std::vector<std::string> argumentsOf(int argc, char** argv);
 

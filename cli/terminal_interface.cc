@@ -3,6 +3,8 @@
 #include <istream>
 #include <ostream>
 
+#include "cli/program_style.h"
+
 namespace marlowen {
 namespace {
 constexpr int barWidth = 20;
@@ -40,8 +42,13 @@ void TerminalInterface::showProjectPath(const std::string& path) {
   if (setup_.showProgress && setup_.outputIsTerminal) drawBar();
 }
 
-bool TerminalInterface::askRetry(const std::string& text, const std::string& caption, MessageIcon) {
-  showMessage(caption, text);
+bool TerminalInterface::askRetry(const std::string& text, const std::string& caption, MessageIcon icon) {
+  return askRetryWithDetail(text, "", caption, icon);
+}
+
+bool TerminalInterface::askRetryWithDetail(const std::string& text, const std::string& detail,
+                                           const std::string& caption, MessageIcon) {
+  showMessage(caption, detail.empty() ? text : text + " (" + detail + ")");
   if (!setup_.inputIsTerminal) return false;
   retryPath_ = prompt("Another path (an empty line cancels): ");
   return !retryPath_.empty();
@@ -50,7 +57,10 @@ bool TerminalInterface::askRetry(const std::string& text, const std::string& cap
 void TerminalInterface::showError(const std::string& text) { showMessage("Error", text); }
 
 bool TerminalInterface::askYesNo(const std::string& text, const std::string& caption) {
-  showMessage(caption, text);
+  const bool answeredNoForWantOfTerminal = setup_.policy == QuestionPolicy::ask && !setup_.inputIsTerminal;
+  showMessage(caption, answeredNoForWantOfTerminal
+                           ? text + " (answered No: no terminal to ask; --yes or --no answers this question)"
+                           : text);
   switch (setup_.policy) {
     case QuestionPolicy::yes:
       return true;
@@ -59,7 +69,7 @@ bool TerminalInterface::askYesNo(const std::string& text, const std::string& cap
     case QuestionPolicy::ask:
       break;
   }
-  if (!setup_.inputIsTerminal) return false;
+  if (answeredNoForWantOfTerminal) return false;
   for (;;) {
     const std::string answer = prompt("Yes or No? [y/n] ");
     if (answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes") return true;
@@ -74,6 +84,24 @@ void TerminalInterface::showNotice(const std::string& text, const std::string& c
 }
 
 OptionsAnswer TerminalInterface::askOptions(const OptionTexts&) { return setup_.options; }
+
+void TerminalInterface::projectDone(const std::string& projectPath, const std::vector<std::string>& resultFiles) {
+  doneProjects_.emplace_back(projectPath, resultFiles);
+}
+
+std::string TerminalInterface::resultSummary(const std::string& reportProgram) const {
+  if (doneProjects_.empty()) return {};
+  std::string summary;
+  for (const auto& [project, files] : doneProjects_) {
+    summary += "Result files of " + project + ":";
+    for (std::size_t k = 0; k < files.size(); ++k) summary += (k == 0 ? " " : ", ") + files[k];
+    if (files.empty()) summary += " none";
+    summary += "\n";
+  }
+  summary += std::string(doneProjects_.size() == 1 ? "Make its report with: " : "Make a project's report with: ") +
+             shellQuoted(reportProgram) + " " + shellQuoted(doneProjects_.front().first) + "\n";
+  return summary;
+}
 
 void TerminalInterface::showMessage(const std::string& caption, const std::string& text) {
   endBar();

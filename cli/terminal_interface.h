@@ -2,6 +2,8 @@
 
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/run_interface.h"
 
@@ -11,10 +13,11 @@ namespace marlowen {
 enum class QuestionPolicy { ask, yes, no };
 
 // The batch run's user interface on a terminal or in a pipeline. Message
-// boxes print "caption: text" on `err`. Questions are answered by `policy`;
-// with `ask` they are asked on `in` when it is a terminal and answered No
-// otherwise. A retry question asks for another path on a terminal (an empty
-// line cancels) and cancels otherwise. Progress goes to `out`, when shown: a
+// boxes print "caption: text" on `err`, a retry question "caption: text
+// (detail)". Questions are answered by `policy`; with `ask` they are asked
+// on `in` when it is a terminal and answered No otherwise, which the
+// message then says. A retry question asks for another path on a terminal
+// (an empty line cancels) and cancels otherwise. Progress goes to `out`, when shown: a
 // bar with the project path on a terminal, one line per finished project
 // otherwise.
 class TerminalInterface : public RunInterface {
@@ -36,10 +39,19 @@ class TerminalInterface : public RunInterface {
   void setProgress(int position) override;
   void showProjectPath(const std::string& path) override;
   bool askRetry(const std::string& text, const std::string& caption, MessageIcon icon) override;
+  bool askRetryWithDetail(const std::string& text, const std::string& detail, const std::string& caption,
+                          MessageIcon icon) override;
   void showError(const std::string& text) override;
   bool askYesNo(const std::string& text, const std::string& caption) override;
   void showNotice(const std::string& text, const std::string& caption) override;
   OptionsAnswer askOptions(const OptionTexts& defaults) override;
+  void projectDone(const std::string& projectPath, const std::vector<std::string>& resultFiles) override;
+
+  // What to print after the end notice: a line "Result files of PROJECT:
+  // FILE, FILE" per project the run told of, then one that gives the command
+  // making the report of the first, `reportProgram` followed by its path
+  // (both quoted for a shell where needed). Empty when no project was done.
+  std::string resultSummary(const std::string& reportProgram) const;
 
  private:
   void showMessage(const std::string& caption, const std::string& text);
@@ -54,6 +66,7 @@ class TerminalInterface : public RunInterface {
   std::ostream& err_;
   std::string retryPath_;
   std::string projectPath_;
+  std::vector<std::pair<std::string, std::vector<std::string>>> doneProjects_;
   int progress_ = 0;
   bool barShown_ = false;
 };

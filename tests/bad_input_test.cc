@@ -1,7 +1,8 @@
 // marlowen-batch itself, run the way a script runs it, on bad inputs: each
 // row changes one thing of a good project and states the program's message
-// on standard error and its exit status. Whatever the input, no project,
-// data or result file may change.
+// on standard error ("{dir}" standing for the case's folder) and its exit
+// status. Whatever the input, no project, data or result file may change.
+// Then what a finished run says on standard error.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,13 +30,14 @@ struct Inputs {
   std::string listName = "list.txt";
   std::string list = "a.qv\n";
   std::vector<std::string> folders;  // made in the case's folder
+  bool dataFile = true;               // write a.exo
 };
 
 void write(const Inputs& inputs, const fs::path& dir) {
   std::string project = testing::projectBytes(inputs.plan);
   if (inputs.projectLength) project.resize(*inputs.projectLength);
   testing::writeFile(dir / "a.qv", project);
-  testing::writeFile(dir / "a.exo", inputs.answers);
+  if (inputs.dataFile) testing::writeFile(dir / "a.exo", inputs.answers);
   testing::writeFile(dir / "a.abi",
                      inputs.scoreFile.empty() ? testing::scoreFileText(inputs.scores) : inputs.scoreFile);
   testing::writeFile(dir / "list.txt", inputs.list);
@@ -125,17 +127,33 @@ const Row rows[] = {
      {"--input-scores"}, badScores, 1},
     {"empty list file", [](Inputs& in) { in.list.clear(); }, {}, "Finished: Analysis of data is finished\n", 0},
     {"missing list file", [](Inputs& in) { in.listName = "missing.txt"; }, {},
-     "Input file error: Unable to open file missing.txt\n", 3},
+     "Input file error: Unable to open file missing.txt (looked for in {dir})\n", 3},
     {"list file that is a folder",
      [](Inputs& in) {
        in.folders.push_back("lists");
        in.listName = "lists";
      },
-     {}, "Input file error: Unable to open file lists\n", 3},
+     {}, "Input file error: Unable to open file lists (it is a folder, not a file)\n", 3},
     {"list line longer than 299 characters", [](Inputs& in) { in.list = longLine() + "\n"; }, {},
-     "Input file error: Unable to open file " + quotedLongLine() + "\n", 3},
+     "Input file error: Unable to open file " + quotedLongLine() + " (line 1 of list.txt; looked for in {dir})\n",
+     3},
     {"list line of 100000 characters", [](Inputs& in) { in.list = std::string(100000, 'x') + "\n"; }, {},
-     "Input file error: Unable to open file " + std::string(299, 'x') + "...\n", 3},
+     "Input file error: Unable to open file " + std::string(299, 'x') +
+         "... (line 1 of list.txt; looked for in {dir})\n",
+     3},
+    {"list line naming a project in a missing folder", [](Inputs& in) { in.list = "sub/b.qv remark\na.qv\n"; }, {},
+     "Input file error: Unable to open file sub/b.qv (line 1 of list.txt; looked for in {dir}/sub)\n", 3},
+    {"list line with a leading blank", [](Inputs& in) { in.list = " a.qv\n"; }, {},
+     "Input file error: Unable to open file  (line 1 of list.txt names no file)\n", 3},
+    {"missing data file", [](Inputs& in) { in.dataFile = false; }, {},
+     "Data file error: Unable to open file a.exo (looked for in {dir})\n", 3},
+    // A project file in place of the list is a list of itself.
+    {"project file as the list, its data too short",
+     [](Inputs& in) {
+       in.listName = "a.qv";
+       in.answers.pop_back();
+     },
+     {}, dataTooShort, 1},
     {"display values 0", nullptr, {"--display-values", "0"}, error("Number of display values is not positive."), 1},
     {"display values 2", nullptr, {"--display-values", "2"}, error("Number of display values is less than 3."), 1},
     {"display values 102", nullptr, {"--display-values=102"}, error("Number of display values > 101"), 1},
@@ -143,8 +161,14 @@ const Row rows[] = {
      usage("--display-values: \"abc\" is not a whole number"), 2},
     {"smoothing 0", nullptr, {"--smoothing", "0"}, error("Smoothing parameter is not positive."), 1},
     {"smoothing -1", nullptr, {"--smoothing", "-1"}, error("Smoothing parameter is not positive."), 1},
-    // Curves this smooth are flat; the question is answered No without a terminal.
+    // Curves this smooth are flat; the question is answered No without a
+    // terminal, and --no answers it without saying more.
     {"smoothing 1e30", nullptr, {"--smoothing", "1e30"},
+     "Monotonicity Check: Expected score function not monotone.  It is strongly recommended to stop now, and "
+     "redo the analyses with a larger smoothing parameter.  The current value is 1.00e+30.  Do you want to "
+     "continue? (answered No: no terminal to ask; --yes or --no answers this question)\n",
+     3},
+    {"smoothing 1e30, answered No", nullptr, {"--no", "--smoothing", "1e30"},
      "Monotonicity Check: Expected score function not monotone.  It is strongly recommended to stop now, and "
      "redo the analyses with a larger smoothing parameter.  The current value is 1.00e+30.  Do you want to "
      "continue?\n",
@@ -171,7 +195,11 @@ TEST_P(BadInput, IsReportedAndChangesNoFile) {
   std::vector<std::string> arguments = row.arguments;
   arguments.push_back(inputs.listName);
   const testing::ChildResult result = testing::runProgram(MARLOWEN_BATCH_PROGRAM, arguments, dir.path());
-  EXPECT_EQ(result.err, row.message);
+  std::string message = row.message;
+  if (const std::size_t at = message.find("{dir}"); at != std::string::npos) {
+    message.replace(at, 5, fs::canonical(dir.path()).string());
+  }
+  EXPECT_EQ(result.err, message);
   EXPECT_EQ(result.exitStatus, row.exitStatus);
   EXPECT_EQ(snapshot(dir.path()), before);
 }
@@ -187,6 +215,43 @@ std::string rowName(const ::testing::TestParamInfo<Row>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, BadInput, ::testing::ValuesIn(rows), rowName);
+
+// After the end notice: each project's result files, and how to make a
+// report, with the report program beside the batch program.
+TEST(FinishedRun, NamesTheResultFilesAndTheReportCommand) {
+  testing::TempDir dir;
+  Inputs inputs;
+  write(inputs, dir.path());
+  fs::create_directory(dir.path() / "sub");
+  testing::ProjectPlan second = testing::mixedProject(4, 2, examinees, "sub/b");
+  testing::writeFile(dir.path() / "sub" / "b.qv", testing::projectBytes(second));
+  testing::writeFile(dir.path() / "sub" / "b.exo", testing::simulateAnswers(second.items, examinees, 5));
+  testing::writeFile(dir.path() / "two.txt", "a.qv\nsub/b.qv\n");
+  const std::string report = (fs::path(MARLOWEN_BATCH_PROGRAM).parent_path() / "marlowen-report").string();
+
+  const testing::ChildResult two =
+      testing::runProgram(MARLOWEN_BATCH_PROGRAM, {"--examinee-scores", "two.txt"}, dir.path());
+  EXPECT_EQ(two.exitStatus, 0);
+  EXPECT_EQ(two.err, "Finished: Analysis of data is finished\n"
+                     "Result files of a.qv: a.out, a.prb, a-examinees.csv\n"
+                     "Result files of sub/b.qv: sub/b.out, sub/b.prb, sub/b-examinees.csv\n"
+                     "Make a project's report with: " + report + " a.qv\n");
+
+  // The project file itself in place of a list.
+  const testing::ChildResult one = testing::runProgram(MARLOWEN_BATCH_PROGRAM, {"sub/b.qv"}, dir.path());
+  EXPECT_EQ(one.exitStatus, 0);
+  EXPECT_EQ(one.err, "Finished: Analysis of data is finished\n"
+                     "Result files of sub/b.qv: sub/b.out, sub/b.prb\n"
+                     "Make its report with: " + report + " sub/b.qv\n");
+  EXPECT_EQ(one.out, "Analysed sub/b.qv\n");
+
+  // A missing project on the second line: the first stays analysed.
+  testing::writeFile(dir.path() / "three.txt", "a.qv\nsub/c.qv remark\n");
+  const testing::ChildResult missing = testing::runProgram(MARLOWEN_BATCH_PROGRAM, {"three.txt"}, dir.path());
+  EXPECT_EQ(missing.exitStatus, 3);
+  EXPECT_EQ(missing.err, "Input file error: Unable to open file sub/c.qv (line 2 of three.txt; looked for in " +
+                             (fs::canonical(dir.path()) / "sub").string() + ")\n");
+}
 
 }  // namespace
 }  // namespace marlowen
