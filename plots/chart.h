@@ -20,15 +20,19 @@ struct SeriesStyle {
   Marker marker = Marker::none;     // the shape drawn at each marker point
 };
 
-// One legend entry, which shows the style's line and marker: a line through
+// One legend entry (its name may break into lines at "\n"), which shows the
+// style's line and marker: a line through
 // the points (x, y) and a marker at each point (pointX, pointY). Either may
 // be empty; a series with neither is an entry of the legend only. A point
 // whose coordinates are not both finite is left out, and a line breaks there.
+// Markers may differ in size: `pointArea` gives each its area relative to the
+// full size (1); a marker of area 0 is not drawn. Empty: all of full size.
 struct Series {
   std::string name;
   SeriesStyle style;
   std::vector<double> x, y;            // the line, as long as each other
   std::vector<double> pointX, pointY;  // the markers, as long as each other
+  std::vector<double> pointArea;       // empty, or as long as pointX
 };
 
 // A shaded band between `lower` and `upper` over `x` (all three as long).
@@ -52,7 +56,7 @@ struct Chart {
   std::vector<Band> bands;    // drawn first, under the series
   std::vector<Series> series;
   // Values on the horizontal axis to mark (reference values), with the name
-  // of their legend entry.
+  // of their legend entry (which may break into lines at "\n").
   std::vector<double> xMarks;
   std::string xMarksName;
 };

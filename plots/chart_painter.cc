@@ -115,6 +115,10 @@ std::string entryName(const LegendEntry& entry) {
   return std::get<MarksEntry>(entry).name;
 }
 
+// The lines of a legend entry's name: one, or more where the name breaks
+// with "\n".
+QStringList entryLines(const LegendEntry& entry) { return qText(entryName(entry)).split(QLatin1Char('\n')); }
+
 // Where the parts of the chart go, in the painter's coordinates.
 class Layout {
  public:
@@ -208,27 +212,32 @@ class Layout {
   // Sizes the legend to fit between `top` and `bottom`, shrinking its text
   // while its rows do not fit; returns its width.
   double layOutLegend(double top, double bottom) {
+    double rows = 0;  // an entry's further lines take rows of their own, closer together
+    for (const LegendEntry& entry : legend) rows += 1 + continuationRow * static_cast<double>(entryLines(entry).size() - 1);
     double pixels = 13 * scale_;
     for (;;) {
       legendFont = chartFont(pixels);
       legendRow = QFontMetricsF(legendFont).height() * 1.35;
-      if (legendRow * static_cast<double>(legend.size()) <= bottom - top || pixels <= 6) break;
+      if (legendRow * rows <= bottom - top || pixels <= 6) break;
       pixels -= 0.5;
     }
     const QFontMetricsF metrics(legendFont);
     legendSample = 34 * scale_;
     double textWidth = 0;
     for (const LegendEntry& entry : legend) {
-      textWidth = std::max(textWidth, metrics.horizontalAdvance(qText(entryName(entry))));
+      for (const QString& line : entryLines(entry)) textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
     }
     const double width = std::min(legendSample + 8 * scale_ + textWidth + 4 * scale_, area_.width() * 0.34);
-    legendArea = QRectF(0, top, width, legendRow * static_cast<double>(legend.size()));
+    legendArea = QRectF(0, top, width, legendRow * rows);
     return width;
   }
 
   const Chart& chart_;
   QRectF area_;
   double scale_ = 1;
+
+ public:
+  static constexpr double continuationRow = 0.75;  // of a legend row, for an entry's further lines
 };
 
 // The stretches of consecutive points whose coordinates are all finite.
@@ -309,11 +318,17 @@ void drawSeries(QPainter& painter, const Series& series, const Layout& layout) {
   if (!dots.isEmpty()) painter.fillPath(dots, colourOf(series.style.colour));
 
   QPainterPath markers;
-  const double r = 3.0 * layout.scale();
+  // Markers sized by area are drawn larger at full size, so that a small one
+  // still shows.
+  const bool sized = !series.pointArea.empty();
+  const double r = (sized ? 5.0 : 3.0) * layout.scale();
   const std::size_t points = std::min(series.pointX.size(), series.pointY.size());
   for (std::size_t k = 0; k < points; ++k) {
     if (!finite(series.pointX[k], series.pointY[k])) continue;
-    addMarker(markers, series.style.marker, {layout.px(series.pointX[k]), layout.py(series.pointY[k])}, r);
+    const double area = sized && k < series.pointArea.size() ? series.pointArea[k] : 1.0;
+    if (!(area > 0.0)) continue;
+    addMarker(markers, series.style.marker, {layout.px(series.pointX[k]), layout.py(series.pointY[k])},
+              r * std::sqrt(std::min(area, 1.0)));
   }
   if (!markers.isEmpty()) painter.fillPath(markers, colourOf(series.style.colour));
 }
@@ -404,9 +419,8 @@ void drawLegend(QPainter& painter, const Layout& layout) {
   const double textLeft = area.left() + layout.legendSample + 8 * scale;
   const double textWidth = area.right() - textLeft;
   painter.setFont(layout.legendFont);
-  for (std::size_t k = 0; k < layout.legend.size(); ++k) {
-    const LegendEntry& entry = layout.legend[k];
-    const double top = area.top() + layout.legendRow * static_cast<double>(k);
+  double top = area.top();
+  for (const LegendEntry& entry : layout.legend) {
     const double middle = top + layout.legendRow / 2;
     const QLineF sample(area.left(), middle, area.left() + layout.legendSample, middle);
     QPainterPath line;
@@ -428,8 +442,14 @@ void drawLegend(QPainter& painter, const Layout& layout) {
       painter.strokePath(line, marksPen(scale));
     }
     painter.setPen(QColor(0x22, 0x22, 0x22));
-    painter.drawText(QRectF(textLeft, top, textWidth, layout.legendRow), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(qText(entryName(entry)), Qt::ElideRight, textWidth));
+    const QStringList lines = entryLines(entry);
+    for (qsizetype k = 0; k < lines.size(); ++k) {
+      const double lineTop = top + (k == 0 ? 0.0 : layout.legendRow * (1 + Layout::continuationRow * (k - 1)) -
+                                                      layout.legendRow * (1 - Layout::continuationRow) / 2);
+      painter.drawText(QRectF(textLeft, lineTop, textWidth, layout.legendRow), Qt::AlignLeft | Qt::AlignVCenter,
+                       metrics.elidedText(lines[k], Qt::ElideRight, textWidth));
+    }
+    top += layout.legendRow * (1 + Layout::continuationRow * static_cast<double>(lines.size() - 1));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace marlowen {
@@ -15,6 +16,18 @@ TEST(OptionStyle, TwentyOptionsDifferInDashAndMarker) {
     const SeriesStyle style = optionStyle(k, false);
     EXPECT_TRUE(seen.emplace(style.dash, style.marker).second) << k;
     EXPECT_NE(style.colour, palette::black) << k;
+  }
+}
+
+// Wherever the right answer stands among 20 options, no two options share
+// colour, dash and marker.
+TEST(OptionStyle, TwentyOptionsNeverShareALook) {
+  for (int key = 0; key < 20; ++key) {
+    std::set<std::tuple<std::uint32_t, Dash, Marker>> seen;
+    for (int k = 0; k < 20; ++k) {
+      const SeriesStyle style = optionStyle(k, k == key);
+      EXPECT_TRUE(seen.emplace(style.colour, style.dash, style.marker).second) << key << " " << k;
+    }
   }
 }
 

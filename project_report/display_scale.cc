@@ -33,4 +33,16 @@ std::string_view scaleTitle(DisplayScale scale) {
   return "Arc length";
 }
 
+std::string_view referenceName(DisplayScale scale) {
+  switch (scale) {
+    case DisplayScale::normal:
+      return "Standard normal quantiles";
+    case DisplayScale::expectedScore:
+      return "Observed test score quantiles";
+    case DisplayScale::arcLength:
+      break;
+  }
+  return "Arc length at the normal quantiles";
+}
+
 }  // namespace marlowen

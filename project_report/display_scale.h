@@ -31,4 +31,12 @@ ScaleArrays scaleArrays(const QVScale& header, DisplayScale scale);
 // "Expected total score" or "Arc length".
 std::string_view scaleTitle(DisplayScale scale);
 
+// What the scale's five reference values are, as the plots' legends and the
+// report's reference table name them, before referencePercents: the standard
+// normal quantiles of 5, 25, 50, 75 and 95%, the observed test scores at
+// those percentages (not values of the expected total score), or the arc
+// length at the normal quantiles.
+std::string_view referenceName(DisplayScale scale);
+inline constexpr std::string_view referencePercents = "5, 25, 50, 75, 95%";
+
 }  // namespace marlowen

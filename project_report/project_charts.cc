@@ -7,6 +7,7 @@
 #include "project/project_items.h"
 #include "reports/project_text.h"
 #include "project_report/report_layout.h"
+#include "stats/answer_counts.h"
 
 namespace marlowen {
 namespace {
@@ -26,27 +27,29 @@ struct Frame {
   std::size_t count;       // display points
   std::string subtitle;    // the test's title
   ScaleArrays axis;        // the scale on the horizontal axis
-  std::string axisTitle;
+  DisplayScale axisScale;
+  std::vector<std::uint32_t> binSizes;  // examinees per display bin
 };
 
 Chart framedChart(const Frame& frame, std::string title, std::string yLabel, const ScaleArrays& axis,
-                  std::string_view axisTitle) {
+                  DisplayScale axisScale) {
   Chart chart;
   chart.title = std::move(title);
   chart.subtitle = frame.subtitle;
-  chart.x.label = std::string(axisTitle);
+  chart.x.label = std::string(scaleTitle(axisScale));
   chart.y.label = std::move(yLabel);
   chart.xMarks = widened(axis.references);
-  chart.xMarksName = "Reference values";
+  chart.xMarksName = std::string(referenceName(axisScale)) + "\n" + std::string(referencePercents);
   return chart;
 }
 
 // A plot of one curve over the report's axis, its vertical axis from 0 up.
 ReportChart curveChart(const Frame& frame, std::string stem, std::string title, std::string yLabel,
                        std::span<const float> values) {
-  Chart chart = framedChart(frame, std::move(title), yLabel, frame.axis, frame.axisTitle);
+  Chart chart = framedChart(frame, std::move(title), yLabel, frame.axis, frame.axisScale);
   chart.y.low = 0.0;
-  chart.series.push_back({std::move(yLabel), curveStyle(), widened(frame.axis.points), widened(values), {}, {}});
+  chart.series.push_back(
+      {std::move(yLabel), curveStyle(), widened(frame.axis.points), widened(values), {}, {}, {}});
   return {std::move(stem), std::nullopt, std::move(chart)};
 }
 
@@ -55,59 +58,77 @@ ReportChart curveChart(const Frame& frame, std::string stem, std::string title, 
 ReportChart densityChart(const Frame& frame, const QVScale& header, DisplayScale scale, std::string stem,
                          std::string title) {
   const ScaleArrays arrays = scaleArrays(header, scale);
-  Chart chart = framedChart(frame, std::move(title), "Density", arrays, scaleTitle(scale));
+  Chart chart = framedChart(frame, std::move(title), "Density", arrays, scale);
   chart.y.low = 0.0;
-  chart.series.push_back({"Density", curveStyle(), widened(arrays.points), widened(arrays.density), {}, {}});
+  chart.series.push_back({"Density", curveStyle(), widened(arrays.points), widened(arrays.density), {}, {}, {}});
   return {std::move(stem), std::nullopt, std::move(chart)};
+}
+
+// Each bin's examinees as a share of the largest bin's, the area of its
+// marker: a bin of few examinees shows as a small point, an empty one not at
+// all, so that a proportion of 0 or 1 out of a handful does not look certain.
+std::vector<double> binAreas(const std::vector<std::uint32_t>& binSizes) {
+  const std::uint32_t largest = std::max(1u, *std::ranges::max_element(binSizes));
+  std::vector<double> areas;
+  areas.reserve(binSizes.size());
+  for (const std::uint32_t size : binSizes) areas.push_back(static_cast<double>(size) / largest);
+  return areas;
 }
 
 ReportChart optionChart(const Frame& frame, const ItemView& item, std::size_t index, const std::string& stem,
                         const ShownLabels& labels) {
   Chart chart = framedChart(frame, shownItemName(labels, index) + ": option characteristic curves",
-                            "Probability of choosing the option", frame.axis, frame.axisTitle);
+                            "Probability of choosing the option", frame.axis, frame.axisScale);
   chart.y.low = 0.0;
   chart.y.high = 1.0;
   const std::vector<double> x = widened(frame.axis.points);
+  const std::vector<double> areas = binAreas(frame.binSizes);
   for (std::size_t o = 0; o < item.options.size(); ++o) {
     const QVOptions& option = item.options[o];
     const bool key = item.multipleChoice() && static_cast<int>(o) == item.key();
     chart.series.push_back({shownOptionName(labels, index, o, option.code) + (key ? ", right answer" : ""),
                             optionStyle(static_cast<int>(o), key), x,
                             fromThousandths(std::span(option.curve).first(frame.count)), x,
-                            fromThousandths(std::span(option.binnedCurve).first(frame.count))});
+                            fromThousandths(std::span(option.binnedCurve).first(frame.count)), areas});
   }
-  chart.series.push_back({"Lines: smoothed curves", {palette::grey, 1.8, Dash::solid, Marker::none}, {}, {}, {}, {}});
-  chart.series.push_back({"Points: binned proportions", {palette::grey, 0.0, Dash::solid, Marker::circle}, {}, {}, {}, {}});
+  chart.series.push_back(
+      {"Lines: smoothed curves", {palette::grey, 1.8, Dash::solid, Marker::none}, {}, {}, {}, {}, {}});
+  const SeriesStyle pointStyle{palette::grey, 0.0, Dash::solid, Marker::circle};
+  chart.series.push_back({"Points: binned proportions,\narea by examinees in the bin", pointStyle, {}, {}, {}, {}, {}});
   return {stem + "-options", index, std::move(chart)};
 }
 
 ReportChart scoreChart(const Frame& frame, const ItemView& item, std::size_t index, const std::string& stem,
                        const ShownLabels& labels) {
   Chart chart = framedChart(frame, shownItemName(labels, index) + ": expected item score",
-                            "Expected item score", frame.axis, frame.axisTitle);
-  // The axis spans at least the scores the item can give.
-  chart.y.low = 0.0;
+                            "Expected item score", frame.axis, frame.axisScale);
+  // The axis spans the scores the item can give: its options' weights, and
+  // 0 for an answer that matches none. The band stays within them.
+  double lowest = 0.0, highest = 0.0;
   for (const QVOptions& option : item.options) {
-    chart.y.low = std::min(*chart.y.low, static_cast<double>(option.weight));
-    chart.y.high = std::max(chart.y.high.value_or(0.0), static_cast<double>(option.weight));
+    lowest = std::min(lowest, static_cast<double>(option.weight));
+    highest = std::max(highest, static_cast<double>(option.weight));
   }
+  chart.y.low = lowest;
+  chart.y.high = highest;
   const std::vector<double> x = widened(frame.axis.points);
   const std::vector<double> score = widened(std::span(item.record->expectedItemScore).first(frame.count));
   const std::vector<double> error = fromThousandths(std::span(item.record->expectedScoreError).first(frame.count));
-  Band band{"\u00B1 2 standard errors", bandColour, x, score, score};
+  Band band{"\u00B1 2 standard errors,\nwithin the possible scores", bandColour, x, score, score};
   for (std::size_t j = 0; j < frame.count; ++j) {
-    band.lower[j] -= 2 * error[j];
-    band.upper[j] += 2 * error[j];
+    band.lower[j] = std::clamp(score[j] - 2 * error[j], lowest, highest);
+    band.upper[j] = std::clamp(score[j] + 2 * error[j], lowest, highest);
   }
   chart.bands.push_back(std::move(band));
-  chart.series.push_back({"Expected item score", curveStyle(), x, score, {}, {}});
+  chart.series.push_back({"Expected item score", curveStyle(), x, score, {}, {}, {}});
   return {stem + "-score", index, std::move(chart)};
 }
 
 Frame frameOf(const ProjectRecords& records, DisplayScale scale) {
   const QVScale& header = records.header;
-  return {static_cast<std::size_t>(header.displayCount), displayText(header.titleLine1), scaleArrays(header, scale),
-          std::string(scaleTitle(scale))};
+  const auto count = static_cast<std::size_t>(header.displayCount);
+  return {count, displayText(header.titleLine1), scaleArrays(header, scale), scale,
+          displayBinSizes(std::span(header.normalPoints).first(count), header.subjectCount)};
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "plots/chart_style.h"
 #include "tests/support/result_records.h"
 
@@ -94,6 +97,7 @@ TEST_F(ProjectCharts, OptionCurvesAsProportions) {
     EXPECT_EQ(series.pointY, binned);
     EXPECT_EQ(series.pointX, series.x);
     EXPECT_EQ(series.name, "o" + std::to_string(o) + " (" + std::to_string(o) + ")" + (o == 1 ? ", right answer" : ""));
+    EXPECT_EQ(series.pointArea.size(), static_cast<std::size_t>(n));
     EXPECT_EQ(series.style.colour, optionStyle(static_cast<int>(o), o == 1).colour);
   }
   EXPECT_TRUE(chart.series[3].x.empty() && chart.series[4].pointX.empty());
@@ -101,20 +105,48 @@ TEST_F(ProjectCharts, OptionCurvesAsProportions) {
   EXPECT_EQ(chart.y.high, 1.0);
 }
 
+// The band stays within the scores the item can give: 0 to 1 for the
+// multiple-choice item, whose score nears 1 at the top, 0 to 3 for the scale
+// item.
 TEST_F(ProjectCharts, ExpectedItemScoreWithTwoStandardErrors) {
-  const Chart chart = named(projectCharts(records, DisplayScale::normal), "item-002-score").chart;
-  const QVItems& item = records.items[1];
-  ASSERT_EQ(chart.bands.size(), 1u);
-  const Band& band = chart.bands.front();
-  for (int j = 0; j < n; ++j) {
-    const double score = item.expectedItemScore[j];
-    EXPECT_EQ(chart.series.front().y[j], score);
-    EXPECT_DOUBLE_EQ(band.lower[j], score - 2 * item.expectedScoreError[j] / 1000.0);
-    EXPECT_DOUBLE_EQ(band.upper[j], score + 2 * item.expectedScoreError[j] / 1000.0);
+  const auto charts = projectCharts(records, DisplayScale::normal);
+  for (const auto& [stem, itemIndex, highest] : {std::tuple{"item-001-score", 0, 1.0}, {"item-002-score", 1, 3.0}}) {
+    const Chart& chart = named(charts, stem).chart;
+    const QVItems& item = records.items[static_cast<std::size_t>(itemIndex)];
+    ASSERT_EQ(chart.bands.size(), 1u);
+    const Band& band = chart.bands.front();
+    int clamped = 0;
+    for (int j = 0; j < n; ++j) {
+      const double score = item.expectedItemScore[j];
+      const double twoErrors = 2 * item.expectedScoreError[j] / 1000.0;
+      EXPECT_EQ(chart.series.front().y[j], score);
+      EXPECT_DOUBLE_EQ(band.lower[j], std::clamp(score - twoErrors, 0.0, highest));
+      EXPECT_DOUBLE_EQ(band.upper[j], std::clamp(score + twoErrors, 0.0, highest));
+      clamped += score + twoErrors > highest || score - twoErrors < 0.0 ? 1 : 0;
+    }
+    if (itemIndex == 0) {
+      EXPECT_GT(clamped, 0);
+    }
+    EXPECT_EQ(chart.y.low, 0.0);
+    EXPECT_EQ(chart.y.high, highest);
   }
-  // The axis reaches the highest score the item gives (weights 0 to 3).
-  EXPECT_EQ(chart.y.low, 0.0);
-  EXPECT_EQ(chart.y.high, 3.0);
+}
+
+// Marker areas follow the examinees of each bin, the same for every option;
+// the dotted lines say what they mark.
+TEST_F(ProjectCharts, BinnedProportionsBySizeAndNamedReferences) {
+  const auto charts = projectCharts(records, DisplayScale::expectedScore);
+  const Chart& chart = named(charts, "item-001-options").chart;
+  const std::vector<double>& areas = chart.series.front().pointArea;
+  ASSERT_EQ(areas.size(), static_cast<std::size_t>(n));
+  EXPECT_EQ(*std::ranges::max_element(areas), 1.0);
+  // 500 examinees on 9 bins from -2.5 to 2.5: the outer bins hold the fewest.
+  EXPECT_LT(areas.front(), areas[n / 2]);
+  EXPECT_EQ(areas.front(), areas.back());
+  EXPECT_EQ(chart.series[1].pointArea, areas);
+  EXPECT_EQ(chart.xMarksName, "Observed test score quantiles\n5, 25, 50, 75, 95%");
+  EXPECT_EQ(named(projectCharts(records, DisplayScale::normal), "density-arc-length").chart.xMarksName,
+            "Arc length at the normal quantiles\n5, 25, 50, 75, 95%");
 }
 
 }  // namespace

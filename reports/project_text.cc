@@ -71,14 +71,25 @@ std::string codeText(char code) {
   return {'0', 'x', digits[byte >> 4], digits[byte & 0xF]};
 }
 
+namespace {
+
+// An option named by its shown label and its code, the code said once when
+// the label is the code alone.
+std::string namedOption(const std::string& text, char code, std::size_t index) {
+  const std::string codeName = codeText(code);
+  if (text == codeName) return text;
+  return (text.empty() ? "Option " + std::to_string(index + 1) : text) + " (" + codeName + ")";
+}
+
+}  // namespace
+
 std::string itemName(std::string_view label, std::size_t index) {
   const std::string text = displayText(label);
   return "Item " + std::to_string(index + 1) + (text.empty() ? "" : ": " + text);
 }
 
 std::string optionName(std::string_view label, char code, std::size_t index) {
-  const std::string text = displayText(label);
-  return (text.empty() ? "Option " + std::to_string(index + 1) : text) + " (" + codeText(code) + ")";
+  return namedOption(displayText(label), code, index);
 }
 
 ShownLabels shownLabels(const ProjectItems& items, const std::vector<ItemText>* full) {
@@ -100,8 +111,7 @@ std::string shownItemName(const ShownLabels& labels, std::size_t item) {
 }
 
 std::string shownOptionName(const ShownLabels& labels, std::size_t item, std::size_t option, char code) {
-  const std::string& text = labels.options[item][option];
-  return (text.empty() ? "Option " + std::to_string(option + 1) : text) + " (" + codeText(code) + ")";
+  return namedOption(labels.options[item][option], code, option);
 }
 
 }  // namespace marlowen

@@ -30,7 +30,8 @@ std::string codeText(char code);
 std::string itemName(std::string_view label, std::size_t index);
 
 // An option as the report names it: its label, or "Option 2" without one,
-// and its code: "B (2)". `index` counts from 0 among its item's options.
+// and its code: "B (2)"; a label that is its code alone says it once: "4".
+// `index` counts from 0 among its item's options.
 std::string optionName(std::string_view label, char code, std::size_t index);
 
 // The labels a report shows for each item and each of its options, UTF-8

@@ -37,6 +37,8 @@ TEST(ProjectText, CodesAndNames) {
   EXPECT_EQ(itemName("        ", 0), "Item 1");
   EXPECT_EQ(optionName("yes", 'Y', 0), "yes (Y)");
   EXPECT_EQ(optionName("", '\x02', 1), "Option 2 (0x02)");
+  EXPECT_EQ(optionName("4       ", '4', 3), "4");
+  EXPECT_EQ(optionName("4a", '4', 3), "4a (4)");
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "stats/rank_scores.h"
+
 namespace marlowen {
 
 std::vector<std::uint8_t> binExaminees(std::span<const float> theta,
@@ -18,6 +20,16 @@ std::vector<std::uint8_t> binExaminees(std::span<const float> theta,
     bins[e] = static_cast<std::uint8_t>(clamped);
   }
   return bins;
+}
+
+std::vector<std::uint32_t> displayBinSizes(std::span<const float> theta, int examinees) {
+  std::vector<float> normalScores(static_cast<std::size_t>(std::max(examinees, 0)));
+  for (int rank = 0; rank < examinees; ++rank) {
+    normalScores[static_cast<std::size_t>(rank)] = rankNormalScore(rank, examinees);
+  }
+  std::vector<std::uint32_t> sizes(theta.size(), 0);
+  for (const std::uint8_t bin : binExaminees(theta, normalScores)) ++sizes[bin];
+  return sizes;
 }
 
 DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& items,

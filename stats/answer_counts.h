@@ -15,6 +15,12 @@ namespace marlowen {
 std::vector<std::uint8_t> binExaminees(std::span<const float> theta,
                                        std::span<const float> normalScores);
 
+// How many of `examinees` examinees each display bin of `theta` holds in an
+// analysis on that grid: as a normal score follows from the rank alone, the
+// bins' sizes do too, whatever the answers (they equal
+// AnswerCounts::binSize). Requires theta as binExaminees does.
+std::vector<std::uint32_t> displayBinSizes(std::span<const float> theta, int examinees);
+
 // How many examinees of each display bin gave each item's option codes,
 // counted in one pass over the response data.
 class AnswerCounts {

@@ -36,11 +36,7 @@ void rankScores(std::span<float> scores, std::span<int> scoreOrder,
   }
   sortIndex(scores, scoreOrder);
 
-  const float ranks = static_cast<float>(n + 1);
-  for (int i = 0; i < n; ++i) {
-    const float q = static_cast<float>(static_cast<double>(static_cast<float>(i + 1)) / ranks);
-    normalScores[order[i]] = normalQuantile(q);
-  }
+  for (int i = 0; i < n; ++i) normalScores[order[i]] = rankNormalScore(i, n);
 
   constexpr float positions[5] = {0.05f, 0.25f, 0.5f, 0.75f, 0.95f};
   for (int m = 0; m < 5; ++m) {
@@ -48,6 +44,12 @@ void rankScores(std::span<float> scores, std::span<int> scoreOrder,
     if (k < 1) k = 1;
     scoreQuantiles[m] = scores[order[k - 1]];
   }
+}
+
+float rankNormalScore(int rank, int n) {
+  const float ranks = static_cast<float>(n + 1);
+  const float q = static_cast<float>(static_cast<double>(static_cast<float>(rank + 1)) / ranks);
+  return normalQuantile(q);
 }
 
 }  // namespace marlowen

@@ -17,4 +17,8 @@ namespace marlowen {
 void rankScores(std::span<float> scores, std::span<int> scoreOrder,
                 std::span<float> normalScores, std::span<float, 5> scoreQuantiles);
 
+// The normal score rankScores gives the examinee of rank `rank` (from 0)
+// among `n`: the normal deviate of (rank+1)/(n+1). Requires 0 <= rank < n.
+float rankNormalScore(int rank, int n);
+
 }  // namespace marlowen
