@@ -36,8 +36,15 @@ section.item { border-top: 2px solid #ccc; margin-top: 2em; }
 footer { margin-top: 3em; font-size: 0.85em; color: #666; }
 )";
 
-// A number as the main result file prints it: 6 significant digits.
+// A number as the main result file prints it: 6 significant digits; for
+// settings, which are given, not estimated.
 std::string number(double value) { return realText(value); }
+
+// Estimates rounded for reading (the CSV tables keep every digit): a
+// probability or correlation to 3 decimals, a coefficient or a value on a
+// scale to 3 significant digits.
+std::string probability(double value) { return fixedText(value, 3); }
+std::string coefficient(double value) { return significantText(value, 3); }
 
 std::string cell(const std::string& html) { return "<td>" + html + "</td>"; }
 std::string numberCell(const std::string& text) { return "<td class=\"number\">" + text + "</td>"; }
@@ -94,11 +101,12 @@ std::string settingsSection(const ProjectRecords& records, const PageContext& co
                             number(header.normalPoints[0]) + " to " + number(header.normalPoints[count - 1]));
   row("Smoothing parameter", number(header.smoothing));
   row("Horizontal axis of the plots", std::string(scaleTitle(context.scale)));
-  html += "</table>\n<h3>Reference values</h3>\n<table>\n";
-  html += headerRow({"Scale", "1", "2", "3", "4", "5"});
+  html += "</table>\n<h3>Reference values</h3>\n";
+  html += "<p>The dotted lines of the plots, named as their legends name them.</p>\n<table>\n";
+  html += headerRow({"Reference values", "5%", "25%", "50%", "75%", "95%"});
   for (const DisplayScale scale : allDisplayScales) {
-    html += "<tr>" + cell(std::string(scaleTitle(scale)));
-    for (const float value : scaleArrays(header, scale).references) html += numberCell(number(value));
+    html += "<tr>" + cell(std::string(referenceName(scale)) + " " + std::string(referencePercents));
+    for (const float value : scaleArrays(header, scale).references) html += numberCell(coefficient(value));
     html += "</tr>\n";
   }
   return html + "</table>\n";
@@ -133,7 +141,10 @@ std::string itemsTable(const ProjectItems& items, const ShownLabels& labels,
                      ? escapedHtml(keyName(item, i, labels))
                      : "");
     html += itemStatisticsCells(report, i);
-    for (std::size_t k = 0; k < 3; ++k) html += numberCell(logistics[i] ? number((*logistics[i])[k]) : "");
+    for (std::size_t k = 0; k < 3; ++k) {
+      const auto text = k == 2 ? probability : coefficient;  // c is the guessing probability
+      html += numberCell(logistics[i] ? text((*logistics[i])[k]) : "");
+    }
     html += "</tr>\n";
   }
   return html + "</tbody>\n</table>\n";
@@ -155,9 +166,9 @@ std::string optionsTable(const ItemView& item, const std::vector<std::string>& l
     html += numberCell(number(option.weight));
     // The fit holds the right answer's coefficients fixed; the others are
     // log-odds against it.
-    for (const float coefficient : option.quadCoefficients) {
-      html += key ? "<td class=\"number reference\" title=\"fixed reference of the fit\">" + number(coefficient) + "</td>"
-                  : numberCell(number(coefficient));
+    for (const float value : option.quadCoefficients) {
+      html += key ? "<td class=\"number reference\" title=\"fixed reference of the fit\">" + coefficient(value) + "</td>"
+                  : numberCell(coefficient(value));
     }
     html += "</tr>\n";
   }
@@ -172,8 +183,9 @@ std::string itemSection(const ProjectItems& items, std::size_t i, const ShownLab
   html += figuresOf(context, i);
   html += itemAnswersHtml(report, item, i, &labels);
   html += "<p>Logistic-quadratic coefficients of the option curves on the standard-normal and the "
-          "expected-score scale; curves and standard errors in " +
-          tableLink(itemStem(i, items.size()) + ".csv") + ".";
+          "expected-score scale, rounded to 3 significant digits; every digit, the curves and the standard errors "
+          "in " +
+          tableLink(itemStem(i, items.size()) + ".csv") + " and " + tableLink("parameters.csv") + ".";
   if (item.multipleChoice() && item.optionCount() > 0) {
     html += " The right answer's coefficients (in italics) are not estimated: the fit holds them fixed as the "
             "reference the other options' log-odds are measured against.";
@@ -220,11 +232,28 @@ const ItemReport& shownItemReport(const PageContext& context) {
 
 std::string itemPageName(std::size_t item, std::size_t itemCount) { return itemStem(item, itemCount) + ".html"; }
 
+std::string settingsHtml(const ProjectRecords& records, const PageContext& context) {
+  return settingsSection(records, context);
+}
+
+ShownLabels pageLabels(const ProjectRecords& records, const PageContext& context) {
+  return context.labels ? *context.labels : shownLabels(ProjectItems(records.items, records.options), nullptr);
+}
+
+std::string itemsHtml(const ProjectRecords& records, const ShownLabels& labels,
+                      std::span<const ItemLogistic> logistics, const ItemReport& report) {
+  return itemsTable(ProjectItems(records.items, records.options), labels, logistics, report, false);
+}
+
+std::string optionsHtml(const ProjectRecords& records, const ShownLabels& labels, std::size_t item) {
+  return optionsTable(ProjectItems(records.items, records.options)[item], labels.options[item]);
+}
+
 std::string reportPage(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
                        const PageContext& context) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
-  const ShownLabels labels = context.labels ? *context.labels : shownLabels(items, nullptr);
+  const ShownLabels labels = pageLabels(records, context);
   const std::string title = pageTitle(records, context);
 
   std::string html = pageStart(title, title);
@@ -235,7 +264,8 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
   html += settingsSection(records, context);
   html += testSummaryHtml(report, context.scoreDistribution ? figureHtml(*context.scoreDistribution) : "");
   html += itemsTable(items, labels, logistics, report, context.itemPages);
-  html += "<p>Tables: " + tableLink("parameters.csv") + " (every item and option), " +
+  html += "<p>Tables: " + tableLink("parameters.csv") + " (every item and option), " + tableLink("curves.csv") +
+          " (every option curve, one row per option and display value), " +
           (report.analysis ? tableLink("item-statistics.csv") + " and " + tableLink("option-statistics.csv") +
                                  " (the item analysis), "
                            : "") +
@@ -252,7 +282,7 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
 
 std::string itemPage(const ProjectRecords& records, const PageContext& context, std::size_t item) {
   const ProjectItems items(records.items, records.options);
-  const ShownLabels labels = context.labels ? *context.labels : shownLabels(items, nullptr);
+  const ShownLabels labels = pageLabels(records, context);
   const std::string title = pageTitle(records, context);
   std::string html = pageStart(shownItemName(labels, item) + " \u2013 " + title, title);
   html += "<p>" + link(std::string(reportPageName), "All items and the whole test") + "</p>\n";

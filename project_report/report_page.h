@@ -3,6 +3,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "curves/item_parameters.h"
 #include "project/project_file.h"
@@ -64,5 +65,18 @@ std::string itemPage(const ProjectRecords& records, const PageContext& context, 
 // The name of item `item`'s own page among `itemCount` items, beside the
 // report's page: "item-NNN.html" (see itemStem).
 std::string itemPageName(std::size_t item, std::size_t itemCount);
+
+// The labels the page shows: those of `context`, the project's own without.
+ShownLabels pageLabels(const ProjectRecords& records, const PageContext& context);
+
+// Pieces of the page as HTML fragments, for a report laid out on pages of
+// its own (the PDF): the analysis settings with the reference values, the
+// items table with the item analysis of `report`, and the options table of
+// item `item` (from 0), items and options named by `labels` (pageLabels).
+// Requires `records` as reading a project file accepts them.
+std::string settingsHtml(const ProjectRecords& records, const PageContext& context);
+std::string itemsHtml(const ProjectRecords& records, const ShownLabels& labels,
+                      std::span<const ItemLogistic> logistics, const ItemReport& report);
+std::string optionsHtml(const ProjectRecords& records, const ShownLabels& labels, std::size_t item);
 
 }  // namespace marlowen

@@ -132,5 +132,22 @@ TEST_F(ReportPage, WithoutTheAnswersSaysSoAndStillSorts) {
   EXPECT_NE(html.find("<script>" + std::string(tableSortingScript()) + "</script>"), std::string::npos);
 }
 
+// Estimates are rounded for reading: probabilities and correlations to 3
+// decimals, coefficients to 3 significant digits; the reference rows say
+// what the values are.
+TEST_F(ReportPage, RoundsEstimatesAndNamesTheReferenceValues) {
+  const std::string html = page();
+  for (const char* shown : {"<td class=\"number\">0.300</td>",   // biserial 0.3
+                            "<td class=\"number\">0.0123</td>",  // coefficient 0.0123
+                            "<td class=\"number\">1.01</td>",    // coefficient 1.0123
+                            "<td>Observed test score quantiles 5, 25, 50, 75, 95%</td><td class=\"number\">0.700</td>",
+                            "<td>Standard normal quantiles 5, 25, 50, 75, 95%</td>",
+                            "<td>Arc length at the normal quantiles 5, 25, 50, 75, 95%</td>"}) {
+    EXPECT_NE(html.find(shown), std::string::npos) << shown;
+  }
+  EXPECT_EQ(html.find("1.0123"), std::string::npos);
+  EXPECT_EQ(html.find("Expected total score</td><td class"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace marlowen

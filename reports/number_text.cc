@@ -1,5 +1,6 @@
 #include "reports/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -34,6 +35,24 @@ std::string fixedText(double value, int decimals) {
   std::string text(buffer, end);
   if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
   return text;
+}
+
+std::string significantText(double value, int digits) {
+  if (!std::isfinite(value)) return fixedText(value, 0);
+  if (value == 0.0) return "0";
+  digits = std::max(digits, 1);
+  char buffer[64];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, digits - 1);
+  const std::string_view scientific(buffer, static_cast<std::size_t>(end - buffer));
+  const std::size_t e = scientific.find('e');
+  const std::size_t exponentStart = e + (scientific[e + 1] == '+' ? 2 : 1);
+  int exponent = 0;
+  std::from_chars(buffer + exponentStart, end, exponent);
+  if (exponent < -4 || exponent > 5) return std::string(scientific);
+  double rounded = 0.0;
+  std::from_chars(buffer, end, rounded);
+  return fixedText(rounded, std::max(0, digits - 1 - exponent));
 }
 
 std::string shortestText(float value) {
