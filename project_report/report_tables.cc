@@ -1,5 +1,7 @@
 #include "project_report/report_tables.h"
 
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "project/project_items.h"
@@ -8,6 +10,7 @@
 #include "reports/project_text.h"
 #include "project_report/report_layout.h"
 #include "reports/number_text.h"
+#include "stats/answer_counts.h"
 
 namespace marlowen {
 namespace {
@@ -17,6 +20,15 @@ using Row = std::vector<std::string>;
 std::string text(float value) { return shortestText(value); }
 std::string text(int value) { return std::to_string(value); }
 std::string text(std::size_t value) { return std::to_string(value); }
+
+// A value stored in thousandths as the exact decimal it stands for: 1000
+// gives "1", 5 gives "0.005", -25 gives "-0.025".
+std::string thousandthsText(std::int32_t value) {
+  const std::int64_t magnitude = value < 0 ? -static_cast<std::int64_t>(value) : value;
+  std::string fraction = std::to_string(1000 + magnitude % 1000).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  return (value < 0 ? "-" : "") + std::to_string(magnitude / 1000) + (fraction.empty() ? "" : "." + fraction);
+}
 
 // The first columns of every table over the display points.
 const Row pointColumns = {"point", "normal", "expected_score", "arc_length"};
@@ -44,10 +56,12 @@ std::string scalesTable(const QVScale& header) {
 }
 
 std::string referencesTable(const QVScale& header) {
+  constexpr const char* percents[] = {"5", "25", "50", "75", "95"};
   std::string out;
-  appendCsvRow(out, {"reference", "normal", "expected_score", "arc_length"});
+  appendCsvRow(out, {"percent", "standard_normal_quantile", "observed_test_score_quantile",
+                     "arc_length_at_normal_quantile"});
   for (std::size_t k = 0; k < header.normalReference.size(); ++k) {
-    appendCsvRow(out, {text(k + 1), text(header.normalReference[k]), text(header.expectedScoreReference[k]),
+    appendCsvRow(out, {percents[k], text(header.normalReference[k]), text(header.expectedScoreReference[k]),
                        text(header.arcLengthReference[k])});
   }
   return out;
@@ -81,6 +95,31 @@ std::string itemTable(const QVScale& header, const ItemView& item) {
       cells.push_back(text(option.binnedCurve[j]));
     }
     appendCsvRow(out, cells);
+  }
+  return out;
+}
+
+// The curves as one long table: a row per option and display point.
+std::string curvesTable(const QVScale& header, const ProjectItems& items, const ShownLabels& labels) {
+  const auto count = static_cast<std::size_t>(header.displayCount);
+  const std::vector<std::uint32_t> binSizes =
+      displayBinSizes(std::span(header.normalPoints).first(count), header.subjectCount);
+  std::string out;
+  appendCsvRow(out, {"item", "item_label", "option", "option_label", "code", "display_value",
+                     "standard_normal_score", "expected_total_score", "arc_length", "smoothed_probability",
+                     "binned_proportion", "examinees_in_bin"});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t o = 0; o < items[i].options.size(); ++o) {
+      const QVOptions& option = items[i].options[o];
+      const Row optionCells = {text(i + 1), labels.items[i], text(o + 1), labels.options[i][o],
+                               codeText(option.code)};
+      for (std::size_t j = 0; j < count; ++j) {
+        appendCsvRow(out, joined(optionCells, {text(j + 1), text(header.normalPoints[j]),
+                                               text(header.expectedScorePoints[j]), text(header.arcLengthPoints[j]),
+                                               thousandthsText(option.curve[j]), thousandthsText(option.binnedCurve[j]),
+                                               std::to_string(binSizes[j])}));
+      }
+    }
   }
   return out;
 }
@@ -125,6 +164,7 @@ std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<co
       {"references.csv", referencesTable(header)},
       {"test-information.csv", informationTable(header)},
       {"parameters.csv", parametersTable(items, logistics, shown)},
+      {"curves.csv", curvesTable(header, items, shown)},
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     tables.push_back({itemStem(i, items.size()) + ".csv", itemTable(header, items[i])});

@@ -81,7 +81,7 @@ TEST(ReportTables, EveryValueIsTheStoredOne) {
   const ProjectRecords records = testing::resultRecords(mixedItems(), n);
   const QVScale& header = records.header;
   const auto tables = tablesOf(records);
-  ASSERT_EQ(tables.size(), 4u + 4u);
+  ASSERT_EQ(tables.size(), 5u + 4u);
 
   const Table& scales = tables.at("scales.csv");
   ASSERT_EQ(scales.size(), 1u + n);
@@ -130,6 +130,52 @@ TEST(ReportTables, EveryValueIsTheStoredOne) {
     }
     firstOption += item.optionCount;
   }
+}
+
+// A decimal of at most three places as the thousandths it stands for.
+std::int32_t thousandthsOf(const std::string& text) {
+  const std::size_t point = text.find('.');
+  const std::string decimals = point == std::string::npos ? "" : text.substr(point + 1);
+  EXPECT_LE(decimals.size(), 3u) << text;
+  return std::stoi(text.substr(0, point)) * 1000 + std::stoi((decimals + "000").substr(0, 3));
+}
+
+// The long table holds every stored curve value of every option once, in
+// item, option and display order, beside the examinees of its bin.
+TEST(ReportTables, LongCurvesTableIsTheStoredCurves) {
+  const int n = 7;
+  const ProjectRecords records = testing::resultRecords(mixedItems(), n);
+  const QVScale& header = records.header;
+  const Table curves = tablesOf(records).at("curves.csv");
+  EXPECT_EQ(curves[0], (std::vector<std::string>{"item", "item_label", "option", "option_label", "code",
+                                                 "display_value", "standard_normal_score", "expected_total_score",
+                                                 "arc_length", "smoothed_probability", "binned_proportion",
+                                                 "examinees_in_bin"}));
+  ASSERT_EQ(curves.size(), 1u + records.options.size() * n);
+  std::size_t row = 1;
+  std::size_t option = 0;
+  std::uint32_t examinees = 0;
+  for (std::size_t i = 0; i < records.items.size(); ++i) {
+    for (int o = 0; o < records.items[i].optionCount; ++o, ++option) {
+      const QVOptions& stored = records.options[option];
+      for (int j = 0; j < n; ++j, ++row) {
+        const auto& cells = curves[row];
+        ASSERT_EQ(cells.size(), 12u);
+        EXPECT_EQ(cells[0], std::to_string(i + 1));
+        EXPECT_EQ(cells[2], std::to_string(o + 1));
+        EXPECT_EQ(cells[5], std::to_string(j + 1));
+        EXPECT_EQ(floatBits(cells[6]), floatBits(header.normalPoints[j]));
+        EXPECT_EQ(floatBits(cells[7]), floatBits(header.expectedScorePoints[j]));
+        EXPECT_EQ(floatBits(cells[8]), floatBits(header.arcLengthPoints[j]));
+        EXPECT_EQ(thousandthsOf(cells[9]), stored.curve[j]) << cells[9];
+        EXPECT_EQ(thousandthsOf(cells[10]), stored.binnedCurve[j]) << cells[10];
+        if (option == 0) examinees += static_cast<std::uint32_t>(std::stoul(cells[11]));
+      }
+    }
+  }
+  EXPECT_EQ(examinees, static_cast<std::uint32_t>(header.subjectCount));
+  EXPECT_EQ(curves[1][1], "Q,1");
+  EXPECT_EQ(curves[1 + n][3], "say \"b\"");
 }
 
 TEST(ReportTables, ParametersOfEveryItemAndOption) {
