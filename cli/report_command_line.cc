@@ -31,15 +31,26 @@ constexpr const char* footer =
                     and the observed test scores (score-distribution)
   tables/           CSV tables: scales.csv, references.csv,
                     test-information.csv, parameters.csv, item-NNN.csv,
-                    item-statistics.csv, option-statistics.csv
-  report.pdf        with --pdf: every plot, a page each
+                    item-statistics.csv, option-statistics.csv,
+                    and curves.csv, every option curve as one long table
+                    (a row per option and display value, with the
+                    examinees of the display value's bin)
+  report.pdf        with --pdf: the report on A4 pages: a title page with
+                    the settings, the items table, the plots of the whole
+                    test, each item on a page of its own; numbered pages
+                    and an outline by item
   .marlowen-report  the mark of a report folder
 The report is written into a new folder beside DIR, which takes the place of
 the old DIR as a whole once it is complete: a report that fails leaves the
 one before it as it was. DIR must be missing, empty or an earlier report
 (a folder with the mark); anything else, a link included, is only replaced
 with --force.
-Numbers in the tables are written with a point and read back exactly.
+Numbers in the tables are written with a point and read back exactly; the
+page and the PDF round them for reading.
+
+A project that cannot be reported on is named with the reason: no such file
+(and the folder it was looked for in), a folder, a file that cannot be read,
+not a project file, a damaged project file, or one without results.
 
 The item statistics read the project's response data (base name + ".exo",
 the base name as stored; a relative one is looked for in the current folder,
@@ -85,7 +96,7 @@ std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line) {
           },
           ""))
       ->type_name("SCALE");
-  app->add_flag("--pdf", line.pdf, "also write report.pdf, a page per plot");
+  app->add_flag("--pdf", line.pdf, "also write report.pdf, the report on A4 pages");
   app->add_flag("--input-scores", line.inputScores,
                 "item statistics against the scores of base name + \".abi\"");
   app->add_flag("--force", line.force, "replace DIR even when it is not an earlier report");

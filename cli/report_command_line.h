@@ -17,6 +17,7 @@ struct ReportCommandLine {
   bool pdf = false;
   bool inputScores = false;  // the item analysis takes the score file's scores as its criterion
   bool force = false;  // replace the folder even when it is not a report folder
+  std::string programPath;  // how the program was called (argv[0]), to name marlowen-batch beside it
 };
 
 // The parser of marlowen-report's command line; parsing fills `line`, which

@@ -1,5 +1,9 @@
 #include "cli/report_program.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 #include <new>
 
 #include "cli/program_style.h"
@@ -34,7 +38,45 @@ const char* failureText(ReportOutcome::Failure failure) {
   return "Unable to write ";
 }
 
+// Why the file at `path` could not be opened for reading.
+std::string openProblem(const std::string& path) {
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(path, error))) {
+    return "no such file (looked for in " + fs::absolute(path, error).lexically_normal().parent_path().string() +
+           ")";
+  }
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  const int cause = errno;
+  return "the file cannot be read" + (cause != 0 ? ": " + std::string(std::strerror(cause)) : std::string());
+}
+
 }  // namespace
+
+std::string reportProblemText(const ProjectRead& read, const std::string& path) {
+  std::error_code error;
+  // A folder opens as a stream that reads nothing.
+  if (fs::is_directory(path, error)) return "it is a folder, not a project file";
+  switch (read.problem) {
+    case ProjectProblem::cannotOpen:
+      return openProblem(path);
+    case ProjectProblem::notProjectFile:
+      return "not a project file: it does not begin with a project file's identification text";
+    case ProjectProblem::headerUnreadable:
+      return read.record == RecordStatus::versionTooOld
+                 ? "a project file of a version older than the analysis reads"
+                 : "a damaged project file: it ends inside its header";
+    case ProjectProblem::itemUnreadable:
+      return "a damaged project file: it ends inside item " + std::to_string(read.index + 1);
+    case ProjectProblem::optionUnreadable:
+      return "a damaged project file: it ends inside its options";
+    default: {
+      std::string problem = projectProblemText(read);
+      problem.front() = static_cast<char>(std::tolower(static_cast<unsigned char>(problem.front())));
+      return "a project file that cannot be read: " + problem;
+    }
+  }
+}
 
 int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string program = "marlowen-report: ";
@@ -47,12 +89,13 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
     return exitError;
   }
   if (!read.ok()) {
-    err << program << line.projectPath << ": " << projectProblemText(read) << "\n";
+    err << program << line.projectPath << ": " << reportProblemText(read, line.projectPath) << "\n";
     return exitError;
   }
   if (!records.header.resultsPresent) {
-    err << program << line.projectPath
-        << ": Project holds no analysis results; analyse it with marlowen-batch first\n";
+    err << program << line.projectPath << ": the project holds no analysis results; analyse it first with: "
+        << shellQuoted(siblingProgram(line.programPath, "marlowen-batch")) << " " << shellQuoted(line.projectPath)
+        << "\n";
     return exitError;
   }
 
@@ -94,12 +137,14 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
   return exitFinished;
 }
 
-int runReportProgram(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+int runReportProgram(const std::string& programPath, const std::vector<std::string>& arguments, std::ostream& out,
+                     std::ostream& err) {
   ReportCommandLine line;
   const auto app = reportCommandLine(line);
   if (const auto status = parseArguments(*app, arguments, out, err)) {
     return *status;
   }
+  line.programPath = programPath;
   return runReport(line, out, err);
 }
 

@@ -2,14 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFOutlineDocumentHelper.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+
 #include <sstream>
 
+#include "app/batch_run.h"
 #include "cli/program_style.h"
 #include "project/companion_files.h"
 #include "project/project_file.h"
 #include "project_report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/project_builder.h"
+#include "tests/support/scripted_interface.h"
 #include "tests/support/synthetic_project.h"
 
 namespace marlowen {
@@ -25,7 +31,7 @@ struct Ran {
 
 Ran runProgram(const std::vector<std::string>& arguments) {
   std::ostringstream out, err;
-  const int status = runReportProgram(arguments, out, err);
+  const int status = runReportProgram("marlowen-report", arguments, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -47,23 +53,37 @@ TEST(ReportCommandLine, DefaultFolderBesideTheProject) {
   EXPECT_EQ(defaultReportFolder("maths.qv"), fs::path("maths-report"));
 }
 
-// A project that cannot be reported on is refused, and nothing is written.
+// A project that cannot be reported on is refused with the file and the
+// reason, in words that name no part of the program, and nothing is written.
 TEST(ReportProgram, RefusesWithoutWritingAnything) {
   const testing::TempDir dir;
   testing::ProjectPlan notAnalysed = testing::mixedProject(2, 1, 10, "");
   notAnalysed.resultsPresent = 0;
   testing::writeFile(dir.file("plain.qv"), testing::projectBytes(notAnalysed));
   testing::writeFile(dir.file("other.qv"), "Some other file entirely");
+  const std::string whole = testing::projectBytes(testing::mixedProject(2, 1, 10, ""));
+  testing::writeFile(dir.file("short.qv"), whole.substr(0, testing::firstItemOffset(notAnalysed) - 100));
+  testing::writeFile(dir.file("cut.qv"), whole.substr(0, testing::firstItemOffset(notAnalysed) + 900));
+  testing::ProjectPlan old = testing::mixedProject(2, 1, 10, "");
+  old.versionMinor = 315;
+  testing::writeFile(dir.file("old.qv"), testing::projectBytes(old));
+  fs::create_directory(dir.path() / "folder.qv");
+  const fs::path folder = fs::canonical(dir.path());
   const struct {
     std::string name;
     std::string message;
   } cases[] = {
-      {"plain.qv", "Project holds no analysis results; analyse it with marlowen-batch first"},
-      {"other.qv", "File is not a .qv file"},
-      {"missing.qv", "Unable to open file in QVScale::fileget"},
+      {"plain.qv", "the project holds no analysis results; analyse it first with: marlowen-batch " +
+                       (folder / "plain.qv").string()},
+      {"other.qv", "not a project file: it does not begin with a project file's identification text"},
+      {"missing.qv", "no such file (looked for in " + folder.string() + ")"},
+      {"folder.qv", "it is a folder, not a project file"},
+      {"short.qv", "a damaged project file: it ends inside its header"},
+      {"cut.qv", "a damaged project file: it ends inside item 2"},
+      {"old.qv", "a project file of a version older than the analysis reads"},
   };
   for (const auto& c : cases) {
-    const std::string project = dir.file(c.name);
+    const std::string project = (folder / c.name).string();
     for (const bool outOption : {false, true}) {
       std::vector<std::string> arguments = {project};
       if (outOption) arguments.insert(arguments.end(), {"--out", dir.file("out"), "--pdf"});
@@ -76,7 +96,7 @@ TEST(ReportProgram, RefusesWithoutWritingAnything) {
   std::vector<std::string> left;
   for (const auto& entry : fs::directory_iterator(dir.path())) left.push_back(entry.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"other.qv", "plain.qv"}));
+  EXPECT_EQ(left, (std::vector<std::string>{"cut.qv", "folder.qv", "old.qv", "other.qv", "plain.qv", "short.qv"}));
 }
 
 TEST(ReportProgram, WritesTheReportOfAnAnalysedProject) {
@@ -87,7 +107,7 @@ TEST(ReportProgram, WritesTheReportOfAnAnalysedProject) {
   const Ran ran = runProgram({project});
   EXPECT_EQ(ran.status, exitFinished) << ran.err;
   const fs::path folder = dir.path() / "maths-report";
-  EXPECT_EQ(ran.out, "Report written to " + (folder / "index.html").string() + " (17 plots, 11 tables)\n");
+  EXPECT_EQ(ran.out, "Report written to " + (folder / "index.html").string() + " (17 plots, 12 tables)\n");
   EXPECT_EQ(ran.err, "");
   EXPECT_TRUE(fs::exists(folder / "plots" / "item-005-score.png"));
   EXPECT_TRUE(fs::exists(folder / "plots" / "score-distribution.svg"));
@@ -124,7 +144,7 @@ TEST(ReportProgram, ReportsWithoutItemStatisticsWhenTheAnswersAreMissing) {
     const Ran ran = runProgram(arguments);
     EXPECT_EQ(ran.status, exitFinished);
     EXPECT_EQ(ran.err, "marlowen-report: warning: no item statistics: " + c.missing + "\n");
-    EXPECT_NE(ran.out.find("(12 plots, 7 tables)"), std::string::npos) << ran.out;
+    EXPECT_NE(ran.out.find("(12 plots, 8 tables)"), std::string::npos) << ran.out;
     EXPECT_NE(testing::readFile(dir.path() / "maths-report" / "index.html").find("No item statistics: " + c.missing),
               std::string::npos);
   }
@@ -176,6 +196,50 @@ TEST(ReportProgram, ShowsTheFullLabelsOfTheLabelsTable) {
   ASSERT_EQ(ran.status, exitFinished) << ran.err;
   EXPECT_NE(ran.err.find("maths-labels.csv has 1 option rows; the project has "), std::string::npos) << ran.err;
   EXPECT_EQ(testing::readFile(folder / "index.html").find("Reason 5"), std::string::npos);
+}
+
+// The shipped example, analysed: a title page, the items table, the six
+// plots of the whole test two to a page, then the 13 tasks a page each; the
+// outline leads to every task's page.
+TEST(ReportProgram, PdfOfTheShippedExample) {
+  const testing::TempDir dir;
+  for (const auto& entry : fs::directory_iterator(fs::path(MARLOWEN_SOURCE_DIR) / "examples" / "mathexam")) {
+    fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+  }
+  {
+    testing::InDirectory inside(dir.path());
+    testing::ScriptedInterface ui;
+    ui.listPath = "list.txt";
+    ui.yesNoAnswers.assign(10, true);
+    RunSettings settings;
+    ASSERT_EQ(runBatch(ui, settings), RunOutcome::finished) << ::testing::PrintToString(ui.boxes());
+  }
+  const Ran ran = runProgram({dir.file("mathexam.qv"), "--pdf"});
+  ASSERT_EQ(ran.status, exitFinished) << ran.err;
+
+  const std::string bytes = testing::readFile(dir.path() / "mathexam-report" / "report.pdf");
+  QPDF pdf;
+  pdf.processMemoryFile("report.pdf", bytes.data(), bytes.size());
+  const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+  EXPECT_EQ(pages.size(), 1u + 1u + 3u + 13u);
+  std::vector<std::pair<std::string, int>> outline;
+  for (QPDFOutlineObjectHelper& entry : QPDFOutlineDocumentHelper(pdf).getTopLevelOutlines()) {
+    int page = -1;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      if (pages[k].getObjectHandle().getObjGen() == entry.getDestPage().getObjGen()) page = static_cast<int>(k);
+    }
+    outline.emplace_back(entry.getTitle(), page);
+  }
+  ASSERT_EQ(outline.size(), 3u + 13u);
+  using Entry = std::pair<std::string, int>;
+  EXPECT_EQ(outline[0], Entry("Analysis", 0));
+  EXPECT_EQ(outline[1], Entry("Items", 1));
+  EXPECT_EQ(outline[2], Entry("The whole test", 2));
+  for (int task = 1; task <= 13; ++task) {
+    EXPECT_TRUE(outline[static_cast<std::size_t>(2 + task)].first.starts_with("Item " + std::to_string(task) + ":"))
+        << outline[static_cast<std::size_t>(2 + task)].first;
+    EXPECT_EQ(outline[static_cast<std::size_t>(2 + task)].second, 4 + task);
+  }
 }
 
 TEST(ReportProgram, SaysWhatItCouldNotWriteOrWouldNotReplace) {

@@ -38,7 +38,11 @@ TEST(TerminalInterface, QuestionsFollowThePolicyOrTheTerminal) {
                         Case{QuestionPolicy::ask, true, "", false}}) {
     Terminal t(c.policy, c.interactive, c.typed);
     EXPECT_EQ(t.ui.askYesNo("Go on?", "Monotonicity Check"), c.answer) << c.typed;
-    EXPECT_EQ(t.err.str().substr(0, 27), "Monotonicity Check: Go on?\n");
+    const bool byDefault = c.policy == QuestionPolicy::ask && !c.interactive;
+    EXPECT_EQ(t.err.str().substr(0, byDefault ? 100 : 27),
+              byDefault ? "Monotonicity Check: Go on? (answered No: no terminal to ask; --yes or --no answers this "
+                          "question)\n"
+                        : "Monotonicity Check: Go on?\n");
   }
 }
 
@@ -51,6 +55,25 @@ TEST(TerminalInterface, RetryAsksForAnotherPathOnlyOnATerminal) {
   EXPECT_TRUE(typed.ui.askRetry("Unable to open file a.qv", "Input file error", MessageIcon::information));
   EXPECT_EQ(typed.ui.chooseFileAgain(), "other.qv");
   EXPECT_FALSE(typed.ui.askRetry("Unable to open file other.qv", "Input file error", MessageIcon::information));
+}
+
+TEST(TerminalInterface, RetryDetailFollowsTheText) {
+  Terminal t(QuestionPolicy::ask, false);
+  EXPECT_FALSE(t.ui.askRetryWithDetail("Unable to open file b.qv", "line 2 of list.txt; looked for in /data",
+                                       "Input file error", MessageIcon::information));
+  EXPECT_EQ(t.err.str(), "Input file error: Unable to open file b.qv (line 2 of list.txt; looked for in /data)\n");
+}
+
+TEST(TerminalInterface, SummaryNamesEachProjectsFilesAndTheReportCommand) {
+  Terminal t(QuestionPolicy::ask, false);
+  EXPECT_EQ(t.ui.resultSummary("marlowen-report"), "");
+  t.ui.projectDone("my exam.qv", {"exam.out", "exam.prb"});
+  EXPECT_EQ(t.ui.resultSummary("bin/marlowen-report"),
+            "Result files of my exam.qv: exam.out, exam.prb\nMake its report with: bin/marlowen-report 'my exam.qv'\n");
+  t.ui.projectDone("b.qv", {});
+  EXPECT_EQ(t.ui.resultSummary("marlowen-report"),
+            "Result files of my exam.qv: exam.out, exam.prb\nResult files of b.qv: none\n"
+            "Make a project's report with: marlowen-report 'my exam.qv'\n");
 }
 
 TEST(TerminalInterface, WithoutATerminalOneLinePerFinishedProject) {

@@ -46,6 +46,10 @@ check_field Depends '(^|, )libreadstat1 '
 if grep -qx marlowen "$build/installed_programs.txt"; then
   check_field Depends '(^|, )libqt6widgets6 '
 fi
+# marlowen-report adds the PDF report's outline with qpdf.
+if grep -qx marlowen-report "$build/installed_programs.txt"; then
+  check_field Depends '(^|, )libqpdf[0-9]+ '
+fi
 # A summary line and a long description.
 [ "$(field Description | wc -l)" -ge 3 ] || { echo "No long description"; status=1; }
 

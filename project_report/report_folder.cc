@@ -22,6 +22,7 @@
 #include "reports/project_text.h"
 #include "project_report/report_layout.h"
 #include "project_report/report_page.h"
+#include "project_report/report_pdf.h"
 #include "project_report/report_tables.h"
 
 namespace marlowen {
@@ -171,9 +172,7 @@ class ReportWriter {
       making_ = folder_ / reportPdfName;
       std::vector<ReportChart> charts = projectCharts(records_, request_.scale, &labels_);
       if (analysis) charts.push_back(scoreChart(*analysis));
-      std::vector<const Chart*> pages;
-      for (const ReportChart& chart : charts) pages.push_back(&chart.chart);
-      write(reportPdfName, chartsPdf(pages, title()), true);
+      write(reportPdfName, reportPdf(records_, charts, logistics, context({}, false, nullptr)), true);
     }
   }
 

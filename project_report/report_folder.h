@@ -14,7 +14,7 @@ namespace marlowen {
 // What a report should show besides the project's records.
 struct ReportRequest {
   DisplayScale scale = DisplayScale::normal;  // the horizontal axis of the plots
-  bool pdf = false;                           // also write every plot into one PDF
+  bool pdf = false;                           // also write the report as a PDF document
   std::string projectName;                    // the project file's name, as the page shows it
   std::string generator;                      // the program and version, as the page shows them
   const ItemReport* itemReport = nullptr;     // the item analysis, if any; must outlive the call
@@ -70,7 +70,7 @@ bool mayReplaceReportFolder(const std::filesystem::path& folder);
 // "index.html" with the plots embedded (with more than
 // `request.itemsOnOnePage` items, those of the whole test, and each item's
 // on its page "item-NNN.html"), the marker file, and with `request.pdf`
-// "report.pdf", a page per plot. The report is written into a new folder
+// "report.pdf" (see reportPdf). The report is written into a new folder
 // and takes the place of what stood at `folder` as a whole (see
 // AtomicFolder), so a report that fails leaves the one before it whole, and
 // a link at `folder` is replaced, not followed. Leaves `folder` alone when

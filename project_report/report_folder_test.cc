@@ -52,7 +52,7 @@ TEST_F(ProjectReport, WritesEveryPlotAndTableThenThePage) {
   const ReportOutcome outcome = writeProjectReport(records, request, folder);
   ASSERT_TRUE(outcome.ok()) << outcome.failedPath;
   EXPECT_EQ(outcome.plots, 6u + 4u);
-  EXPECT_EQ(outcome.tables, 4u + 2u);
+  EXPECT_EQ(outcome.tables, 5u + 2u);
   const std::set<std::string> files = expectedFiles();
   EXPECT_EQ(filesUnder(folder), files);
   for (const std::string& file : files) EXPECT_GT(fs::file_size(folder / file), 0u) << file;

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "project_report/project_charts.h"
+#include "curves/item_parameters.h"
+#include "project/project_file.h"
+#include "project_report/report_page.h"
+
+namespace marlowen {
+
+// The report as a PDF document on A4 pages: a title page with the test's
+// titles, the project, the analysis settings and the reference values; the
+// items table on a page of its own; the plots of the whole test; then each
+// item from a new page, its plots and its options table. Plots are drawn as
+// vectors, scaled to the page's width; every page carries its number ("3 of
+// 18") at the foot, and the outline leads to the settings, the items table,
+// the whole test and each item. `charts` are projectCharts of `records`;
+// `context` gives the project's name, the scale and the generator (its
+// figures are not used). Needs a QGuiApplication (see offscreen_gui.h).
+// Empty when the document could not be made.
+std::string reportPdf(const ProjectRecords& records, const std::vector<ReportChart>& charts,
+                      std::span<const ItemLogistic> logistics, const PageContext& context);
+
+}  // namespace marlowen
