@@ -39,7 +39,7 @@ struct BatchWork {
   ProjectAccess projectAccess = ProjectAccess::readWrite;
   // The result files the work wrote for a finished project, which the run
   // passes on to RunInterface::projectDone; none when empty.
-  std::function<std::vector<std::string>(const ProjectSet&)> resultFiles;
+  std::function<std::vector<std::string>(const ProjectSet&)> resultFiles = {};
   // Whether a list file that begins with the project identification text is
   // taken as a list that names itself alone.
   bool projectFileAsList = false;

@@ -16,10 +16,9 @@ std::string realText(double value);
 std::string fixedText(double value, int decimals);
 
 // `value` rounded to `digits` significant digits (at least 1) for reading:
-// fixed notation when the rounded value's decimal exponent is from -4 to 5,
-// whole numbers of more digits kept whole (0.0123, 1.23, -45.6, 12346),
-// otherwise a mantissa and an exponent (1.23e-05, 1.23e+06). Infinities and
-// NaN as above.
+// fixed notation when the rounded value's decimal exponent is from -4 to 5
+// (0.0123, 1.23, -45.6, 12300), otherwise a mantissa and an exponent
+// (1.23e-05, 1.23e+06). Infinities and NaN as above.
 std::string significantText(double value, int digits);
 
 // The shortest text that reads back as the same float (12, 0.1, -1.2345679,

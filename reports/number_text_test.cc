@@ -74,7 +74,7 @@ TEST(SignificantText, RoundsForReading) {
   const struct {
     double value;
     const char* text;
-  } cases[] = {{0.0123456, "0.0123"}, {1.23456, "1.23"}, {-45.6789, "-45.7"}, {12345.6, "12346"},
+  } cases[] = {{0.0123456, "0.0123"}, {1.23456, "1.23"}, {-45.6789, "-45.7"}, {12345.6, "12300"},
                {9.996, "10.0"}, {0.00099951, "0.00100"}, {1.5e-5, "1.50e-05"}, {-2.5e7, "-2.50e+07"},
                {0.0, "0"}, {-0.0004, "-0.000400"}, {1.0, "1.00"}};
   for (const auto& c : cases) EXPECT_EQ(significantText(c.value, 3), c.text) << c.value;

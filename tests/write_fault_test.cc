@@ -80,6 +80,11 @@ CompleteRun completeRun(int multipleChoice, int scale, int examinees,
 const std::string outQuestion = "Result File Check: Unable to write file a.out, do you want to continue?\n";
 const std::string prbQuestion = "Result File Check: Unable to write file a.prb, do you want to continue?\n";
 const std::string writeBackError = "Error: Unable to write project file a.qv\n";
+// What a finished run says after its end notice when it wrote `files`.
+std::string resultLines(const std::string& files) {
+  return "Result files of a.qv: " + files + "\nMake its report with: " +
+         (fs::path(MARLOWEN_BATCH_PROGRAM).parent_path() / "marlowen-report").string() + " a.qv\n";
+}
 
 TEST(WriteFault, ResultFileThatCannotBeCreated) {
   ProjectFolder folder(6, 3, 300);
@@ -87,7 +92,10 @@ TEST(WriteFault, ResultFileThatCannotBeCreated) {
 
   for (const std::vector<std::string>& answerNo : {std::vector<std::string>{"--no"}, {}}) {
     const testing::ChildResult stopped = folder.run(answerNo);
-    EXPECT_EQ(stopped.err, outQuestion);
+    EXPECT_EQ(stopped.err, answerNo.empty() ? outQuestion.substr(0, outQuestion.size() - 1) +
+                                                  " (answered No: no terminal to ask; --yes or --no answers this "
+                                                  "question)\n"
+                                            : outQuestion);
     EXPECT_EQ(stopped.exitStatus, 3);
     EXPECT_EQ(folder.file("a.qv"), folder.project);
     EXPECT_FALSE(folder.exists("a.prb"));
@@ -95,7 +103,7 @@ TEST(WriteFault, ResultFileThatCannotBeCreated) {
 
   const testing::ChildResult goneOn = folder.run({"--yes"});
   EXPECT_EQ(goneOn.err, outQuestion + "Finished: Analysis of data is finished, but these result files could "
-                                      "not be written: a.out\n");
+                                      "not be written: a.out\n" + resultLines("a.prb"));
   EXPECT_EQ(goneOn.exitStatus, 4);
   EXPECT_EQ(folder.file("a.qv"), completeRun(6, 3, 300).project);
   EXPECT_TRUE(folder.exists("a.prb"));
@@ -126,7 +134,8 @@ TEST(WriteFault, DiskFillsUpDuringTheResultFilesAndTheWriteBack) {
       {"inside the main result file", (outSize + prbSize) / 2, {"--yes"}, prbQuestion + writeBackError, 1, true,
        false, false},
       {"inside the write-back", projectSize - 1, {"--yes"}, writeBackError, 1, true, true, false},
-      {"the write-back just fits", projectSize, {"--yes"}, "Finished: Analysis of data is finished\n", 0, true,
+      {"the write-back just fits", projectSize, {"--yes"},
+       "Finished: Analysis of data is finished\n" + resultLines("a.out, a.prb"), 0, true,
        true, true},
   };
   for (const Case& c : cases) {
