@@ -22,6 +22,7 @@
 #include "project_report/report_folder.h"
 #include "project_report/report_layout.h"
 #include "project_report/report_page.h"
+#include "stats/answer_counts.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/headless_chromium.h"
 #include "tests/support/synthetic_project.h"
@@ -57,7 +58,8 @@ void wholeReport(benchmark::State& state) {
 BENCHMARK(wholeReport)->Unit(benchmark::kMillisecond)->Iterations(3)->MeasureProcessCPUTime()->UseRealTime();
 
 const Chart& optionChart() {
-  static const Chart chart = projectCharts(analysedProject(), DisplayScale::normal).at(6).chart;
+  static const ProjectRecords& records = analysedProject();
+  static const Chart chart = projectCharts(records, DisplayScale::normal, projectBinSizes(records.header)).at(6).chart;
   return chart;
 }
 

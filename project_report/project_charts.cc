@@ -7,7 +7,6 @@
 #include "project/project_items.h"
 #include "reports/project_text.h"
 #include "project_report/report_layout.h"
-#include "stats/answer_counts.h"
 
 namespace marlowen {
 namespace {
@@ -28,7 +27,7 @@ struct Frame {
   std::string subtitle;    // the test's title
   ScaleArrays axis;        // the scale on the horizontal axis
   DisplayScale axisScale;
-  std::vector<std::uint32_t> binSizes;  // examinees per display bin
+  std::vector<double> binAreas;  // the binned proportions' marker areas
 };
 
 Chart framedChart(const Frame& frame, std::string title, std::string yLabel, const ScaleArrays& axis,
@@ -67,7 +66,8 @@ ReportChart densityChart(const Frame& frame, const QVScale& header, DisplayScale
 // Each bin's examinees as a share of the largest bin's, the area of its
 // marker: a bin of few examinees shows as a small point, an empty one not at
 // all, so that a proportion of 0 or 1 out of a handful does not look certain.
-std::vector<double> binAreas(const std::vector<std::uint32_t>& binSizes) {
+std::vector<double> binAreas(std::span<const std::uint32_t> binSizes) {
+  if (binSizes.empty()) return {};
   const std::uint32_t largest = std::max(1u, *std::ranges::max_element(binSizes));
   std::vector<double> areas;
   areas.reserve(binSizes.size());
@@ -82,14 +82,13 @@ ReportChart optionChart(const Frame& frame, const ItemView& item, std::size_t in
   chart.y.low = 0.0;
   chart.y.high = 1.0;
   const std::vector<double> x = widened(frame.axis.points);
-  const std::vector<double> areas = binAreas(frame.binSizes);
   for (std::size_t o = 0; o < item.options.size(); ++o) {
     const QVOptions& option = item.options[o];
     const bool key = item.multipleChoice() && static_cast<int>(o) == item.key();
     chart.series.push_back({shownOptionName(labels, index, o, option.code) + (key ? ", right answer" : ""),
                             optionStyle(static_cast<int>(o), key), x,
                             fromThousandths(std::span(option.curve).first(frame.count)), x,
-                            fromThousandths(std::span(option.binnedCurve).first(frame.count)), areas});
+                            fromThousandths(std::span(option.binnedCurve).first(frame.count)), frame.binAreas});
   }
   chart.series.push_back(
       {"Lines: smoothed curves", {palette::grey, 1.8, Dash::solid, Marker::none}, {}, {}, {}, {}, {}});
@@ -124,18 +123,17 @@ ReportChart scoreChart(const Frame& frame, const ItemView& item, std::size_t ind
   return {stem + "-score", index, std::move(chart)};
 }
 
-Frame frameOf(const ProjectRecords& records, DisplayScale scale) {
+Frame frameOf(const ProjectRecords& records, DisplayScale scale, std::span<const std::uint32_t> binSizes) {
   const QVScale& header = records.header;
-  const auto count = static_cast<std::size_t>(header.displayCount);
-  return {count, displayText(header.titleLine1), scaleArrays(header, scale), scale,
-          displayBinSizes(std::span(header.normalPoints).first(count), header.subjectCount)};
+  return {static_cast<std::size_t>(header.displayCount), displayText(header.titleLine1), scaleArrays(header, scale),
+          scale, binAreas(binSizes)};
 }
 
 }  // namespace
 
 std::vector<ReportChart> testCharts(const ProjectRecords& records, DisplayScale scale) {
   const QVScale& header = records.header;
-  const Frame frame = frameOf(records, scale);
+  const Frame frame = frameOf(records, scale, {});
   const auto information = std::span(header.testInformation);
 
   std::vector<ReportChart> charts;
@@ -155,8 +153,9 @@ std::vector<ReportChart> testCharts(const ProjectRecords& records, DisplayScale 
 }
 
 std::vector<ReportChart> itemCharts(const ProjectRecords& records, const ProjectItems& items, DisplayScale scale,
-                                    std::size_t item, const ShownLabels& labels) {
-  const Frame frame = frameOf(records, scale);
+                                    std::span<const std::uint32_t> binSizes, std::size_t item,
+                                    const ShownLabels& labels) {
+  const Frame frame = frameOf(records, scale, binSizes);
   const std::string stem = itemStem(item, items.size());
   std::vector<ReportChart> charts;
   if (!items[item].options.empty()) charts.push_back(optionChart(frame, items[item], item, stem, labels));
@@ -164,12 +163,15 @@ std::vector<ReportChart> itemCharts(const ProjectRecords& records, const Project
   return charts;
 }
 
-std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale, const ShownLabels* labels) {
+std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale,
+                                       std::span<const std::uint32_t> binSizes, const ShownLabels* labels) {
   const ProjectItems items(records.items, records.options);
   const ShownLabels shown = labels ? *labels : shownLabels(items, nullptr);
   std::vector<ReportChart> charts = testCharts(records, scale);
   for (std::size_t i = 0; i < items.size(); ++i) {
-    for (ReportChart& chart : itemCharts(records, items, scale, i, shown)) charts.push_back(std::move(chart));
+    for (ReportChart& chart : itemCharts(records, items, scale, binSizes, i, shown)) {
+      charts.push_back(std::move(chart));
+    }
   }
   return charts;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,18 +31,23 @@ struct ReportChart {
 // ("item-NNN-..."): its option curves ("-options": smoothed curves as lines,
 // binned proportions as markers, the right answer black and thick), unless
 // it has no options, and its expected score with a band of two standard
-// errors either side ("-score"). Items and options are named by `labels`
-// when given, by the project's own labels otherwise. Requires `records` as
-// reading a project file accepts them.
+// errors either side ("-score"). `binSizes` are the examinees of each
+// display bin (projectBinSizes), which size the binned proportions' markers.
+// Items and options are named by `labels` when given, by the project's own
+// labels otherwise. Requires `records` as reading a project file accepts
+// them.
 std::vector<ReportChart> projectCharts(const ProjectRecords& records, DisplayScale scale,
+                                       std::span<const std::uint32_t> binSizes,
                                        const ShownLabels* labels = nullptr);
 
 // The first part of projectCharts: the plots of the whole test.
 std::vector<ReportChart> testCharts(const ProjectRecords& records, DisplayScale scale);
 
 // The plots projectCharts has of item `item` (from 0) of `items`, the view of
-// the items of `records`, named by `labels` (shownLabels of `items`).
+// the items of `records`, named by `labels` (shownLabels of `items`), the
+// markers sized by `binSizes` (projectBinSizes).
 std::vector<ReportChart> itemCharts(const ProjectRecords& records, const ProjectItems& items, DisplayScale scale,
-                                    std::size_t item, const ShownLabels& labels);
+                                    std::span<const std::uint32_t> binSizes, std::size_t item,
+                                    const ShownLabels& labels);
 
 }  // namespace marlowen

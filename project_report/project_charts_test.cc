@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "plots/chart_style.h"
+#include "stats/answer_counts.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {
@@ -24,6 +25,10 @@ class ProjectCharts : public ::testing::Test {
   ProjectRecords records = testing::resultRecords(
       {testing::multipleChoiceItem(3, 1), testing::scaleItem(4), testing::scaleItem(0)}, n);
 
+  std::vector<ReportChart> chartsOver(DisplayScale scale) const {
+    return projectCharts(records, scale, projectBinSizes(records.header));
+  }
+
   static const ReportChart& named(const std::vector<ReportChart>& charts, const std::string& stem) {
     for (const ReportChart& chart : charts) {
       if (chart.stem == stem) return chart;
@@ -35,7 +40,7 @@ class ProjectCharts : public ::testing::Test {
 TEST_F(ProjectCharts, TheTestFirstThenEachItem) {
   std::vector<std::string> stems;
   std::vector<std::optional<std::size_t>> items;
-  for (const ReportChart& chart : projectCharts(records, DisplayScale::normal)) {
+  for (const ReportChart& chart : chartsOver(DisplayScale::normal)) {
     stems.push_back(chart.stem);
     items.push_back(chart.item);
   }
@@ -62,7 +67,7 @@ TEST_F(ProjectCharts, ChosenScaleOnTheHorizontalAxis) {
       {DisplayScale::arcLength, header.arcLengthPoints, header.arcLengthReference, "Arc length"},
   };
   for (const auto& c : cases) {
-    const auto charts = projectCharts(records, c.scale);
+    const auto charts = chartsOver(c.scale);
     for (const char* stem : {"expected-total", "information-expected-score", "item-001-options", "item-002-score"}) {
       const Chart& chart = named(charts, stem).chart;
       EXPECT_EQ(chart.x.label, c.label) << stem;
@@ -75,7 +80,7 @@ TEST_F(ProjectCharts, ChosenScaleOnTheHorizontalAxis) {
     EXPECT_EQ(density.series.front().y, firstValues(header.arcLengthDensity));
     EXPECT_EQ(density.xMarks, firstValues(header.arcLengthReference, 5));
   }
-  const auto charts = projectCharts(records, DisplayScale::normal);
+  const auto charts = chartsOver(DisplayScale::normal);
   EXPECT_EQ(named(charts, "information-normal").chart.series.front().y, firstValues(header.testInformation));
   EXPECT_EQ(named(charts, "information-expected-score").chart.series.front().y,
             std::vector<double>(header.testInformation.begin() + n, header.testInformation.begin() + 2 * n));
@@ -83,7 +88,7 @@ TEST_F(ProjectCharts, ChosenScaleOnTheHorizontalAxis) {
 }
 
 TEST_F(ProjectCharts, OptionCurvesAsProportions) {
-  const Chart chart = named(projectCharts(records, DisplayScale::normal), "item-001-options").chart;
+  const Chart chart = named(chartsOver(DisplayScale::normal), "item-001-options").chart;
   ASSERT_EQ(chart.series.size(), 3u + 2u);  // the options, then two legend notes
   for (std::size_t o = 0; o < 3; ++o) {
     const QVOptions& option = records.options[o];
@@ -109,7 +114,7 @@ TEST_F(ProjectCharts, OptionCurvesAsProportions) {
 // multiple-choice item, whose score nears 1 at the top, 0 to 3 for the scale
 // item.
 TEST_F(ProjectCharts, ExpectedItemScoreWithTwoStandardErrors) {
-  const auto charts = projectCharts(records, DisplayScale::normal);
+  const auto charts = chartsOver(DisplayScale::normal);
   for (const auto& [stem, itemIndex, highest] : {std::tuple{"item-001-score", 0, 1.0}, {"item-002-score", 1, 3.0}}) {
     const Chart& chart = named(charts, stem).chart;
     const QVItems& item = records.items[static_cast<std::size_t>(itemIndex)];
@@ -135,7 +140,7 @@ TEST_F(ProjectCharts, ExpectedItemScoreWithTwoStandardErrors) {
 // Marker areas follow the examinees of each bin, the same for every option;
 // the dotted lines say what they mark.
 TEST_F(ProjectCharts, BinnedProportionsBySizeAndNamedReferences) {
-  const auto charts = projectCharts(records, DisplayScale::expectedScore);
+  const auto charts = chartsOver(DisplayScale::expectedScore);
   const Chart& chart = named(charts, "item-001-options").chart;
   const std::vector<double>& areas = chart.series.front().pointArea;
   ASSERT_EQ(areas.size(), static_cast<std::size_t>(n));
@@ -145,7 +150,7 @@ TEST_F(ProjectCharts, BinnedProportionsBySizeAndNamedReferences) {
   EXPECT_EQ(areas.front(), areas.back());
   EXPECT_EQ(chart.series[1].pointArea, areas);
   EXPECT_EQ(chart.xMarksName, "Observed test score quantiles\n5, 25, 50, 75, 95%");
-  EXPECT_EQ(named(projectCharts(records, DisplayScale::normal), "density-arc-length").chart.xMarksName,
+  EXPECT_EQ(named(chartsOver(DisplayScale::normal), "density-arc-length").chart.xMarksName,
             "Arc length at the normal quantiles\n5, 25, 50, 75, 95%");
 }
 

@@ -24,6 +24,7 @@
 #include "project_report/report_page.h"
 #include "project_report/report_pdf.h"
 #include "project_report/report_tables.h"
+#include "stats/answer_counts.h"
 
 namespace marlowen {
 namespace {
@@ -110,7 +111,8 @@ class ReportWriter {
         making_(making),
         outcome_(outcome),
         labels_(shownLabels(ProjectItems(records.items, records.options),
-                            request.fullLabels.empty() ? nullptr : &request.fullLabels)) {}
+                            request.fullLabels.empty() ? nullptr : &request.fullLabels)),
+        binSizes_(projectBinSizes(records.header)) {}
 
   void write() {
     if (!makeFolder(plotsFolder) || !makeFolder(tablesFolder) || !write(reportMarkerName, markerText, false)) {
@@ -136,7 +138,7 @@ class ReportWriter {
       std::vector<ReportChart> charts;
       making_ = folder_ / plotsFolder;
       for (std::size_t i = first; i < end; ++i) {
-        for (ReportChart& chart : itemCharts(records_, items, request_.scale, i, labels_)) {
+        for (ReportChart& chart : itemCharts(records_, items, request_.scale, binSizes_, i, labels_)) {
           charts.push_back(std::move(chart));
         }
       }
@@ -152,7 +154,7 @@ class ReportWriter {
 
     making_ = folder_ / tablesFolder;
     const std::vector<ItemLogistic> logistics = threeParameterLogistics(records_);
-    std::vector<ReportFile> tables = reportTables(records_, logistics, &labels_);
+    std::vector<ReportFile> tables = reportTables(records_, logistics, binSizes_, &labels_);
     if (analysis) {
       tables.push_back(
           {"item-statistics.csv", itemStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)});
@@ -170,7 +172,7 @@ class ReportWriter {
 
     if (request_.pdf) {
       making_ = folder_ / reportPdfName;
-      std::vector<ReportChart> charts = projectCharts(records_, request_.scale, &labels_);
+      std::vector<ReportChart> charts = projectCharts(records_, request_.scale, binSizes_, &labels_);
       if (analysis) charts.push_back(scoreChart(*analysis));
       write(reportPdfName, reportPdf(records_, charts, logistics, context({}, false, nullptr)), true);
     }
@@ -243,6 +245,7 @@ class ReportWriter {
   fs::path& making_;
   ReportOutcome& outcome_;
   const ShownLabels labels_;  // the names of items and options on every plot, table and page
+  const std::vector<std::uint32_t> binSizes_;  // the examinees of each display bin, for plots and tables
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "project_report/project_charts.h"
 #include "project_report/report_tables.h"
+#include "stats/answer_counts.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/result_records.h"
 
@@ -39,11 +40,14 @@ class ProjectReport : public ::testing::Test {
 
   std::set<std::string> expectedFiles() const {
     std::set<std::string> files = {"index.html", ".marlowen-report"};
-    for (const ReportChart& chart : projectCharts(records, request.scale)) {
+    for (const ReportChart& chart : projectCharts(records, request.scale, projectBinSizes(records.header))) {
       files.insert("plots/" + chart.stem + ".svg");
       files.insert("plots/" + chart.stem + ".png");
     }
-    for (const ReportFile& table : reportTables(records, threeParameterLogistics(records))) files.insert("tables/" + table.name);
+    for (const ReportFile& table :
+         reportTables(records, threeParameterLogistics(records), projectBinSizes(records.header))) {
+      files.insert("tables/" + table.name);
+    }
     return files;
   }
 };
@@ -186,7 +190,7 @@ TEST_F(ProjectReport, CopesWithOnePointAndValuesThatAreNotFinite) {
   ASSERT_TRUE(outcome.ok()) << outcome.failedPath;
   EXPECT_EQ(outcome.plots, 10u);
   const std::regex notFinite(R"(\b(points|d|x|y|width|height|transform)="[^"]*(nan|inf))", std::regex::icase);
-  for (const ReportChart& chart : projectCharts(records, request.scale)) {
+  for (const ReportChart& chart : projectCharts(records, request.scale, projectBinSizes(records.header))) {
     const std::string svg = testing::readFile(folder / "plots" / (chart.stem + ".svg"));
     QXmlStreamReader reader(QByteArray::fromStdString(svg));
     while (!reader.atEnd()) reader.readNext();

@@ -7,6 +7,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "project_report/pdf_outline.h"
+#include "stats/answer_counts.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {
@@ -41,14 +42,15 @@ ReadPdf readPdf(const std::string& bytes) {
 TEST(ReportPdf, PagesInOrderWithAnOutlineByItem) {
   const ProjectRecords records =
       testing::resultRecords({testing::multipleChoiceItem(3, 0), testing::scaleItem(2), testing::scaleItem(0)}, 21);
-  const std::vector<ReportChart> charts = projectCharts(records, DisplayScale::normal);
+  const std::vector<ReportChart> charts = projectCharts(records, DisplayScale::normal, projectBinSizes(records.header));
   const std::string pdf =
       reportPdf(records, charts, threeParameterLogistics(records), {"test.qv", DisplayScale::normal, "test 1", {}});
   ASSERT_TRUE(pdf.starts_with("%PDF-"));
   const ReadPdf read = readPdf(pdf);
   EXPECT_EQ(read.pages, 1u + 1u + 3u + 3u);
   const std::vector<std::pair<std::string, int>> expected = {
-      {"Analysis", 0}, {"Items", 1}, {"The whole test", 2}, {"Item 1: item", 5}, {"Item 2: item", 6}, {"Item 3: item", 7}};
+      {"Analysis", 0},     {"Items", 1},        {"The whole test", 2},
+      {"Item 1: item", 5}, {"Item 2: item", 6}, {"Item 3: item", 7}};
   ASSERT_EQ(read.outline.size(), expected.size());
   for (std::size_t k = 0; k < expected.size(); ++k) {
     EXPECT_EQ(read.outline[k].title, expected[k].first);
@@ -58,7 +60,8 @@ TEST(ReportPdf, PagesInOrderWithAnOutlineByItem) {
 
 TEST(PdfOutline, LeavesOutPagesTheDocumentLacksAndRefusesWhatIsNoPdf) {
   const ProjectRecords records = testing::resultRecords({testing::scaleItem(2)}, 5);
-  const std::string pdf = reportPdf(records, projectCharts(records, DisplayScale::normal),
+  const std::string pdf = reportPdf(records,
+                                    projectCharts(records, DisplayScale::normal, projectBinSizes(records.header)),
                                     threeParameterLogistics(records), {"t.qv", DisplayScale::normal, "t", {}});
   const ReadPdf read = readPdf(withOutline(pdf, {{"caf\xC3\xA9", 0}, {"beyond", 99}}));
   ASSERT_EQ(read.outline.size(), 1u);

@@ -10,7 +10,6 @@
 #include "reports/project_text.h"
 #include "project_report/report_layout.h"
 #include "reports/number_text.h"
-#include "stats/answer_counts.h"
 
 namespace marlowen {
 namespace {
@@ -100,10 +99,9 @@ std::string itemTable(const QVScale& header, const ItemView& item) {
 }
 
 // The curves as one long table: a row per option and display point.
-std::string curvesTable(const QVScale& header, const ProjectItems& items, const ShownLabels& labels) {
+std::string curvesTable(const QVScale& header, const ProjectItems& items, const ShownLabels& labels,
+                        std::span<const std::uint32_t> binSizes) {
   const auto count = static_cast<std::size_t>(header.displayCount);
-  const std::vector<std::uint32_t> binSizes =
-      displayBinSizes(std::span(header.normalPoints).first(count), header.subjectCount);
   std::string out;
   appendCsvRow(out, {"item", "item_label", "option", "option_label", "code", "display_value",
                      "standard_normal_score", "expected_total_score", "arc_length", "smoothed_probability",
@@ -155,7 +153,7 @@ std::string parametersTable(const ProjectItems& items, std::span<const ItemLogis
 }  // namespace
 
 std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
-                                     const ShownLabels* labels) {
+                                     std::span<const std::uint32_t> binSizes, const ShownLabels* labels) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
   const ShownLabels shown = labels ? *labels : shownLabels(items, nullptr);
@@ -164,7 +162,7 @@ std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<co
       {"references.csv", referencesTable(header)},
       {"test-information.csv", informationTable(header)},
       {"parameters.csv", parametersTable(items, logistics, shown)},
-      {"curves.csv", curvesTable(header, items, shown)},
+      {"curves.csv", curvesTable(header, items, shown, binSizes)},
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     tables.push_back({itemStem(i, items.size()) + ".csv", itemTable(header, items[i])});

@@ -35,13 +35,14 @@ struct ReportFile {
 //   display point: item, item_label, option, option_label, code,
 //   display_value, the point on the three scales, smoothed_probability and
 //   binned_proportion (the stored thousandths as the exact decimal), and
-//   examinees_in_bin (see displayBinSizes).
+//   examinees_in_bin, from `binSizes` (projectBinSizes).
 // "references.csv" gives each reference value's percent (5 to 95).
 // Every number is the stored value: integers as they are, reals as the
 // shortest text that reads back as the same 32-bit float. Texts are UTF-8;
 // the labels are `labels` when given, the project's own otherwise.
 // Requires `records` as reading a project file accepts them.
 std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                                     std::span<const std::uint32_t> binSizes,
                                      const ShownLabels* labels = nullptr);
 
 }  // namespace marlowen

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "reports/number_text.h"
+#include "stats/answer_counts.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/result_records.h"
 
@@ -59,7 +60,8 @@ std::uint32_t floatBits(float value) { return std::bit_cast<std::uint32_t>(value
 
 std::map<std::string, Table> tablesOf(const ProjectRecords& records) {
   std::map<std::string, Table> tables;
-  for (const ReportFile& file : reportTables(records, threeParameterLogistics(records))) {
+  for (const ReportFile& file :
+       reportTables(records, threeParameterLogistics(records), projectBinSizes(records.header))) {
     EXPECT_TRUE(tables.emplace(file.name, parseCsv(file.bytes)).second) << file.name;
   }
   return tables;

@@ -32,6 +32,11 @@ std::vector<std::uint32_t> displayBinSizes(std::span<const float> theta, int exa
   return sizes;
 }
 
+std::vector<std::uint32_t> projectBinSizes(const QVScale& header) {
+  const auto count = static_cast<std::size_t>(header.displayCount);
+  return displayBinSizes(std::span(header.normalPoints).first(count), header.subjectCount);
+}
+
 DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& items,
                         std::span<const std::uint8_t> bins, int binCount, AnswerCounts& result) {
   assert(responses.subjectCount() == bins.size() && responses.itemCount() == items.size());

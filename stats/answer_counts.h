@@ -21,6 +21,11 @@ std::vector<std::uint8_t> binExaminees(std::span<const float> theta,
 // AnswerCounts::binSize). Requires theta as binExaminees does.
 std::vector<std::uint32_t> displayBinSizes(std::span<const float> theta, int examinees);
 
+// displayBinSizes for an analysed project: over the first displayCount of
+// its stored standard-normal display values, with its number of examinees.
+// Requires `header` as reading a project file accepts it.
+std::vector<std::uint32_t> projectBinSizes(const QVScale& header);
+
 // How many examinees of each display bin gave each item's option codes,
 // counted in one pass over the response data.
 class AnswerCounts {
