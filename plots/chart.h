@@ -32,7 +32,7 @@ struct Series {
   SeriesStyle style;
   std::vector<double> x, y;            // the line, as long as each other
   std::vector<double> pointX, pointY;  // the markers, as long as each other
-  std::vector<double> pointArea;       // empty, or as long as pointX
+  std::vector<double> pointArea = {};  // empty, or as long as pointX
 };
 
 // A shaded band between `lower` and `upper` over `x` (all three as long).

@@ -25,4 +25,8 @@ std::string chartSvg(const Chart& chart);
 // A PNG image of `chart`, chartWidth x chartHeight pixels, opaque.
 std::string chartPng(const Chart& chart);
 
+// A PDF document of `charts`, one A4 landscape page each in the given order,
+// with `title` as the document's title.
+std::string chartsPdf(const std::vector<const Chart*>& charts, const std::string& title);
+
 }  // namespace marlowen

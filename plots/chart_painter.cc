@@ -140,6 +140,10 @@ class Layout {
   }
 
   double scale() const { return scale_; }
+  // The height of a legend entry: a row, and less for each further line.
+  double entryHeight(const LegendEntry& entry) const {
+    return legendRow * (1 + continuationRow * static_cast<double>(entryLines(entry).size() - 1));
+  }
   double px(double x) const { return plot.left() + (x - xAxis.low) / (xAxis.high - xAxis.low) * plot.width(); }
   double py(double y) const { return plot.bottom() - (y - yAxis.low) / (yAxis.high - yAxis.low) * plot.height(); }
 
@@ -213,7 +217,9 @@ class Layout {
   // while its rows do not fit; returns its width.
   double layOutLegend(double top, double bottom) {
     double rows = 0;  // an entry's further lines take rows of their own, closer together
-    for (const LegendEntry& entry : legend) rows += 1 + continuationRow * static_cast<double>(entryLines(entry).size() - 1);
+    for (const LegendEntry& entry : legend) {
+      rows += 1 + continuationRow * static_cast<double>(entryLines(entry).size() - 1);
+    }
     double pixels = 13 * scale_;
     for (;;) {
       legendFont = chartFont(pixels);
@@ -449,7 +455,7 @@ void drawLegend(QPainter& painter, const Layout& layout) {
       painter.drawText(QRectF(textLeft, lineTop, textWidth, layout.legendRow), Qt::AlignLeft | Qt::AlignVCenter,
                        metrics.elidedText(lines[k], Qt::ElideRight, textWidth));
     }
-    top += layout.legendRow * (1 + Layout::continuationRow * static_cast<double>(lines.size() - 1));
+    top += layout.entryHeight(entry);
   }
 }
 
@@ -474,12 +480,14 @@ void paintChart(QPainter& painter, const Chart& chart, const QRectF& area) {
 ChartGeometry chartGeometry(const Chart& chart, const QRectF& area) {
   const Layout layout(chart, area);
   ChartGeometry geometry{layout.plot, layout.xAxis.low, layout.xAxis.high, layout.yAxis.low, layout.yAxis.high, {}};
-  for (std::size_t k = 0; k < layout.legend.size(); ++k) {
-    const QRectF row(layout.legendArea.left(), layout.legendArea.top() + layout.legendRow * static_cast<double>(k),
-                     layout.legendArea.width(), layout.legendRow);
+  double top = layout.legendArea.top();
+  for (const LegendEntry& entry : layout.legend) {
+    const double height = layout.entryHeight(entry);
+    const QRectF row(layout.legendArea.left(), top, layout.legendArea.width(), height);
+    top += height;
     std::optional<std::size_t> series;
-    if (const auto* entry = std::get_if<const Series*>(&layout.legend[k])) {
-      series = static_cast<std::size_t>(*entry - chart.series.data());
+    if (const auto* drawn = std::get_if<const Series*>(&entry)) {
+      series = static_cast<std::size_t>(*drawn - chart.series.data());
     }
     geometry.legend.push_back({row, series});
   }

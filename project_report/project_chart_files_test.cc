@@ -136,5 +136,16 @@ TEST_F(ChartFiles, PngIsAPictureOfTheChart) {
   EXPECT_GT(blue, 100) << "the first option's curve";
 }
 
+TEST_F(ChartFiles, PdfHasAPagePerChart) {
+  std::vector<const Chart*> pages;
+  for (const ReportChart& chart : charts) pages.push_back(&chart.chart);
+  const std::string pdf = chartsPdf(pages, "Synthetic test");
+  ASSERT_TRUE(pdf.starts_with("%PDF-"));
+  const std::regex page(R"(/Type\s*/Page[^s])");
+  EXPECT_EQ(static_cast<std::size_t>(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page),
+                                                   std::sregex_iterator())),
+            charts.size());
+}
+
 }  // namespace
 }  // namespace marlowen

@@ -25,6 +25,7 @@
 #include "project_report/report_folder.h"
 #include "project_report/report_layout.h"
 #include "reports/text_file.h"
+#include "stats/answer_counts.h"
 #include "ui/chart_view.h"
 #include "ui/message_box.h"
 
@@ -119,7 +120,7 @@ ResultsWindow::ResultsWindow(std::string path, ProjectRecords records, QWidget* 
   setCentralWidget(splitter);
   resize(listWidth + plotWidth + 20, 680);
 
-  charts_ = projectCharts(records_, scale_);
+  charts_ = projectCharts(records_, scale_, projectBinSizes(records_.header));
   connect(itemList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
     if (!current) return;
     const int data = current->data(0, Qt::UserRole).toInt();
@@ -159,7 +160,7 @@ void ResultsWindow::select(std::optional<std::size_t> item) {
 void ResultsWindow::chooseScale(DisplayScale scale) {
   if (scale == scale_) return;
   scale_ = scale;
-  charts_ = projectCharts(records_, scale_);
+  charts_ = projectCharts(records_, scale_, projectBinSizes(records_.header));
   showPlot();
 }
 
