@@ -117,23 +117,4 @@ std::string chartsPdf(const std::vector<const Chart*>& charts, const std::string
   return bytesOf(buffer);
 }
 
-std::string chartsPdf(const std::vector<const Chart*>& charts, const std::string& title) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setTitle(QString::fromStdString(title));
-  writer.setCreator(QStringLiteral("marlowen-report"));
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(12, 12, 12, 12),
-                                   QPageLayout::Millimeter));
-  writer.setResolution(96);
-  QPainter painter(&writer);
-  const QRectF page(0, 0, writer.width(), writer.height());
-  for (std::size_t k = 0; k < charts.size(); ++k) {
-    if (k > 0) writer.newPage();
-    paintChart(painter, *charts[k], page);
-  }
-  painter.end();
-  return bytesOf(buffer);
-}
-
 }  // namespace marlowen
