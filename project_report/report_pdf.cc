@@ -9,6 +9,7 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "plots/chart_files.h"
@@ -169,9 +170,14 @@ std::string reportPdf(const ProjectRecords& records, const std::vector<ReportCha
   const std::string title1 = displayText(header.titleLine1);
   const std::string title = title1.empty() ? context.projectName : title1;
 
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
+  // The buffer, the writer and the painter are left behind, not destroyed,
+  // when memory runs out while drawing: destroying an active painter ends the
+  // document, which needs memory again, inside a destructor. The program
+  // ends soon after such a failure (see ReportOutcome::guiUnsettled).
+  auto buffer = std::make_unique<QBuffer>();
+  buffer->open(QIODevice::WriteOnly);
+  auto ownedWriter = std::make_unique<QPdfWriter>(buffer.get());
+  QPdfWriter& writer = *ownedWriter;
   writer.setTitle(QString::fromStdString(title));
   writer.setCreator(QString::fromStdString(context.generator));
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 12),
@@ -202,10 +208,17 @@ std::string reportPdf(const ProjectRecords& records, const std::vector<ReportCha
   }
 
   const int pageCount = flow.layOut();
-  QPainter painter(&writer);
-  flow.draw(painter, writer, pageCount);
-  if (!painter.end()) return {};
-  return withOutline(buffer.data().toStdString(), flow.bookmarks());
+  auto painter = std::make_unique<QPainter>(&writer);
+  try {
+    flow.draw(*painter, writer, pageCount);
+    if (!painter->end()) return {};
+  } catch (const std::bad_alloc&) {
+    static_cast<void>(painter.release());
+    static_cast<void>(ownedWriter.release());
+    static_cast<void>(buffer.release());
+    throw;
+  }
+  return withOutline(buffer->data().toStdString(), flow.bookmarks());
 }
 
 }  // namespace marlowen
