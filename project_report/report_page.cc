@@ -218,19 +218,18 @@ std::string pageEnd(const PageContext& context, std::string_view script) {
          "</body>\n</html>\n";
 }
 
-// The item analysis the page shows: the context's, or none with the reason.
-const ItemReport& shownItemReport(const PageContext& context) {
-  static const ItemReport noStatistics = [] {
-    ItemReport report;
-    report.missing = "the report was made without the answers";
-    return report;
-  }();
-  return context.itemReport ? *context.itemReport : noStatistics;
-}
-
 }  // namespace
 
 std::string itemPageName(std::size_t item, std::size_t itemCount) { return itemStem(item, itemCount) + ".html"; }
+
+const ItemReport& shownItemReport(const PageContext& context) {
+  static const ItemReport noStatistics = [] {
+    ItemReport none;
+    none.missing = "the report was made without the answers";
+    return none;
+  }();
+  return context.itemReport ? *context.itemReport : noStatistics;
+}
 
 std::string settingsHtml(const ProjectRecords& records, const PageContext& context) {
   return settingsSection(records, context);

@@ -69,6 +69,11 @@ std::string itemPageName(std::size_t item, std::size_t itemCount);
 // The labels the page shows: those of `context`, the project's own without.
 ShownLabels pageLabels(const ProjectRecords& records, const PageContext& context);
 
+// The item analysis the page shows: `context.itemReport`, or, without one,
+// a report of none that says the answers were not given. Lives as long as
+// `context.itemReport` does.
+const ItemReport& shownItemReport(const PageContext& context);
+
 // Pieces of the page as HTML fragments, for a report laid out on pages of
 // its own (the PDF): the analysis settings with the reference values, the
 // items table with the item analysis of `report`, and the options table of

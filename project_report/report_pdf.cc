@@ -15,8 +15,10 @@
 #include "plots/chart_files.h"
 #include "plots/chart_painter.h"
 #include "project/project_items.h"
+#include "project_report/html_text.h"
+#include "project_report/item_statistics_html.h"
 #include "project_report/pdf_outline.h"
-#include "project_report/project_text.h"
+#include "reports/project_text.h"
 
 namespace marlowen {
 namespace {
@@ -191,7 +193,8 @@ std::string reportPdf(const ProjectRecords& records, const std::vector<ReportCha
   first += settingsHtml(records, context);
   first += "<p>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) + ".</p>\n";
   flow.html(first, false, "Analysis");
-  flow.html(itemsHtml(records, logistics), true, "Items");
+  const ItemReport& report = shownItemReport(context);
+  flow.html(testSummaryHtml(report, "") + itemsHtml(records, logistics, report), true, "Items");
 
   const ProjectItems items(records.items, records.options);
   flow.html(heading("The whole test"), true, "The whole test");
@@ -204,7 +207,7 @@ std::string reportPdf(const ProjectRecords& records, const std::vector<ReportCha
     for (const ReportChart& chart : charts) {
       if (chart.item == i) flow.chart(chart.chart);
     }
-    flow.html(optionsHtml(records, i));
+    flow.html(itemAnswersHtml(report, items[i], i) + optionsHtml(records, i));
   }
 
   const int pageCount = flow.layOut();

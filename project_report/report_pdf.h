@@ -13,13 +13,15 @@ namespace marlowen {
 
 // The report as a PDF document on A4 pages: a title page with the test's
 // titles, the project, the analysis settings and the reference values; the
-// items table on a page of its own; the plots of the whole test; then each
-// item from a new page, its plots and its options table. Plots are drawn as
+// test score's statistics and the items table from a page of their own; the
+// plots of the whole test (the observed scores among them when `charts`
+// hold that plot); then each item from a new page, its plots, its answers'
+// statistics and its options table. Plots are drawn as
 // vectors, scaled to the page's width; every page carries its number ("3 of
 // 18") at the foot, and the outline leads to the settings, the items table,
 // the whole test and each item. `charts` are projectCharts of `records`;
-// `context` gives the project's name, the scale and the generator (its
-// figures are not used). Needs a QGuiApplication (see offscreen_gui.h).
+// `context` gives the project's name, the scale, the generator and the item
+// analysis (its figures are not used). Needs a QGuiApplication (see offscreen_gui.h).
 // Empty when the document could not be made.
 std::string reportPdf(const ProjectRecords& records, const std::vector<ReportChart>& charts,
                       std::span<const ItemLogistic> logistics, const PageContext& context);
