@@ -19,7 +19,7 @@ TEST(BatchProgram, ExitStatusAndStreams) {
   } cases[] = {
       {{"--smoothing", "x", "list.txt"}, exitUsage, "marlowen-batch: "},
       {{"--no", "/nonexistent/list.txt"}, exitCancelled,
-       "Input file error: Unable to open file /nonexistent/list.txt\n"},
+       "Input file error: Unable to open file /nonexistent/list.txt (looked for in /nonexistent)\n"},
   };
   for (const auto& c : cases) {
     std::istringstream in;

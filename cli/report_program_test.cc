@@ -198,9 +198,10 @@ TEST(ReportProgram, ShowsTheFullLabelsOfTheLabelsTable) {
   EXPECT_EQ(testing::readFile(folder / "index.html").find("Reason 5"), std::string::npos);
 }
 
-// The shipped example, analysed: a title page, the items table, the six
-// plots of the whole test two to a page, then the 13 tasks a page each; the
-// outline leads to every task's page.
+// The shipped example, analysed: a title page, the test score's statistics
+// and the items table on two pages, the seven plots of the whole test two to
+// a page, then the 13 tasks two pages each (plots, then answers and
+// options); the outline leads to every task's first page.
 TEST(ReportProgram, PdfOfTheShippedExample) {
   const testing::TempDir dir;
   for (const auto& entry : fs::directory_iterator(fs::path(MARLOWEN_SOURCE_DIR) / "examples" / "mathexam")) {
@@ -221,7 +222,7 @@ TEST(ReportProgram, PdfOfTheShippedExample) {
   QPDF pdf;
   pdf.processMemoryFile("report.pdf", bytes.data(), bytes.size());
   const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-  EXPECT_EQ(pages.size(), 1u + 1u + 3u + 13u);
+  EXPECT_EQ(pages.size(), 1u + 2u + 4u + 2u * 13u);
   std::vector<std::pair<std::string, int>> outline;
   for (QPDFOutlineObjectHelper& entry : QPDFOutlineDocumentHelper(pdf).getTopLevelOutlines()) {
     int page = -1;
@@ -234,11 +235,11 @@ TEST(ReportProgram, PdfOfTheShippedExample) {
   using Entry = std::pair<std::string, int>;
   EXPECT_EQ(outline[0], Entry("Analysis", 0));
   EXPECT_EQ(outline[1], Entry("Items", 1));
-  EXPECT_EQ(outline[2], Entry("The whole test", 2));
+  EXPECT_EQ(outline[2], Entry("The whole test", 3));
   for (int task = 1; task <= 13; ++task) {
     EXPECT_TRUE(outline[static_cast<std::size_t>(2 + task)].first.starts_with("Item " + std::to_string(task) + ":"))
         << outline[static_cast<std::size_t>(2 + task)].first;
-    EXPECT_EQ(outline[static_cast<std::size_t>(2 + task)].second, 4 + task);
+    EXPECT_EQ(outline[static_cast<std::size_t>(2 + task)].second, 5 + 2 * task);
   }
 }
 

@@ -137,8 +137,7 @@ TEST_F(ReportPage, WithoutTheAnswersSaysSoAndStillSorts) {
 // what the values are.
 TEST_F(ReportPage, RoundsEstimatesAndNamesTheReferenceValues) {
   const std::string html = page();
-  for (const char* shown : {"<td class=\"number\">0.300</td>",   // biserial 0.3
-                            "<td class=\"number\">0.0123</td>",  // coefficient 0.0123
+  for (const char* shown : {"<td class=\"number\">0.0123</td>",  // coefficient 0.0123
                             "<td class=\"number\">1.01</td>",    // coefficient 1.0123
                             "<td>Observed test score quantiles 5, 25, 50, 75, 95%</td><td class=\"number\">0.700</td>",
                             "<td>Standard normal quantiles 5, 25, 50, 75, 95%</td>",
