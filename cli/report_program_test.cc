@@ -173,10 +173,19 @@ TEST(ReportProgram, ShowsTheFullLabelsOfTheLabelsTable) {
   writeLabelsTable(table, texts);
   testing::writeFile(dir.file("maths-labels.csv"), table.str());
 
-  Ran ran = runProgram({project});
+  Ran ran = runProgram({project, "--pdf"});
   ASSERT_EQ(ran.status, exitFinished) << ran.err;
   EXPECT_EQ(ran.err, "");
   const fs::path folder = dir.path() / "maths-report";
+  const std::string pdfBytes = testing::readFile(folder / "report.pdf");
+  QPDF pdf;
+  pdf.processMemoryFile("report.pdf", pdfBytes.data(), pdfBytes.size());
+  std::vector<QPDFOutlineObjectHelper> outline = QPDFOutlineDocumentHelper(pdf).getTopLevelOutlines();
+  ASSERT_EQ(outline.size(), 3u + records.items.size());
+  EXPECT_EQ(outline[3 + 4].getTitle(), "Item 5: Reason 5: the task, in full");
+  EXPECT_NE(testing::readFile(folder / "tables" / "curves.csv")
+                .find(",\"Reason 2: the task, in full\",1,strongly agree with "),
+            std::string::npos);
   const std::string parameters = testing::readFile(folder / "tables" / "parameters.csv");
   EXPECT_NE(parameters.find("\"Reason 2: the task, in full\""), std::string::npos) << parameters.substr(0, 400);
   EXPECT_NE(parameters.find(",strongly agree with " + std::string(1, texts[1].options[0].code) + ","),

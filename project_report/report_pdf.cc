@@ -194,7 +194,8 @@ std::string reportPdf(const ProjectRecords& records, const std::vector<ReportCha
   first += "<p>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) + ".</p>\n";
   flow.html(first, false, "Analysis");
   const ItemReport& report = shownItemReport(context);
-  flow.html(testSummaryHtml(report, "") + itemsHtml(records, logistics, report), true, "Items");
+  const ShownLabels labels = pageLabels(records, context);
+  flow.html(testSummaryHtml(report, "") + itemsHtml(records, labels, logistics, report), true, "Items");
 
   const ProjectItems items(records.items, records.options);
   flow.html(heading("The whole test"), true, "The whole test");
@@ -202,12 +203,12 @@ std::string reportPdf(const ProjectRecords& records, const std::vector<ReportCha
     if (!chart.item) flow.chart(chart.chart);
   }
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string name = itemName(items[i].record->label, i);
+    const std::string name = shownItemName(labels, i);
     flow.html(heading(name), true, name);
     for (const ReportChart& chart : charts) {
       if (chart.item == i) flow.chart(chart.chart);
     }
-    flow.html(itemAnswersHtml(report, items[i], i) + optionsHtml(records, i));
+    flow.html(itemAnswersHtml(report, items[i], i, &labels) + optionsHtml(records, labels, i));
   }
 
   const int pageCount = flow.layOut();

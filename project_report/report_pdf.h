@@ -20,8 +20,8 @@ namespace marlowen {
 // vectors, scaled to the page's width; every page carries its number ("3 of
 // 18") at the foot, and the outline leads to the settings, the items table,
 // the whole test and each item. `charts` are projectCharts of `records`;
-// `context` gives the project's name, the scale, the generator and the item
-// analysis (its figures are not used). Needs a QGuiApplication (see offscreen_gui.h).
+// `context` gives the project's name, the scale, the generator, the item
+// analysis and the labels to show (its figures are not used). Needs a QGuiApplication (see offscreen_gui.h).
 // Empty when the document could not be made.
 std::string reportPdf(const ProjectRecords& records, const std::vector<ReportChart>& charts,
                       std::span<const ItemLogistic> logistics, const PageContext& context);
