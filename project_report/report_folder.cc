@@ -169,12 +169,18 @@ class ReportWriter {
     making_ = folder_ / reportPageName;
     const PageContext page = context(figures, itemPages, scoreDistribution ? &*scoreDistribution : nullptr);
     if (!write(reportPageName, reportPage(records_, logistics, page), false)) return;
+    figures = {};
+    scoreDistribution.reset();
 
     if (request_.pdf) {
+      // The PDF draws the plots anew, as vectors, each item's when it comes.
       making_ = folder_ / reportPdfName;
-      std::vector<ReportChart> charts = projectCharts(records_, request_.scale, binSizes_, &labels_);
-      if (analysis) charts.push_back(scoreChart(*analysis));
-      write(reportPdfName, reportPdf(records_, charts, logistics, context({}, false, nullptr)), true);
+      std::vector<ReportChart> wholeTest = testCharts(records_, request_.scale);
+      if (analysis) wholeTest.push_back(scoreChart(*analysis));
+      const ItemChartsOf chartsOf = [&](std::size_t item) {
+        return itemCharts(records_, items, request_.scale, binSizes_, item, labels_);
+      };
+      write(reportPdfName, reportPdf(records_, wholeTest, chartsOf, logistics, context({}, false, nullptr)), true);
     }
   }
 

@@ -34,140 +34,130 @@ td.number { text-align: right; }
 .subtitle { font-size: 12pt; color: #555555; }
 )";
 
-// One piece of the flow: a stretch of HTML or a plot, optionally starting a
-// page and giving a bookmark.
-struct Piece {
-  std::unique_ptr<QTextDocument> text;
-  const Chart* chart = nullptr;
-  bool newPage = false;
-  std::optional<std::string> bookmark;
-  // Where the layout put it.
-  int page = 0;
-  double top = 0;
-};
-
+// The report's pieces (stretches of HTML and plots) placed one below the
+// other on pages. A flow runs twice over the same pieces: first to lay them
+// out, which counts the pages and finds the bookmarks' pages, then to draw
+// them with every page's number ("3 of 18"). No piece is kept: each is laid
+// out and, in the second run, drawn when it comes, so that the report's size
+// does not weigh on memory beyond the piece at hand.
 class Flow {
  public:
+  static constexpr double footer = 22;  // below the page's flow, for its number
+
+  // A flow that lays pieces out on pages of `page` size for `device`.
   Flow(QPaintDevice& device, QSizeF page) : device_(device), page_(page) {}
 
+  // A flow that draws the same pieces with `painter` on `writer`'s pages, of
+  // which the first run counted `pageCount`.
+  Flow(QPainter& painter, QPdfWriter& writer, QSizeF page, int pageCount)
+      : device_(writer), page_(page), painter_(&painter), writer_(&writer), pageCount_(pageCount) {
+    drawPageNumber();
+  }
+
+  // A stretch of HTML, starting a page with `newPage`, leading the outline
+  // entry `bookmark` there. It goes below the piece before when it fits,
+  // otherwise on a new page; one longer than a page runs over as many pages
+  // as it needs, and the next piece starts a new page.
   void html(const std::string& html, bool newPage = false, std::optional<std::string> bookmark = {}) {
-    auto text = std::make_unique<QTextDocument>();
-    text->documentLayout()->setPaintDevice(&device_);
-    text->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    text->setDefaultStyleSheet(QString::fromUtf8(styleSheet.data(), static_cast<qsizetype>(styleSheet.size())));
-    text->setDocumentMargin(0);
-    text->setHtml(QString::fromStdString(html));
-    text->setTextWidth(page_.width());
-    pieces_.push_back({std::move(text), nullptr, newPage, std::move(bookmark)});
-  }
-
-  void chart(const Chart& chart) { pieces_.push_back({nullptr, &chart, false, std::nullopt}); }
-
-  // Places every piece: a piece goes below the one before when it fits,
-  // otherwise on a new page; a text longer than a page runs over as many
-  // pages as it needs, and the next piece starts a new page. Returns the
-  // number of pages.
-  int layOut() {
-    int page = 0;
-    double y = 0;
-    for (Piece& piece : pieces_) {
-      const double height = heightOf(piece);
-      if (y > 0 && (piece.newPage || y + height > page_.height())) {
-        ++page;
-        y = 0;
-      }
-      piece.page = page;
-      piece.top = y;
-      if (piece.text && height > page_.height()) {
-        piece.text->setPageSize(page_);
-        page += piece.text->pageCount() - 1;
-        y = page_.height();
-      } else {
-        y += height + gap;
-      }
+    QTextDocument text;
+    text.documentLayout()->setPaintDevice(&device_);
+    text.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    text.setDefaultStyleSheet(QString::fromUtf8(styleSheet.data(), static_cast<qsizetype>(styleSheet.size())));
+    text.setDocumentMargin(0);
+    text.setHtml(QString::fromStdString(html));
+    text.setTextWidth(page_.width());
+    const double height = text.documentLayout()->documentSize().height();
+    place(height, newPage);
+    if (bookmark) bookmarks_.push_back({std::move(*bookmark), pageIndex_});
+    if (height <= page_.height()) {
+      if (painter_) drawText(text, 0);
+      y_ += height + gap;
+      return;
     }
-    return page + 1;
+    text.setPageSize(page_);
+    const int pages = text.pageCount();
+    for (int k = 0; k < pages; ++k) {
+      if (k > 0) toPage(pageIndex_ + 1);
+      if (painter_) drawText(text, k);
+    }
+    y_ = page_.height();
   }
 
-  // Draws every piece on `painter`, whose device is the writer, page after
-  // page, with `pageCount` pages numbered at their foot.
-  void draw(QPainter& painter, QPdfWriter& writer, int pageCount) {
-    int page = 0;
-    drawPageNumber(painter, page, pageCount);
-    const auto toPage = [&](int target) {
-      while (page < target) {
-        writer.newPage();
-        drawPageNumber(painter, ++page, pageCount);
-      }
-    };
-    for (const Piece& piece : pieces_) {
-      toPage(piece.page);
-      if (piece.chart != nullptr) {
-        const QRectF area(0, piece.top, page_.width(), chartHeight());
-        painter.save();
-        painter.translate(area.topLeft());
-        painter.scale(area.width() / chartWidth, area.height() / marlowen::chartHeight);
-        paintChart(painter, *piece.chart, QRectF(0, 0, chartWidth, marlowen::chartHeight));
-        painter.restore();
-        continue;
-      }
-      const int pages = piece.text->pageSize().isValid() ? piece.text->pageCount() : 1;
-      for (int k = 0; k < pages; ++k) {
-        toPage(piece.page + k);
-        painter.save();
-        const double offset = k * page_.height();
-        painter.translate(0, piece.top - offset);
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(0, offset, page_.width(), page_.height());
-        piece.text->documentLayout()->draw(&painter, context);
-        painter.restore();
-      }
+  // A plot, the page's width at its own proportions, placed as html() places
+  // a stretch that fits.
+  void chart(const Chart& chart) {
+    const double height = page_.width() * chartHeight / chartWidth;
+    place(height, false);
+    if (painter_) {
+      painter_->save();
+      painter_->translate(0, y_);
+      painter_->scale(page_.width() / chartWidth, height / chartHeight);
+      paintChart(*painter_, chart, QRectF(0, 0, chartWidth, chartHeight));
+      painter_->restore();
     }
-    toPage(pageCount - 1);
+    y_ += height + gap;
   }
 
-  std::vector<PdfBookmark> bookmarks() const {
-    std::vector<PdfBookmark> marks;
-    for (const Piece& piece : pieces_) {
-      if (piece.bookmark) marks.push_back({*piece.bookmark, piece.page});
-    }
-    return marks;
-  }
+  // The pages so far, and the bookmarks so far with their pages.
+  int pageCount() const { return pageIndex_ + 1; }
+  const std::vector<PdfBookmark>& bookmarks() const { return bookmarks_; }
 
  private:
   static constexpr double gap = 8;  // between pieces
 
-  // A plot takes the page's width at its own proportions.
-  double chartHeight() const { return page_.width() * marlowen::chartHeight / chartWidth; }
-
-  double heightOf(const Piece& piece) const {
-    return piece.chart != nullptr ? chartHeight() : piece.text->documentLayout()->documentSize().height();
+  // Starts a new page for a piece of `height` when it must.
+  void place(double height, bool newPage) {
+    if (y_ > 0 && (newPage || y_ + height > page_.height())) toPage(pageIndex_ + 1);
   }
 
-  void drawPageNumber(QPainter& painter, int page, int pageCount) const {
-    painter.save();
-    painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
-    painter.setPen(QColor(0x55, 0x55, 0x55));
-    painter.drawText(QRectF(0, page_.height(), page_.width(), footer), Qt::AlignHCenter | Qt::AlignBottom,
-                     QStringLiteral("%1 of %2").arg(page + 1).arg(pageCount));
-    painter.restore();
+  void toPage(int page) {
+    while (pageIndex_ < page) {
+      ++pageIndex_;
+      if (painter_) {
+        writer_->newPage();
+        drawPageNumber();
+      }
+    }
+    y_ = 0;
   }
 
- public:
-  static constexpr double footer = 22;  // below the page's flow, for its number
+  // Draws page `k` (from 0) of `text`, which starts at the flow's place.
+  void drawText(const QTextDocument& text, int k) {
+    painter_->save();
+    const double offset = k * page_.height();
+    painter_->translate(0, y_ - offset);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, offset, page_.width(), page_.height());
+    text.documentLayout()->draw(painter_, context);
+    painter_->restore();
+  }
 
- private:
+  void drawPageNumber() {
+    painter_->save();
+    painter_->setFont(QFont(QStringLiteral("DejaVu Sans"), 8));
+    painter_->setPen(QColor(0x55, 0x55, 0x55));
+    painter_->drawText(QRectF(0, page_.height(), page_.width(), footer), Qt::AlignHCenter | Qt::AlignBottom,
+                       QStringLiteral("%1 of %2").arg(pageIndex_ + 1).arg(pageCount_));
+    painter_->restore();
+  }
+
   QPaintDevice& device_;
   QSizeF page_;
-  std::vector<Piece> pieces_;
+  QPainter* painter_ = nullptr;
+  QPdfWriter* writer_ = nullptr;
+  int pageCount_ = 0;
+  int pageIndex_ = 0;  // the page being filled, from 0
+  double y_ = 0;        // where on it the next piece goes
+  std::vector<PdfBookmark> bookmarks_;
 };
 
 std::string heading(const std::string& text) { return "<h2>" + escapedHtml(text) + "</h2>\n"; }
 
 }  // namespace
 
-std::string reportPdf(const ProjectRecords& records, const std::vector<ReportChart>& charts,
-                      std::span<const ItemLogistic> logistics, const PageContext& context) {
+std::string reportPdf(const ProjectRecords& records, std::span<const ReportChart> testCharts,
+                      const ItemChartsOf& itemCharts, std::span<const ItemLogistic> logistics,
+                      const PageContext& context) {
   const QVScale& header = records.header;
   const std::string title1 = displayText(header.titleLine1);
   const std::string title = title1.empty() ? context.projectName : title1;
@@ -185,36 +175,36 @@ std::string reportPdf(const ProjectRecords& records, const std::vector<ReportCha
   writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(18, 15, 18, 12),
                                    QPageLayout::Millimeter));
   writer.setResolution(96);
-  Flow flow(writer, QSizeF(writer.width(), writer.height() - Flow::footer));
+  const QSizeF page(writer.width(), writer.height() - Flow::footer);
 
-  std::string first = "<h1>" + escapedHtml(title) + "</h1>\n";
-  const std::string title2 = displayText(header.titleLine2);
-  if (!title2.empty()) first += "<p class=\"subtitle\">" + escapedHtml(title2) + "</p>\n";
-  first += settingsHtml(records, context);
-  first += "<p>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) + ".</p>\n";
-  flow.html(first, false, "Analysis");
   const ItemReport& report = shownItemReport(context);
   const ShownLabels labels = pageLabels(records, context);
-  flow.html(testSummaryHtml(report, "") + itemsHtml(records, labels, logistics, report), true, "Items");
-
   const ProjectItems items(records.items, records.options);
-  flow.html(heading("The whole test"), true, "The whole test");
-  for (const ReportChart& chart : charts) {
-    if (!chart.item) flow.chart(chart.chart);
-  }
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    const std::string name = shownItemName(labels, i);
-    flow.html(heading(name), true, name);
-    for (const ReportChart& chart : charts) {
-      if (chart.item == i) flow.chart(chart.chart);
+  const auto flowReport = [&](Flow& flow) {
+    std::string first = "<h1>" + escapedHtml(title) + "</h1>\n";
+    const std::string title2 = displayText(header.titleLine2);
+    if (!title2.empty()) first += "<p class=\"subtitle\">" + escapedHtml(title2) + "</p>\n";
+    first += settingsHtml(records, context);
+    first += "<p>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) +
+             ".</p>\n";
+    flow.html(first, false, "Analysis");
+    flow.html(testSummaryHtml(report, "") + itemsHtml(records, labels, logistics, report), true, "Items");
+    flow.html(heading("The whole test"), true, "The whole test");
+    for (const ReportChart& chart : testCharts) flow.chart(chart.chart);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const std::string name = shownItemName(labels, i);
+      flow.html(heading(name), true, name);
+      for (const ReportChart& chart : itemCharts(i)) flow.chart(chart.chart);
+      flow.html(itemAnswersHtml(report, items[i], i, &labels) + optionsHtml(records, labels, i));
     }
-    flow.html(itemAnswersHtml(report, items[i], i, &labels) + optionsHtml(records, labels, i));
-  }
+  };
 
-  const int pageCount = flow.layOut();
+  Flow layout(writer, page);
+  flowReport(layout);
   auto painter = std::make_unique<QPainter>(&writer);
   try {
-    flow.draw(*painter, writer, pageCount);
+    Flow drawn(*painter, writer, page, layout.pageCount());
+    flowReport(drawn);
     if (!painter->end()) return {};
   } catch (const std::bad_alloc&) {
     static_cast<void>(painter.release());
@@ -222,7 +212,7 @@ std::string reportPdf(const ProjectRecords& records, const std::vector<ReportCha
     static_cast<void>(buffer.release());
     throw;
   }
-  return withOutline(buffer->data().toStdString(), flow.bookmarks());
+  return withOutline(buffer->data().toStdString(), layout.bookmarks());
 }
 
 }  // namespace marlowen

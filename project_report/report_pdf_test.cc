@@ -37,14 +37,30 @@ ReadPdf readPdf(const std::string& bytes) {
   return read;
 }
 
+// The PDF of `records` with every plot of projectCharts.
+std::string pdfOf(const ProjectRecords& records, const PageContext& context) {
+  const std::vector<ReportChart> charts =
+      projectCharts(records, DisplayScale::normal, projectBinSizes(records.header));
+  std::vector<ReportChart> wholeTest;
+  for (const ReportChart& chart : charts) {
+    if (!chart.item) wholeTest.push_back(chart);
+  }
+  const ItemChartsOf itemCharts = [&](std::size_t item) {
+    std::vector<ReportChart> of;
+    for (const ReportChart& chart : charts) {
+      if (chart.item == item) of.push_back(chart);
+    }
+    return of;
+  };
+  return reportPdf(records, wholeTest, itemCharts, threeParameterLogistics(records), context);
+}
+
 // A title page, the items table, the whole test's six plots two to a page,
 // then each item from a page of its own.
 TEST(ReportPdf, PagesInOrderWithAnOutlineByItem) {
   const ProjectRecords records =
       testing::resultRecords({testing::multipleChoiceItem(3, 0), testing::scaleItem(2), testing::scaleItem(0)}, 21);
-  const std::vector<ReportChart> charts = projectCharts(records, DisplayScale::normal, projectBinSizes(records.header));
-  const std::string pdf =
-      reportPdf(records, charts, threeParameterLogistics(records), {"test.qv", DisplayScale::normal, "test 1", {}});
+  const std::string pdf = pdfOf(records, {"test.qv", DisplayScale::normal, "test 1", {}});
   ASSERT_TRUE(pdf.starts_with("%PDF-"));
   const ReadPdf read = readPdf(pdf);
   EXPECT_EQ(read.pages, 1u + 1u + 3u + 3u);
@@ -60,9 +76,7 @@ TEST(ReportPdf, PagesInOrderWithAnOutlineByItem) {
 
 TEST(PdfOutline, LeavesOutPagesTheDocumentLacksAndRefusesWhatIsNoPdf) {
   const ProjectRecords records = testing::resultRecords({testing::scaleItem(2)}, 5);
-  const std::string pdf = reportPdf(records,
-                                    projectCharts(records, DisplayScale::normal, projectBinSizes(records.header)),
-                                    threeParameterLogistics(records), {"t.qv", DisplayScale::normal, "t", {}});
+  const std::string pdf = pdfOf(records, {"t.qv", DisplayScale::normal, "t", {}});
   const ReadPdf read = readPdf(withOutline(pdf, {{"caf\xC3\xA9", 0}, {"beyond", 99}}));
   ASSERT_EQ(read.outline.size(), 1u);
   EXPECT_EQ(read.outline[0].title, "caf\xC3\xA9");
