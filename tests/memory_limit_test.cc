@@ -80,8 +80,10 @@ std::string lastLine(const std::string& text) {
 
 // marlowen-report on the shipped example, analysed, from a limit at which it
 // cannot finish (far enough above the one at which the system's libraries
-// themselves fail: the loader, fontconfig) up to one at which it finishes:
-// each run ends the one way or the other, cleanly.
+// themselves fail: the loader, fontconfig, which at 130 MB still crashes
+// now and then while it reads its configuration, the libraries of the PDF's
+// outline being mapped too) up to one at which it finishes: each run ends
+// the one way or the other, cleanly.
 TEST(MemoryLimit, ReportEndsWithAMessageOrInFull) {
   if (addressSanitizer) GTEST_SKIP() << noLimitUnderSanitizer;
   testing::TempDir dir;
@@ -93,7 +95,7 @@ TEST(MemoryLimit, ReportEndsWithAMessageOrInFull) {
 
   bool failedCleanly = false;
   bool finished = false;
-  for (std::uint64_t limit = 130 * megabyte; limit <= 370 * megabyte; limit += 80 * megabyte) {
+  for (std::uint64_t limit = 150 * megabyte; limit <= 370 * megabyte; limit += 80 * megabyte) {
     SCOPED_TRACE(std::to_string(limit / megabyte) + " MB");
     const std::string out = "report-" + std::to_string(limit / megabyte);
     const testing::ChildResult result =
