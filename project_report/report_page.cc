@@ -235,8 +235,10 @@ std::string settingsHtml(const ProjectRecords& records, const PageContext& conte
   return settingsSection(records, context);
 }
 
-ShownLabels pageLabels(const ProjectRecords& records, const PageContext& context) {
-  return context.labels ? *context.labels : shownLabels(ProjectItems(records.items, records.options), nullptr);
+const ShownLabels& pageLabels(const ProjectItems& items, const PageContext& context, ShownLabels& own) {
+  if (context.labels) return *context.labels;
+  own = shownLabels(items, nullptr);
+  return own;
 }
 
 std::string itemsHtml(const ProjectRecords& records, const ShownLabels& labels,
@@ -244,15 +246,16 @@ std::string itemsHtml(const ProjectRecords& records, const ShownLabels& labels,
   return itemsTable(ProjectItems(records.items, records.options), labels, logistics, report, false);
 }
 
-std::string optionsHtml(const ProjectRecords& records, const ShownLabels& labels, std::size_t item) {
-  return optionsTable(ProjectItems(records.items, records.options)[item], labels.options[item]);
+std::string optionsHtml(const ProjectItems& items, const ShownLabels& labels, std::size_t item) {
+  return optionsTable(items[item], labels.options[item]);
 }
 
 std::string reportPage(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
                        const PageContext& context) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
-  const ShownLabels labels = pageLabels(records, context);
+  ShownLabels own;
+  const ShownLabels& labels = pageLabels(items, context, own);
   const std::string title = pageTitle(records, context);
 
   std::string html = pageStart(title, title);
@@ -281,7 +284,8 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
 
 std::string itemPage(const ProjectRecords& records, const PageContext& context, std::size_t item) {
   const ProjectItems items(records.items, records.options);
-  const ShownLabels labels = pageLabels(records, context);
+  ShownLabels own;
+  const ShownLabels& labels = pageLabels(items, context, own);
   const std::string title = pageTitle(records, context);
   std::string html = pageStart(shownItemName(labels, item) + " \u2013 " + title, title);
   html += "<p>" + link(std::string(reportPageName), "All items and the whole test") + "</p>\n";

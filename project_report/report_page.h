@@ -7,6 +7,7 @@
 
 #include "curves/item_parameters.h"
 #include "project/project_file.h"
+#include "project/project_items.h"
 #include "project_report/display_scale.h"
 #include "project_report/item_report.h"
 #include "reports/project_text.h"
@@ -66,8 +67,9 @@ std::string itemPage(const ProjectRecords& records, const PageContext& context, 
 // report's page: "item-NNN.html" (see itemStem).
 std::string itemPageName(std::size_t item, std::size_t itemCount);
 
-// The labels the page shows: those of `context`, the project's own without.
-ShownLabels pageLabels(const ProjectRecords& records, const PageContext& context);
+// The labels the page shows: those of `context`, or without them the
+// project's own, which are made into `own`. `items` are the project's.
+const ShownLabels& pageLabels(const ProjectItems& items, const PageContext& context, ShownLabels& own);
 
 // The item analysis the page shows: `context.itemReport`, or, without one,
 // a report of none that says the answers were not given. Lives as long as
@@ -82,6 +84,6 @@ const ItemReport& shownItemReport(const PageContext& context);
 std::string settingsHtml(const ProjectRecords& records, const PageContext& context);
 std::string itemsHtml(const ProjectRecords& records, const ShownLabels& labels,
                       std::span<const ItemLogistic> logistics, const ItemReport& report);
-std::string optionsHtml(const ProjectRecords& records, const ShownLabels& labels, std::size_t item);
+std::string optionsHtml(const ProjectItems& items, const ShownLabels& labels, std::size_t item);
 
 }  // namespace marlowen

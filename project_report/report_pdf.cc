@@ -178,8 +178,9 @@ std::string reportPdf(const ProjectRecords& records, std::span<const ReportChart
   const QSizeF page(writer.width(), writer.height() - Flow::footer);
 
   const ItemReport& report = shownItemReport(context);
-  const ShownLabels labels = pageLabels(records, context);
   const ProjectItems items(records.items, records.options);
+  ShownLabels own;
+  const ShownLabels& labels = pageLabels(items, context, own);
   const auto flowReport = [&](Flow& flow) {
     std::string first = "<h1>" + escapedHtml(title) + "</h1>\n";
     const std::string title2 = displayText(header.titleLine2);
@@ -195,7 +196,7 @@ std::string reportPdf(const ProjectRecords& records, std::span<const ReportChart
       const std::string name = shownItemName(labels, i);
       flow.html(heading(name), true, name);
       for (const ReportChart& chart : itemCharts(i)) flow.chart(chart.chart);
-      flow.html(itemAnswersHtml(report, items[i], i, &labels) + optionsHtml(records, labels, i));
+      flow.html(itemAnswersHtml(report, items[i], i, &labels) + optionsHtml(items, labels, i));
     }
   };
 
