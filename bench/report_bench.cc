@@ -2,9 +2,9 @@
 // PNG, the tables and the page), and the two image formats of one item's
 // option plot on their own; the report of a 135-item questionnaire with its
 // sizes and the time Chromium takes to load it. Then marlowen-report itself
-// on projects of 1,000 and 10,000 items: its wall time and peak resident
-// memory, which should not grow with the number of items beyond the tables
-// (goal: under 300 MB).
+// on projects of 1,000 and 10,000 items, and with --pdf on 1,000: its wall
+// time and peak resident memory, which should not grow with the number of
+// items beyond the tables and the PDF document (goal: under 300 MB).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -125,9 +125,11 @@ void questionnaireReport(benchmark::State& state) {
 BENCHMARK(questionnaireReport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // marlowen-report on an analysed project of state.range(0) items (70 %
-// multiple choice) and 500 examinees, run as a child process.
+// multiple choice) and 500 examinees, run as a child process; with --pdf
+// when state.range(1) is 1.
 void reportProgramMemory(benchmark::State& state) {
   const int items = static_cast<int>(state.range(0));
+  const char* const pdf = state.range(1) == 1 ? "--pdf" : nullptr;
   const testing::TempDir dir;
   const std::string project = testing::writeAnalysedProject(
       dir.path(), "many", testing::mixedProject(items * 7 / 10, items - items * 7 / 10, 500, ""), 500);
@@ -137,7 +139,7 @@ void reportProgramMemory(benchmark::State& state) {
     if (child == 0) {
       const int quiet = ::open("/dev/null", O_WRONLY);
       ::dup2(quiet, STDOUT_FILENO);
-      ::execl(MARLOWEN_REPORT_PROGRAM, "marlowen-report", project.c_str(), static_cast<char*>(nullptr));
+      ::execl(MARLOWEN_REPORT_PROGRAM, "marlowen-report", project.c_str(), pdf, static_cast<char*>(nullptr));
       ::_exit(127);
     }
     int status = 0;
@@ -148,7 +150,12 @@ void reportProgramMemory(benchmark::State& state) {
     state.counters["peak_resident_MB"] = usage.ru_maxrss / 1024.0;
   }
 }
-BENCHMARK(reportProgramMemory)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(reportProgramMemory)
+    ->Args({1000, 0})
+    ->Args({10000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace marlowen
