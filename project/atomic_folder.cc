@@ -24,11 +24,8 @@ fs::path absolutePath(const fs::path& target) {
   return whole.has_filename() ? whole : whole.parent_path();
 }
 
-// Writes `bytes` whole into the new file `path`. A link or any other file of
-// that name makes it fail.
-bool writeNewFile(const fs::path& path, std::string_view bytes) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (descriptor < 0) return false;
+// Writes `bytes` whole to `descriptor` and closes it.
+bool writeAndClose(int descriptor, std::string_view bytes) {
   bool written = true;
   for (std::size_t at = 0; written && at < bytes.size();) {
     const ssize_t count = ::write(descriptor, bytes.data() + at, bytes.size() - at);
@@ -36,9 +33,24 @@ bool writeNewFile(const fs::path& path, std::string_view bytes) {
     written = count > 0;
     if (written) at += static_cast<std::size_t>(count);
   }
-  written = ::close(descriptor) == 0 && written;
+  return ::close(descriptor) == 0 && written;
+}
+
+// Writes `bytes` whole into the new file `path`. A link or any other file of
+// that name makes it fail.
+bool writeNewFile(const fs::path& path, std::string_view bytes) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (descriptor < 0) return false;
+  const bool written = writeAndClose(descriptor, bytes);
   if (!written) ::unlink(path.c_str());
   return written;
+}
+
+// Adds `bytes` whole at the end of the file `path`, which must be there and
+// be no link.
+bool appendToFile(const fs::path& path, std::string_view bytes) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+  return descriptor >= 0 && writeAndClose(descriptor, bytes);
 }
 
 // Flushes every file of the file system that holds `folder` to disk, and the
@@ -80,6 +92,11 @@ AtomicFolder::~AtomicFolder() {
 
 bool AtomicFolder::write(const fs::path& name, std::string_view bytes) {
   if (ok() && !writeNewFile(temporary_ / name, bytes)) failed_ = true;
+  return ok();
+}
+
+bool AtomicFolder::append(const fs::path& name, std::string_view bytes) {
+  if (ok() && !appendToFile(temporary_ / name, bytes)) failed_ = true;
   return ok();
 }
 

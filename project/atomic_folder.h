@@ -37,6 +37,11 @@ class AtomicFolder {
   // the folder is no longer ok(), when the file cannot be written whole.
   bool write(const std::filesystem::path& name, std::string_view bytes);
 
+  // Adds `bytes` at the end of the file `name` that write() made, for a file
+  // written in parts. Returns false, and the folder is no longer ok(), when
+  // they cannot be written whole.
+  bool append(const std::filesystem::path& name, std::string_view bytes);
+
   // Makes the folder `name` (relative to the folder). Returns false, and the
   // folder is no longer ok(), when it cannot.
   bool makeFolder(const std::filesystem::path& name);

@@ -154,18 +154,24 @@ class ReportWriter {
 
     making_ = folder_ / tablesFolder;
     const std::vector<ItemLogistic> logistics = threeParameterLogistics(records_);
-    std::vector<ReportFile> tables = reportTables(records_, logistics, binSizes_, &labels_);
-    if (analysis) {
-      tables.push_back(
-          {"item-statistics.csv", itemStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)});
-      tables.push_back(
-          {"option-statistics.csv", optionStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)});
-    }
-    for (const ReportFile& table : tables) {
-      if (!write(fs::path(tablesFolder) / table.name, table.bytes, false)) return;
+    // Each table is written as it is made, the long curves.csv an item at a
+    // time, so that the tables of many items do not all wait in memory.
+    const auto writeTable = [this](const ReportFile& piece, bool continued) {
+      const fs::path name = fs::path(tablesFolder) / piece.name;
+      if (continued) return append(name, piece.bytes);
+      if (!write(name, piece.bytes, false)) return false;
       ++outcome_.tables;
+      return true;
+    };
+    if (!forEachReportTable(records_, logistics, binSizes_, &labels_, writeTable)) return;
+    if (analysis &&
+        (!writeTable({"item-statistics.csv", itemStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)},
+                     false) ||
+         !writeTable(
+             {"option-statistics.csv", optionStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)},
+             false))) {
+      return;
     }
-    tables = {};
     making_ = folder_ / reportPageName;
     const PageContext page = context(figures, itemPages, scoreDistribution ? &*scoreDistribution : nullptr);
     if (!write(reportPageName, reportPage(records_, logistics, page), false)) return;
@@ -223,6 +229,12 @@ class ReportWriter {
     making_ = folder_ / name;
     if (picture && bytes.empty()) return fail(Failure::undrawable, name);
     return out_.write(name, bytes) || fail(Failure::unwritable, name);
+  }
+
+  // The next part of the file `name` that write() began.
+  bool append(const fs::path& name, std::string_view bytes) {
+    making_ = folder_ / name;
+    return out_.append(name, bytes) || fail(Failure::unwritable, name);
   }
 
   // Draws `charts`, writes their files and adds them to `figures`.

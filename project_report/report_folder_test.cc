@@ -60,6 +60,12 @@ TEST_F(ProjectReport, WritesEveryPlotAndTableThenThePage) {
   const std::set<std::string> files = expectedFiles();
   EXPECT_EQ(filesUnder(folder), files);
   for (const std::string& file : files) EXPECT_GT(fs::file_size(folder / file), 0u) << file;
+  // Tables written as they are made, curves.csv an item at a time, are the
+  // tables whole.
+  for (const ReportFile& table :
+       reportTables(records, threeParameterLogistics(records), projectBinSizes(records.header))) {
+    EXPECT_EQ(testing::readFile(folder / "tables" / table.name), table.bytes) << table.name;
+  }
   const std::string page = testing::readFile(folder / "index.html");
   EXPECT_NE(page.find("href=\"#item-2\""), std::string::npos);
   EXPECT_NE(page.find("data:image/svg+xml;base64,"), std::string::npos);

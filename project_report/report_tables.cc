@@ -1,6 +1,7 @@
 #include "project_report/report_tables.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -98,25 +99,29 @@ std::string itemTable(const QVScale& header, const ItemView& item) {
   return out;
 }
 
-// The curves as one long table: a row per option and display point.
-std::string curvesTable(const QVScale& header, const ProjectItems& items, const ShownLabels& labels,
-                        std::span<const std::uint32_t> binSizes) {
-  const auto count = static_cast<std::size_t>(header.displayCount);
+// The curves as one long table: a row per option and display point. Its
+// header row, then the rows of item `i`.
+std::string curvesHeader() {
   std::string out;
   appendCsvRow(out, {"item", "item_label", "option", "option_label", "code", "display_value",
                      "standard_normal_score", "expected_total_score", "arc_length", "smoothed_probability",
                      "binned_proportion", "examinees_in_bin"});
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    for (std::size_t o = 0; o < items[i].options.size(); ++o) {
-      const QVOptions& option = items[i].options[o];
-      const Row optionCells = {text(i + 1), labels.items[i], text(o + 1), labels.options[i][o],
-                               codeText(option.code)};
-      for (std::size_t j = 0; j < count; ++j) {
-        appendCsvRow(out, joined(optionCells, {text(j + 1), text(header.normalPoints[j]),
-                                               text(header.expectedScorePoints[j]), text(header.arcLengthPoints[j]),
-                                               thousandthsText(option.curve[j]), thousandthsText(option.binnedCurve[j]),
-                                               std::to_string(binSizes[j])}));
-      }
+  return out;
+}
+
+std::string curvesRows(const QVScale& header, const ProjectItems& items, const ShownLabels& labels,
+                       std::span<const std::uint32_t> binSizes, std::size_t i) {
+  const auto count = static_cast<std::size_t>(header.displayCount);
+  std::string out;
+  for (std::size_t o = 0; o < items[i].options.size(); ++o) {
+    const QVOptions& option = items[i].options[o];
+    const Row optionCells = {text(i + 1), labels.items[i], text(o + 1), labels.options[i][o],
+                             codeText(option.code)};
+    for (std::size_t j = 0; j < count; ++j) {
+      appendCsvRow(out, joined(optionCells, {text(j + 1), text(header.normalPoints[j]),
+                                             text(header.expectedScorePoints[j]), text(header.arcLengthPoints[j]),
+                                             thousandthsText(option.curve[j]), thousandthsText(option.binnedCurve[j]),
+                                             std::to_string(binSizes[j])}));
     }
   }
   return out;
@@ -152,21 +157,40 @@ std::string parametersTable(const ProjectItems& items, std::span<const ItemLogis
 
 }  // namespace
 
-std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
-                                     std::span<const std::uint32_t> binSizes, const ShownLabels* labels) {
+bool forEachReportTable(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                        std::span<const std::uint32_t> binSizes, const ShownLabels* labels,
+                        const std::function<bool(const ReportFile& piece, bool continued)>& take) {
   const QVScale& header = records.header;
   const ProjectItems items(records.items, records.options);
-  const ShownLabels shown = labels ? *labels : shownLabels(items, nullptr);
-  std::vector<ReportFile> tables = {
-      {"scales.csv", scalesTable(header)},
-      {"references.csv", referencesTable(header)},
-      {"test-information.csv", informationTable(header)},
-      {"parameters.csv", parametersTable(items, logistics, shown)},
-      {"curves.csv", curvesTable(header, items, shown, binSizes)},
-  };
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    tables.push_back({itemStem(i, items.size()) + ".csv", itemTable(header, items[i])});
+  ShownLabels own;
+  if (!labels) own = shownLabels(items, nullptr);
+  const ShownLabels& shown = labels ? *labels : own;
+  if (!take({"scales.csv", scalesTable(header)}, false) || !take({"references.csv", referencesTable(header)}, false) ||
+      !take({"test-information.csv", informationTable(header)}, false) ||
+      !take({"parameters.csv", parametersTable(items, logistics, shown)}, false) ||
+      !take({"curves.csv", curvesHeader()}, false)) {
+    return false;
   }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!take({"curves.csv", curvesRows(header, items, shown, binSizes, i)}, true)) return false;
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!take({itemStem(i, items.size()) + ".csv", itemTable(header, items[i])}, false)) return false;
+  }
+  return true;
+}
+
+std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                                     std::span<const std::uint32_t> binSizes, const ShownLabels* labels) {
+  std::vector<ReportFile> tables;
+  forEachReportTable(records, logistics, binSizes, labels, [&tables](const ReportFile& piece, bool continued) {
+    if (continued) {
+      tables.back().bytes += piece.bytes;
+    } else {
+      tables.push_back(piece);
+    }
+    return true;
+  });
   return tables;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,5 +46,15 @@ struct ReportFile {
 std::vector<ReportFile> reportTables(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
                                      std::span<const std::uint32_t> binSizes,
                                      const ShownLabels* labels = nullptr);
+
+// The tables of reportTables, in its order, handed to `take` one piece at a
+// time: each table is made when its turn comes, and curves.csv comes as its
+// header row (`continued` false) followed by each item's rows (`continued`
+// true: they go at the end of the same file), so that no more than one
+// table, and of curves.csv one item's rows, is held at once. Stops when
+// `take` returns false; returns whether it took every piece.
+bool forEachReportTable(const ProjectRecords& records, std::span<const ItemLogistic> logistics,
+                        std::span<const std::uint32_t> binSizes, const ShownLabels* labels,
+                        const std::function<bool(const ReportFile& piece, bool continued)>& take);
 
 }  // namespace marlowen
