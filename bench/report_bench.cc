@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 #include <stdexcept>
+#include <string_view>
 
 #include "plots/chart_files.h"
 #include "plots/offscreen_gui.h"
@@ -73,11 +74,12 @@ void optionChartPng(benchmark::State& state) {
 }
 BENCHMARK(optionChartPng)->Unit(benchmark::kMillisecond);
 
-// The size of the files under `folder`, in MB.
-double folderMegabytes(const std::filesystem::path& folder) {
+// The size of the files under `folder` whose names end in `ending` (any
+// file for an empty one), in MB.
+double folderMegabytes(const std::filesystem::path& folder, std::string_view ending = {}) {
   std::uintmax_t bytes = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    if (entry.is_regular_file()) bytes += entry.file_size();
+    if (entry.is_regular_file() && entry.path().string().ends_with(ending)) bytes += entry.file_size();
   }
   return static_cast<double>(bytes) / 1e6;
 }
@@ -98,8 +100,9 @@ double chromiumLoadMilliseconds(const std::filesystem::path& page) {
 // The report of a questionnaire of 135 scale items (four options) answered
 // by 4,000 examinees: the time to write it (goal: under 5 s), the size of
 // its first page (goal: under 2 MB) and of the whole folder (goal: under
-// 15 MB), and the time Chromium takes to the load event of the first page
-// (goal: under 2 s) and of an item's page.
+// 15 MB; also its PNG, SVG and HTML files apart), and the time Chromium
+// takes to the load event of the first page (goal: under 2 s) and of an
+// item's page.
 void questionnaireReport(benchmark::State& state) {
   const testing::TempDir dir;
   const std::string path =
@@ -119,6 +122,9 @@ void questionnaireReport(benchmark::State& state) {
   const std::filesystem::path page = folder / std::string(reportPageName);
   state.counters["first_page_MB"] = static_cast<double>(std::filesystem::file_size(page)) / 1e6;
   state.counters["folder_MB"] = folderMegabytes(folder);
+  state.counters["png_MB"] = folderMegabytes(folder, ".png");
+  state.counters["svg_MB"] = folderMegabytes(folder, ".svg");
+  state.counters["pages_MB"] = folderMegabytes(folder, ".html");
   state.counters["chromium_first_page_ms"] = chromiumLoadMilliseconds(page);
   state.counters["chromium_item_page_ms"] = chromiumLoadMilliseconds(folder / itemPageName(0, 135));
 }

@@ -10,6 +10,8 @@
 
 #include "cli/program_style.h"
 #include "cli/report_program.h"
+#include "project/project_file.h"
+#include "project_report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/headless_chromium.h"
 #include "tests/support/synthetic_project.h"
@@ -19,9 +21,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every image once decoded, and every in-page link whose target is missing.
+// Every image once loaded (lazy ones too) and decoded, and every in-page
+// link whose target is missing.
 constexpr const char* inspectPage = R"((async () => {
   const images = [...document.images];
+  images.forEach(image => { image.loading = 'eager'; });
   await Promise.all(images.map(image => image.decode().catch(() => null)));
   return {
     images: images.map(image => {
@@ -39,6 +43,22 @@ std::string joined(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return text;
+}
+
+// Every image of `result` (inspectPage's) loaded with a size, and no link
+// broken.
+void expectEveryImageShown(const QJsonObject& result) {
+  for (const QJsonValue value : result.value("images").toArray()) {
+    const QJsonObject image = value.toObject();
+    const std::string name = image.value("alt").toString().toStdString();
+    EXPECT_TRUE(image.value("complete").toBool()) << name;
+    EXPECT_GT(image.value("naturalWidth").toDouble(), 0) << name;
+    EXPECT_GT(image.value("naturalHeight").toDouble(), 0) << name;
+    EXPECT_GT(image.value("width").toDouble(), 0) << name;
+    EXPECT_GT(image.value("height").toDouble(), 0) << name;
+  }
+  EXPECT_EQ(result.value("brokenLinks").toArray().size(), 0)
+      << QJsonDocument(result.value("brokenLinks").toArray()).toJson().toStdString();
 }
 
 class ReportInBrowser : public ::testing::Test {
@@ -69,19 +89,27 @@ TEST_F(ReportInBrowser, EveryImageLoadsAndThePageLogsNoError) {
   ASSERT_EQ(page.failure, "");
   EXPECT_EQ(joined(page.errors), "");
   const QJsonObject result = page.result.toObject();
-  const QJsonArray images = result.value("images").toArray();
-  EXPECT_EQ(images.size(), 7 + 2 * 7);  // the whole test, the observed scores, two per item
-  for (const QJsonValue value : images) {
-    const QJsonObject image = value.toObject();
-    const std::string name = image.value("alt").toString().toStdString();
-    EXPECT_TRUE(image.value("complete").toBool()) << name;
-    EXPECT_GT(image.value("naturalWidth").toDouble(), 0) << name;
-    EXPECT_GT(image.value("naturalHeight").toDouble(), 0) << name;
-    EXPECT_GT(image.value("width").toDouble(), 0) << name;
-    EXPECT_GT(image.value("height").toDouble(), 0) << name;
-  }
-  EXPECT_EQ(result.value("brokenLinks").toArray().size(), 0)
-      << QJsonDocument(result.value("brokenLinks").toArray()).toJson().toStdString();
+  EXPECT_EQ(result.value("images").toArray().size(), 7 + 2 * 7);  // the whole test, the observed scores, two per item
+  expectEveryImageShown(result);
+}
+
+// An item's own page shows its plots from the files in the folder, which its
+// content security policy lets load.
+TEST_F(ReportInBrowser, AnItemsOwnPageShowsThePlotFiles) {
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "split", testing::mixedProject(2, 1, 400, ""), 400);
+  ProjectRecords records;
+  ASSERT_TRUE(readProject(project, ProjectAccess::readOnly, records).ok());
+  ReportRequest request{DisplayScale::normal, false, "split.qv", "test", nullptr, {}};
+  request.itemsOnOnePage = 1;
+  ASSERT_TRUE(writeProjectReport(records, request, dir.path() / "report").ok());
+
+  const testing::PageVisit page = visit(dir.path() / "report" / "item-001.html");
+  ASSERT_EQ(page.failure, "");
+  EXPECT_EQ(joined(page.errors), "");
+  const QJsonObject result = page.result.toObject();
+  EXPECT_EQ(result.value("images").toArray().size(), 2);
+  expectEveryImageShown(result);
 }
 
 // Clicking a heading of the items table sorts it by that column, again the

@@ -23,7 +23,8 @@ constexpr const char* footer =
                     no other file and no network to show
   item-NNN.html     with more than 100 items: each item's plots, answers and
                     options on a page of its own, linked from the items table of
-                    index.html, which then shows the plots of the whole test
+                    index.html, which then shows the plots of the whole test;
+                    these pages show the plots from the files in plots/
   plots/            every plot as SVG and PNG: the expected total score, the
                     test information on both scales, the density of each
                     display scale, and per item its option curves

@@ -163,6 +163,17 @@ TEST_F(ProjectReport, ManyItemsGetPagesOfTheirOwn) {
   EXPECT_NE(page.find("expected-total.svg"), std::string::npos);
   const std::string itemPage = testing::readFile(folder / "item-002.html");
   EXPECT_NE(itemPage.find("href=\"plots/item-002-score.svg\""), std::string::npos);
+  // The item's plots are shown from their files in the folder, not again
+  // embedded.
+  std::set<std::string> shown;
+  const std::regex source(R"(<img src="([^"]*)\")");
+  for (auto match = std::sregex_iterator(itemPage.begin(), itemPage.end(), source); match != std::sregex_iterator();
+       ++match) {
+    shown.insert((*match)[1]);
+  }
+  EXPECT_EQ(shown, (std::set<std::string>{"plots/item-002-options.svg", "plots/item-002-score.svg"}));
+  for (const std::string& file : shown) EXPECT_TRUE(fs::is_regular_file(folder / file)) << file;
+  EXPECT_EQ(itemPage.find("data:image"), std::string::npos);
   EXPECT_NE(itemPage.find("href=\"index.html\""), std::string::npos);
   EXPECT_NE(itemPage.find("<h3>Item 2: Full label 2</h3>"), std::string::npos);
   EXPECT_EQ(itemPage.find("item-001-"), std::string::npos);

@@ -64,23 +64,48 @@ std::string keyName(const ItemView& item, std::size_t index, const ShownLabels& 
   return shownOptionName(labels, index, key, item.options[key].code);
 }
 
-std::string figureHtml(const PageFigure& figure) {
-  return "<figure>\n<img src=\"data:image/svg+xml;base64," + base64Encode(figure.svg) + "\" alt=\"" +
-         escapedHtml(figure.title) + "\" width=\"" + std::to_string(figure.width) + "\" height=\"" +
-         std::to_string(figure.height) + "\">\n<figcaption>" + escapedHtml(figure.title) + " &middot; " +
-         link(figure.svgFile, "SVG") + " &middot; " + link(figure.pngFile, "PNG") + "</figcaption>\n</figure>\n";
+// `path`, a file's path relative to the page, as a URL: every byte but
+// letters, digits, "-._~" and "/" percent-encoded, so that no name can
+// read as a query, a fragment or another scheme.
+std::string relativeUrl(std::string_view path) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string url;
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
+        std::string_view("-._~/").find(c) != std::string_view::npos) {
+      url += c;
+    } else {
+      url += {'%', hex[byte >> 4], hex[byte & 15]};
+    }
+  }
+  return url;
 }
 
-std::string figuresOf(const PageContext& context, std::optional<std::size_t> item) {
+std::string fileLink(const std::string& path, const std::string& html) { return link(relativeUrl(path), html); }
+
+// A plot with its caption and links to its files. Embedded, its SVG is in
+// the page as a data URI; otherwise the page shows the SVG file beside it,
+// loaded when it nears the view.
+std::string figureHtml(const PageFigure& figure, bool embedded) {
+  const std::string image = embedded ? "src=\"data:image/svg+xml;base64," + base64Encode(figure.svg) + "\""
+                                     : "src=\"" + escapedHtml(relativeUrl(figure.svgFile)) + "\" loading=\"lazy\"";
+  return "<figure>\n<img " + image + " alt=\"" + escapedHtml(figure.title) + "\" width=\"" +
+         std::to_string(figure.width) + "\" height=\"" + std::to_string(figure.height) + "\">\n<figcaption>" +
+         escapedHtml(figure.title) + " &middot; " + fileLink(figure.svgFile, "SVG") + " &middot; " +
+         fileLink(figure.pngFile, "PNG") + "</figcaption>\n</figure>\n";
+}
+
+std::string figuresOf(const PageContext& context, std::optional<std::size_t> item, bool embedded) {
   std::string html;
   for (const PageFigure& figure : context.figures) {
-    if (figure.item == item) html += figureHtml(figure);
+    if (figure.item == item) html += figureHtml(figure, embedded);
   }
   return html;
 }
 
 std::string tableLink(const std::string& name) {
-  return link(std::string(tablesFolder) + "/" + name, escapedHtml(name));
+  return fileLink(std::string(tablesFolder) + "/" + name, escapedHtml(name));
 }
 
 std::string settingsSection(const ProjectRecords& records, const PageContext& context) {
@@ -175,12 +200,13 @@ std::string optionsTable(const ItemView& item, const std::vector<std::string>& l
   return html + "</table>\n";
 }
 
+// Item `i`'s section, its plots embedded or shown from their files.
 std::string itemSection(const ProjectItems& items, std::size_t i, const ShownLabels& labels,
-                        const PageContext& context, const ItemReport& report) {
+                        const PageContext& context, const ItemReport& report, bool embedded) {
   const ItemView& item = items[i];
   std::string html = "<section class=\"item\" id=\"" + itemAnchor(i) + "\">\n<h3>" +
                      escapedHtml(shownItemName(labels, i)) + "</h3>\n";
-  html += figuresOf(context, i);
+  html += figuresOf(context, i, embedded);
   html += itemAnswersHtml(report, item, i, &labels);
   html += "<p>Logistic-quadratic coefficients of the option curves on the standard-normal and the "
           "expected-score scale, rounded to 3 significant digits; every digit, the curves and the standard errors "
@@ -200,11 +226,14 @@ std::string pageTitle(const ProjectRecords& records, const PageContext& context)
   return title1.empty() ? context.projectName : title1;
 }
 
-// A page up to its first heading, `heading`, under the title `title`.
-std::string pageStart(const std::string& title, const std::string& heading) {
+// A page up to its first heading, `heading`, under the title `title`. Its
+// images are data URIs, or with `imageFiles` files beside the page: nothing
+// else may load.
+std::string pageStart(const std::string& title, const std::string& heading, bool imageFiles) {
   std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-  html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; "
-          "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n";
+  html += "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src " +
+          std::string(imageFiles ? "'self' data:" : "data:") +
+          "; style-src 'unsafe-inline'; script-src 'unsafe-inline'\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   html += "<link rel=\"icon\" href=\"data:,\">\n";
   html += "<title>" + escapedHtml(title) + "</title>\n<style>" + std::string(style) + "</style>\n</head>\n<body>\n";
@@ -258,13 +287,13 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
   const ShownLabels& labels = pageLabels(items, context, own);
   const std::string title = pageTitle(records, context);
 
-  std::string html = pageStart(title, title);
+  std::string html = pageStart(title, title, false);
   const std::string title2 = displayText(header.titleLine2);
   if (!title2.empty()) html += "<p class=\"subtitle\">" + escapedHtml(title2) + "</p>\n";
 
   const ItemReport& report = shownItemReport(context);
   html += settingsSection(records, context);
-  html += testSummaryHtml(report, context.scoreDistribution ? figureHtml(*context.scoreDistribution) : "");
+  html += testSummaryHtml(report, context.scoreDistribution ? figureHtml(*context.scoreDistribution, true) : "");
   html += itemsTable(items, labels, logistics, report, context.itemPages);
   html += "<p>Tables: " + tableLink("parameters.csv") + " (every item and option), " + tableLink("curves.csv") +
           " (every option curve, one row per option and display value), " +
@@ -274,10 +303,10 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
           tableLink("scales.csv") + ", " + tableLink("references.csv") + ", " +
           tableLink("test-information.csv") + ".</p>\n";
 
-  html += "<h2>The whole test</h2>\n" + figuresOf(context, std::nullopt);
+  html += "<h2>The whole test</h2>\n" + figuresOf(context, std::nullopt, true);
   if (!context.itemPages) {
     html += "<h2>Items one by one</h2>\n";
-    for (std::size_t i = 0; i < items.size(); ++i) html += itemSection(items, i, labels, context, report);
+    for (std::size_t i = 0; i < items.size(); ++i) html += itemSection(items, i, labels, context, report, true);
   }
   return html + pageEnd(context, tableSortingScript());
 }
@@ -287,9 +316,9 @@ std::string itemPage(const ProjectRecords& records, const PageContext& context, 
   ShownLabels own;
   const ShownLabels& labels = pageLabels(items, context, own);
   const std::string title = pageTitle(records, context);
-  std::string html = pageStart(shownItemName(labels, item) + " \u2013 " + title, title);
+  std::string html = pageStart(shownItemName(labels, item) + " \u2013 " + title, title, true);
   html += "<p>" + link(std::string(reportPageName), "All items and the whole test") + "</p>\n";
-  return html + itemSection(items, item, labels, context, shownItemReport(context)) + pageEnd(context, {});
+  return html + itemSection(items, item, labels, context, shownItemReport(context), false) + pageEnd(context, {});
 }
 
 }  // namespace marlowen

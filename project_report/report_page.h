@@ -17,7 +17,7 @@ namespace marlowen {
 // One plot as the report page shows it.
 struct PageFigure {
   std::string title;
-  std::string svg;                  // the whole SVG document, embedded in the page
+  std::string svg;                  // the whole SVG document, for a page that embeds it
   int width = 0;                    // its size in CSS pixels
   int height = 0;
   std::string svgFile;              // the plot's files, relative to the page
@@ -59,7 +59,11 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
 // The page of item `item` (from 0) alone, as a page beside reportPage's:
 // the test's title, a link back to that page, then the item's plots (those
 // of `context.figures` that show it), its answers' statistics and flags from
-// `context.itemReport`, and the table of its options.
+// `context.itemReport`, and the table of its options. Its plots are not
+// embedded: each shows its SVG file (`PageFigure::svgFile`), which the
+// browser loads when the plot nears the view, so the many item pages do not
+// hold the plots a second time; the content security policy allows images
+// from the page's own place and loads nothing else.
 // Requires `records` as reportPage does and `item` < its number of items.
 std::string itemPage(const ProjectRecords& records, const PageContext& context, std::size_t item);
 

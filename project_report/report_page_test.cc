@@ -49,6 +49,22 @@ TEST_F(ReportPage, EmbedsEveryPlotAndLoadsNothingElse) {
   EXPECT_EQ(allMatches(html, std::regex(R"(<(?:script|iframe|object)( ))")).size(), 0u);
 }
 
+// An item's own page shows its plots from their files, loaded when they near
+// the view, the names made safe as URLs; it may load images from its own
+// place and nothing else.
+TEST_F(ReportPage, ItemPageShowsItsPlotsFromTheirFiles) {
+  figures[1].svgFile = "plots/a b&\"#?:'%.svg";
+  const PageContext split{"maths.qv", DisplayScale::normal, "test 1", figures, nullptr, nullptr, nullptr, true};
+  const std::string html = itemPage(records, split, 0);
+  const std::string url = "plots/a%20b%26%22%23%3F%3A%27%25.svg";
+  EXPECT_EQ(allMatches(html, std::regex(R"(src="([^"]*)\")")), std::vector<std::string>{url});
+  EXPECT_NE(html.find("<img src=\"" + url + "\" loading=\"lazy\" alt=\"Item 1: options\" width=\"960\" height=\"600\">"),
+            std::string::npos);
+  EXPECT_NE(html.find("<a href=\"" + url + "\">SVG</a>"), std::string::npos);
+  EXPECT_EQ(html.find("data:image"), std::string::npos);
+  EXPECT_NE(html.find("default-src 'none'; img-src 'self' data:; style-src"), std::string::npos);
+}
+
 TEST_F(ReportPage, ItemLinksLeadToTheItemsPlots) {
   const std::string html = page();
   const auto links = allMatches(html, std::regex(R"(href="#([^"]*)\")"));
