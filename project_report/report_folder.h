@@ -69,7 +69,8 @@ bool mayReplaceReportFolder(const std::filesystem::path& folder);
 // "plots/score-distribution" (see scoreDistributionChart), the page
 // "index.html" with the plots embedded (with more than
 // `request.itemsOnOnePage` items, those of the whole test, and each item's
-// on its page "item-NNN.html"), the marker file, and with `request.pdf`
+// on its page "item-NNN.html", which shows them from their SVG files), the
+// marker file, and with `request.pdf`
 // "report.pdf" (see reportPdf). The report is written into a new folder
 // and takes the place of what stood at `folder` as a whole (see
 // AtomicFolder), so a report that fails leaves the one before it whole, and
