@@ -1,8 +1,6 @@
 #include "stats/option_curves.h"
 
 #include <cassert>
-#include <cstdint>
-
 #include "stats/monotone_fit.h"
 
 namespace marlowen {
@@ -37,6 +35,21 @@ void rescaleAcrossOptions(std::span<int> rows, int optionCount, int displayCount
 
 }  // namespace
 
+void finishItemCurves(const ItemView& item, const KernelWeights& kernel, bool monotoneRightAnswer,
+                      std::span<int> binned, std::span<int> smoothed) {
+  const int d = kernel.displayCount();
+  const int optionCount = item.optionCount();
+  assert(binned.size() == static_cast<std::size_t>(optionCount) * d && smoothed.size() == binned.size());
+  for (int j = 0; j < optionCount; ++j) {
+    smooth(kernel, &binned[static_cast<std::size_t>(j) * d], &smoothed[static_cast<std::size_t>(j) * d]);
+  }
+  rescaleAcrossOptions(binned, optionCount, d);
+  rescaleAcrossOptions(smoothed, optionCount, d);
+  if (monotoneRightAnswer && item.multipleChoice()) {
+    makeRightAnswerMonotone(smoothed, optionCount, d, item.key());
+  }
+}
+
 OptionCurves buildOptionCurves(const ProjectItems& items, const AnswerCounts& counts,
                                const KernelWeights& kernel, bool monotoneRightAnswer) {
   const int d = kernel.displayCount();
@@ -46,23 +59,14 @@ OptionCurves buildOptionCurves(const ProjectItems& items, const AnswerCounts& co
     const ItemView& view = items[item];
     const int optionCount = view.optionCount();
     const std::span<int> binned = curves.binned.block(view.firstOption, optionCount);
-    const std::span<int> smoothed = curves.smoothed.block(view.firstOption, optionCount);
     for (int j = 0; j < optionCount; ++j) {
       int* binnedRow = &binned[static_cast<std::size_t>(j) * d];
       for (int k = 0; k < d; ++k) {
-        // 64 bits: a bin of more than 67,108 examinees overflows count * 32000.
-        const std::uint32_t size = counts.binSize(k);
-        const std::uint32_t chosen = counts.chosen(static_cast<int>(item), k,
-                                                   static_cast<int>(view.firstOption) + j);
-        binnedRow[k] = size == 0 ? 0 : static_cast<int>(std::int64_t{chosen} * 32000 / size);
+        binnedRow[k] = binnedProportion(
+            counts.chosen(static_cast<int>(item), k, static_cast<int>(view.firstOption) + j), counts.binSize(k));
       }
-      smooth(kernel, binnedRow, &smoothed[static_cast<std::size_t>(j) * d]);
     }
-    rescaleAcrossOptions(binned, optionCount, d);
-    rescaleAcrossOptions(smoothed, optionCount, d);
-    if (monotoneRightAnswer && view.multipleChoice()) {
-      makeRightAnswerMonotone(smoothed, optionCount, d, view.key());
-    }
+    finishItemCurves(view, kernel, monotoneRightAnswer, binned, curves.smoothed.block(view.firstOption, optionCount));
   }
   return curves;
 }

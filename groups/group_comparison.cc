@@ -1,0 +1,225 @@
+#include "groups/group_comparison.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cmath>
+
+#include "groups/cell_counts.h"
+#include "groups/random_draws.h"
+#include "stats/answer_counts.h"
+#include "stats/expected_total.h"
+#include "stats/option_curves.h"
+#include "stats/rank_scores.h"
+
+namespace marlowen {
+namespace {
+
+// Every option's smoothed curve of group `group`, whose display bin k is
+// cell group * D + k of `counts`.
+CurveTable<int> groupCurves(const ProjectItems& items, const KernelWeights& kernel, bool monotoneRightAnswer,
+                            const CellCounts& counts, int group) {
+  const int d = kernel.displayCount();
+  const std::size_t firstCell = static_cast<std::size_t>(group) * d;
+  CurveTable<int> binned(items.optionTotal(), d);
+  CurveTable<int> smoothed(items.optionTotal(), d);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const ItemView& item = items[i];
+    const int optionCount = item.optionCount();
+    for (int j = 0; j < optionCount; ++j) {
+      const std::span<int> row = binned.row(item.firstOption + j);
+      for (int k = 0; k < d; ++k) {
+        row[k] = binnedProportion(counts.chosen(firstCell + k, i, item.firstOption + j),
+                                  counts.cellSize(firstCell + k, i));
+      }
+    }
+    finishItemCurves(item, kernel, monotoneRightAnswer, binned.block(item.firstOption, optionCount),
+                     smoothed.block(item.firstOption, optionCount));
+  }
+  return smoothed;
+}
+
+struct Areas {
+  double signedArea = 0.0;
+  double unsignedArea = 0.0;
+};
+
+// The areas of item `item` between `focal` and `reference`, weighted by the
+// focal group's share of examinees in each display bin of `counts`.
+Areas weightedAreas(const CellCounts& counts, std::size_t item, int focal, std::span<const float> focalScores,
+                    std::span<const float> referenceScores) {
+  const std::size_t d = focalScores.size();
+  const std::size_t firstCell = static_cast<std::size_t>(focal) * d;
+  double size = 0.0;
+  Areas areas;
+  for (std::size_t k = 0; k < d; ++k) {
+    const double n = counts.cellSize(firstCell + k, item);
+    const double gap = static_cast<double>(focalScores[k]) - referenceScores[k];
+    size += n;
+    areas.signedArea += n * gap;
+    areas.unsignedArea += n * std::fabs(gap);
+  }
+  if (size > 0.0) {
+    areas.signedArea /= size;
+    areas.unsignedArea /= size;
+  }
+  return areas;
+}
+
+// All examinees of every group drawn anew from `observed` into `drawn`
+// (same layout): per group and item one multinomial draw over the item's
+// display bins and answer categories.
+void drawReplicate(RandomDraws& random, const CellCounts& observed, const GroupAssignment& groups, int displayCount,
+                   CellCounts& drawn, std::vector<std::uint32_t>& from, std::vector<std::uint32_t>& to) {
+  const AnswerCategories& categories = observed.categories;
+  for (std::size_t g = 0; g < groups.names.size(); ++g) {
+    const std::size_t firstCell = g * displayCount;
+    for (std::size_t i = 0; i < categories.countOfItem.size(); ++i) {
+      const std::size_t width = categories.countOfItem[i];
+      const std::size_t offset = categories.firstOfItem[i];
+      from.resize(width * displayCount);
+      to.resize(from.size());
+      for (int k = 0; k < displayCount; ++k) {
+        const std::uint32_t* row = observed.counts.data() + (firstCell + k) * categories.perCell + offset;
+        std::copy(row, row + width, from.begin() + static_cast<std::ptrdiff_t>(k * width));
+      }
+      drawMultinomial(random, groups.sizes[g], from, to);
+      for (int k = 0; k < displayCount; ++k) {
+        std::uint32_t* row = drawn.counts.data() + (firstCell + k) * categories.perCell + offset;
+        std::copy(to.begin() + static_cast<std::ptrdiff_t>(k * width),
+                  to.begin() + static_cast<std::ptrdiff_t>((k + 1) * width), row);
+      }
+    }
+  }
+}
+
+double standardDeviation(std::span<const double> values) {
+  double mean = 0.0;
+  for (double v : values) mean += v;
+  mean /= static_cast<double>(values.size());
+  double squares = 0.0;
+  for (double v : values) squares += (v - mean) * (v - mean);
+  return std::sqrt(squares / static_cast<double>(values.size() - 1));
+}
+
+}  // namespace
+
+DataStatus compareGroups(const ProjectItems& items, std::span<const float> scores, std::span<const float> grid,
+                         const KernelWeights& kernel, const ResponseSource& responses, const GroupAssignment& groups,
+                         const ComparisonSettings& settings, GroupComparison& result) {
+  const std::size_t n = scores.size();
+  const int d = static_cast<int>(grid.size());
+  const int groupCount = static_cast<int>(groups.names.size());
+  assert(groups.groupOf.size() == n && groupCount >= 2 && kernel.displayCount() == d);
+  assert(settings.reference >= 0 && settings.reference < groupCount);
+
+  // One common scale: every examinee ranked and binned as the analysis does.
+  std::vector<float> tieBroken(scores.begin(), scores.end());
+  std::vector<int> order(n);
+  std::vector<float> normalScores(n);
+  std::array<float, 5> quantiles{};
+  rankScores(tieBroken, order, normalScores, quantiles);
+  const std::vector<std::uint8_t> bins = binExaminees(grid, normalScores);
+
+  std::vector<std::uint32_t> cellOf(n);
+  for (std::size_t e = 0; e < n; ++e) {
+    const std::int32_t g = groups.groupOf[e];
+    cellOf[e] = g == GroupAssignment::noGroup ? noCell : static_cast<std::uint32_t>(g * d + bins[e]);
+  }
+  CellCounts binCounts;
+  if (const DataStatus status = countAnswersByCell(responses, items, cellOf, static_cast<std::size_t>(groupCount) * d,
+                                                   binCounts);
+      status != DataStatus::ok) {
+    return status;
+  }
+
+  std::vector<float> strata(scores.begin(), scores.end());
+  std::sort(strata.begin(), strata.end());
+  strata.erase(std::unique(strata.begin(), strata.end()), strata.end());
+  const std::size_t s = strata.size();
+  result.strata = s;
+  const bool anyMultipleChoice =
+      std::any_of(items.begin(), items.end(), [](const ItemView& item) { return item.multipleChoice(); });
+  CellCounts strataCounts;
+  if (anyMultipleChoice) {
+    for (std::size_t e = 0; e < n; ++e) {
+      const std::int32_t g = groups.groupOf[e];
+      const auto stratum = static_cast<std::size_t>(std::lower_bound(strata.begin(), strata.end(), scores[e]) -
+                                                    strata.begin());
+      cellOf[e] = g == GroupAssignment::noGroup ? noCell : static_cast<std::uint32_t>(g * s + stratum);
+    }
+    if (const DataStatus status = countAnswersByCell(responses, items, cellOf, groupCount * s, strataCounts);
+        status != DataStatus::ok) {
+      return status;
+    }
+  }
+
+  const int reference = settings.reference;
+  result.curves.clear();
+  result.expectedScores.clear();
+  for (int g = 0; g < groupCount; ++g) {
+    result.curves.push_back(groupCurves(items, kernel, settings.monotoneRightAnswer, binCounts, g));
+    result.expectedScores.push_back(computeExpectedTotal(items, result.curves.back(), grid).itemScores);
+  }
+  result.differences.clear();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (int f = 0; f < groupCount; ++f) {
+      if (f == reference) continue;
+      ItemDifference& row = result.differences.emplace_back();
+      row.item = i;
+      row.focal = f;
+      const Areas areas = weightedAreas(binCounts, i, f, result.expectedScores[f].row(i),
+                                        result.expectedScores[reference].row(i));
+      row.signedArea = areas.signedArea;
+      row.unsignedArea = areas.unsignedArea;
+      if (!items[i].multipleChoice()) continue;
+      const std::size_t key = items[i].firstOption + items[i].key();
+      std::vector<RightWrongTable> tables(s);
+      for (std::size_t k = 0; k < s; ++k) {
+        const std::size_t referenceCell = static_cast<std::size_t>(reference) * s + k;
+        const std::size_t focalCell = static_cast<std::size_t>(f) * s + k;
+        const double referenceRight = strataCounts.chosen(referenceCell, i, key);
+        const double focalRight = strataCounts.chosen(focalCell, i, key);
+        tables[k] = {referenceRight, strataCounts.cellSize(referenceCell, i) - referenceRight, focalRight,
+                     strataCounts.cellSize(focalCell, i) - focalRight};
+      }
+      row.mantelHaenszel = mantelHaenszel(tables);
+    }
+  }
+
+  if (settings.replicates < 2) return DataStatus::ok;
+  const std::size_t rows = result.differences.size();
+  const auto replicates = static_cast<std::size_t>(settings.replicates);
+  std::vector<double> signedAreas(rows * replicates);
+  std::vector<double> unsignedAreas(rows * replicates);
+  RandomDraws random(settings.seed);
+  CellCounts drawn = binCounts;
+  std::vector<std::uint32_t> from;
+  std::vector<std::uint32_t> to;
+  std::vector<CurveTable<float>> scoresOf(groupCount);
+  for (std::size_t r = 0; r < replicates; ++r) {
+    drawReplicate(random, binCounts, groups, d, drawn, from, to);
+    for (int g = 0; g < groupCount; ++g) {
+      scoresOf[g] =
+          computeExpectedTotal(items, groupCurves(items, kernel, settings.monotoneRightAnswer, drawn, g), grid)
+              .itemScores;
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+      const ItemDifference& difference = result.differences[row];
+      const Areas areas = weightedAreas(drawn, difference.item, difference.focal,
+                                        scoresOf[difference.focal].row(difference.item),
+                                        scoresOf[reference].row(difference.item));
+      signedAreas[row * replicates + r] = areas.signedArea;
+      unsignedAreas[row * replicates + r] = areas.unsignedArea;
+    }
+  }
+  for (std::size_t row = 0; row < rows; ++row) {
+    result.differences[row].signedAreaError =
+        standardDeviation(std::span<const double>(signedAreas).subspan(row * replicates, replicates));
+    result.differences[row].unsignedAreaError =
+        standardDeviation(std::span<const double>(unsignedAreas).subspan(row * replicates, replicates));
+  }
+  return DataStatus::ok;
+}
+
+}  // namespace marlowen
