@@ -22,6 +22,11 @@ void call(const std::function<void()>& hook) {
 
 }  // namespace
 
+std::string outermostValuesProblem() {
+  return "No examinees are expected near the outermost display values; "
+         "narrow the limits or raise the smoothing parameter.";
+}
+
 std::string monotonicityQuestion(float smoothing) {
   return std::string("Expected score function not monotone.  ") +
          "It is strongly recommended to stop now, " +
@@ -40,8 +45,7 @@ AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const
   // refuse is refused before the data are read.
   KernelWeights kernel;
   if (!buildKernelWeights(options.smoothing, grid, static_cast<std::uint32_t>(examinees), kernel)) {
-    return failure("No examinees are expected near the outermost display values; "
-                   "narrow the limits or raise the smoothing parameter.");
+    return failure(outermostValuesProblem());
   }
   if (!itemScoreErrorsFit(items, kernel)) {
     return failure("Standard errors of the expected item scores would be larger than the analysis "

@@ -40,6 +40,10 @@ struct AnalysisOutcome {
   std::string message;
 };
 
+// The error notice of a grid whose outermost display values expect no
+// examinee (buildKernelWeights refused it).
+std::string outermostValuesProblem();
+
 // The question asked when the expected total score does not rise under the
 // smoothing parameter `smoothing`.
 std::string monotonicityQuestion(float smoothing);

@@ -14,9 +14,10 @@ int runBatchProgram(const std::string& programPath, const std::vector<std::strin
     return *status;
   }
 
-  // The suggestion's tables are all it writes on standard output.
+  // The suggestion's and the comparison's tables are all they write on
+  // standard output.
   TerminalInterface ui({line.listPath, line.options, line.policy, terminal.input, terminal.output,
-                        !line.suggestSmoothing},
+                        !line.tablesOnly()},
                        in, out, err);
   RunSettings settings;
   const RunOutcome outcome = runBatch(ui, settings, batchWorkOf(line, out));

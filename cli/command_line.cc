@@ -22,7 +22,10 @@ from the current directory. With --examinee-scores it also writes every
 examinee's trait estimate (base name + "-examinees.csv"); with
 --item-statistics the classical item analysis (base name + "-items.csv" and
 "-options.csv"); with --suggest-smoothing it analyses nothing, writes no file and prints, per
-project, how well each smoothing parameter predicts the examinees' answers.
+project, how well each smoothing parameter predicts the examinees' answers;
+with --compare-groups it analyses nothing, leaves the project and its result
+files as they are, and compares groups of examinees item by item (base name
++ "-groups-items.csv" and a summary per project on standard output).
 )";
 
 constexpr const char* footer =
@@ -87,6 +90,41 @@ with a positive option-rest correlation, or whose curve rises by more than
 falls by more than 0.05 from one display value to a higher one; an option
 nobody chose.
 
+Group comparison (--compare-groups): each examinee's group comes from
+--groups FILE (a CSV with a header row and one row per examinee in data
+order, the group in its last cell), or else from base name + "-groups.csv"
+(what marlowen-import --group-column writes: examinee,group). An empty group
+puts the examinee in no group. The file must have one row per examinee and
+name at least 2 groups, each of at least 50 examinees; the reference group
+is --reference GROUP, or else the largest. All examinees are scored, ranked
+and binned together exactly as the analysis does (one common scale); then
+every group's option curves are estimated with the analysis's display
+values, kernel weights and --monotone, and each group's expected item score
+from them. Per item and focal group (every group but the reference):
+  signed_area   = sum over display values k of w_k (E_f(k) - E_r(k)),
+  unsigned_area = sum over k of w_k |E_f(k) - E_r(k)|,
+where E_f, E_r are the focal and reference expected item scores and w_k the
+share of the focal group's examinees in display bin k; negative: the item is
+harder for the focal group. Their standard errors come from --replicates N
+bootstrap replicates (default 200; below 2: none), each drawing every
+group's examinees anew with replacement from its own counts per display bin
+and answer, from a generator seeded with --seed N (default 1): the same seed
+gives the same figures. area_flag: |signed_area| > 1.96 standard errors.
+For multiple-choice items, the Mantel-Haenszel common odds ratio alpha
+(reference over focal) of the right answer over the strata of equal total
+score, mh_delta = -2.35 ln(alpha) with its standard error (from the
+Robins-Breslow-Greenland variance of ln(alpha)), and the class:
+  A  |delta| < 1, or |delta| <= 1.96 se (not significantly different from 0)
+  C  |delta| >= 1.5 and |delta| - 1 > 1.645 se (significantly above 1)
+  B  otherwise,
+followed by "-" when the item favours the reference group (delta < 0) and
+"+" when it favours the focal group. base name + "-groups-items.csv" has one
+row per item and focal group: item, item_label, focal_group,
+reference_group, focal_n, reference_n, signed_area, unsigned_area,
+signed_area_se, unsigned_area_se, area_flag, mh_alpha, mh_delta,
+mh_delta_se, mh_class. The summary prints the groups, the rules and the
+rows flagged by either check, largest unsigned area first.
+
 A message box prints its caption and text on standard error. When a file
 cannot be opened the message says which folder it was looked for in (and
 which line of LISTFILE named a project), and the program asks for another
@@ -95,8 +133,8 @@ otherwise. A question answered No for want of a terminal says so. After
 the end notice, one line per project names its result files, and one line
 gives the command that makes a project's report (marlowen-report). Progress goes to
 standard output: a bar with the project path on a terminal, otherwise one
-line per analysed project; with --suggest-smoothing standard output holds
-the tables only.
+line per analysed project; with --suggest-smoothing or --compare-groups
+standard output holds the tables only.
 
 Every file is written beside its old one and renamed into place when it is
 complete, so a full disk, a file-size limit or a kill leaves the old file or
@@ -107,7 +145,8 @@ in use by another run" before writing anything.
 
 Exit status:
   0  every project was analysed ("Analysis of data is finished"), or
-     every suggestion printed ("Smoothing suggestion is finished")
+     every suggestion printed ("Smoothing suggestion is finished"), or
+     every comparison written ("Group comparison is finished")
   1  an error notice ended the run
   2  the command line was not understood
   3  the run was cancelled, or a question was answered No
@@ -153,6 +192,23 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
                                               "also write base name + \"-items.csv\" and \"-options.csv\"");
   suggest->excludes(examinees);
   suggest->excludes(itemStatistics);
+  CLI::Option* compare = app->add_flag("--compare-groups", line.compareGroups,
+                                       "compare groups of examinees item by item; analyse nothing");
+  compare->excludes(suggest);
+  compare->excludes(examinees);
+  compare->excludes(itemStatistics);
+  GroupComparisonRequest& groups = line.groups;
+  app->add_option("--groups", groups.groupFile, "each examinee's group (default base name + \"-groups.csv\")")
+      ->type_name("FILE")
+      ->needs(compare);
+  app->add_option("--reference", groups.reference, "the reference group (default the largest)")
+      ->type_name("GROUP")
+      ->needs(compare);
+  app->add_option("--replicates", groups.replicates, "bootstrap replicates (default 200)")
+      ->check(CLI::Range(0, 100000))
+      ->type_name("N")
+      ->needs(compare);
+  app->add_option("--seed", groups.seed, "seed of the bootstrap (default 1)")->type_name("N")->needs(compare);
   return app;
 }
 
@@ -165,6 +221,14 @@ BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
     work.finishedText = "Smoothing suggestion is finished";
     work.projectAccess = ProjectAccess::readOnly;
     work.resultFiles = nullptr;
+  } else if (line.compareGroups) {
+    work.perProject = [&tables, request = line.groups](RunInterface& ui, const RunSettings& settings,
+                                                       ProjectSet& project) {
+      return compareProjectGroups(ui, settings, project, request, tables);
+    };
+    work.finishedText = "Group comparison is finished";
+    work.projectAccess = ProjectAccess::readOnly;
+    work.resultFiles = groupComparisonFiles;
   } else if (line.examineeScores || line.itemStatistics) {
     const CompanionFiles files{line.examineeScores, line.itemStatistics};
     work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/batch_run.h"
+#include "app/group_comparison_run.h"
 #include "cli/terminal_interface.h"
 
 namespace marlowen {
@@ -18,6 +19,10 @@ struct CommandLine {
   bool suggestSmoothing = false;  // print the smoothing suggestion instead of analysing
   bool examineeScores = false;    // also write every project's examinee file
   bool itemStatistics = false;    // also write every project's item analysis files
+  bool compareGroups = false;     // compare the groups of every project instead of analysing
+  GroupComparisonRequest groups;  // how, with compareGroups
+  // Whether the run writes nothing but its tables to standard output.
+  bool tablesOnly() const { return suggestSmoothing || compareGroups; }
 };
 
 // The parser of marlowen-batch's command line; parsing fills `line`, whose
@@ -26,10 +31,10 @@ struct CommandLine {
 std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line);
 
 // The run `line` asks for: the analysis, the analysis with the examinee or
-// item analysis files, or the smoothing suggestion, whose tables go to
-// `tables` (which must outlive the run). Each takes a project file given as
-// the list file as a list of that project alone, and names the result files
-// it wrote.
+// item analysis files, the smoothing suggestion or the group comparison,
+// whose tables go to `tables` (which must outlive the run). Each takes a
+// project file given as the list file as a list of that project alone, and
+// names the result files it wrote.
 BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables);
 
 }  // namespace marlowen

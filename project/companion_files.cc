@@ -24,6 +24,7 @@ std::string lineText(std::size_t record) { return "line " + std::to_string(recor
 
 std::string labelsTablePath(std::string_view base) { return std::string(base) + "-labels.csv"; }
 std::string examineeIdsPath(std::string_view base) { return std::string(base) + "-ids.csv"; }
+std::string examineeGroupsPath(std::string_view base) { return std::string(base) + "-groups.csv"; }
 
 std::string companionField(std::string_view text) {
   const bool quoted = text.find_first_of(",\"\r\n") != std::string_view::npos ||
@@ -50,6 +51,10 @@ void writeLabelsTable(std::ostream& out, std::span<const ItemText> items) {
 }
 
 std::string examineeIdsRow(std::span<const std::string> cells) { return joinedFields(cells) + "\n"; }
+
+std::string examineeGroupRow(std::uint64_t number, std::string_view group) {
+  return std::to_string(number) + "," + companionField(group) + "\n";
+}
 
 std::optional<std::vector<std::vector<std::string>>> readCompanionRecords(std::istream& in) {
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -11,7 +12,7 @@
 #include "project/project_file.h"
 #include "project/project_items.h"
 
-// The two files an import writes beside a project to keep what the
+// The files an import writes beside a project to keep what the
 // project's records cannot hold; every program that shows labels or
 // examinees reads them here.
 //
@@ -22,10 +23,17 @@
 //
 // BASE-ids.csv: a header row naming the columns that identify examinees,
 // then one row per examinee, in data order.
+//
+// BASE-groups.csv: the header row examinee,group, then one row per examinee
+// in data order: its number from 1 and the text of its group (empty: none).
 namespace marlowen {
 
 std::string labelsTablePath(std::string_view base);  // base + "-labels.csv"
 std::string examineeIdsPath(std::string_view base);  // base + "-ids.csv"
+std::string examineeGroupsPath(std::string_view base);  // base + "-groups.csv"
+
+// The header row of the groups file, ended by "\n".
+inline constexpr const char* examineeGroupsHeader = "examinee,group\n";
 
 struct OptionText {
   char code = 0;
@@ -49,6 +57,9 @@ void writeLabelsTable(std::ostream& out, std::span<const ItemText> items);
 // One row of the ids file (the header row too): `cells` as CSV fields,
 // joined by commas, ended by "\n".
 std::string examineeIdsRow(std::span<const std::string> cells);
+
+// One row of the groups file: examinee `number` (from 1) in group `group`.
+std::string examineeGroupRow(std::uint64_t number, std::string_view group);
 
 // A companion file as read: absent (not there at all), or read, or refused
 // with a reason (a text that follows the file's name in a message).

@@ -1,5 +1,6 @@
 // Batch runs that do more or less than the analysis: the examinee and item
-// analysis files beside it, and the smoothing suggestion instead of it.
+// analysis files beside it, and the smoothing suggestion or the group
+// comparison instead of it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +9,9 @@
 
 #include "app/batch_run.h"
 #include "app/companion_files.h"
+#include "app/group_comparison_run.h"
 #include "app/smoothing_suggestion.h"
+#include "project/companion_files.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"
 #include "tests/support/synthetic_project.h"
@@ -49,6 +52,21 @@ class BatchWorkRun : public ::testing::Test {
                        return suggestSmoothing(ui, settings, project, printed);
                      },
                      "Smoothing suggestion is finished", ProjectAccess::readOnly});
+  }
+
+  RunOutcome compare(const GroupComparisonRequest& request) {
+    return runBatch(ui, settings,
+                    {[this, request](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+                       return compareProjectGroups(ui, settings, project, request, printed);
+                     },
+                     "Group comparison is finished", ProjectAccess::readOnly});
+  }
+  // A group file as the import writes it: examinee e in group `groupOf(e)`.
+  template <typename GroupOf>
+  void writeGroups(const std::string& name, int examinees, GroupOf groupOf) {
+    std::string text = examineeGroupsHeader;
+    for (int e = 0; e < examinees; ++e) text += examineeGroupRow(e + 1, groupOf(e));
+    testing::writeFile(dir.file(name), text);
   }
 
   // Every file of the folder with its bytes and time of last change.
@@ -207,6 +225,59 @@ TEST_F(BatchWorkRun, SuggestionChangesNoFile) {
     }
     EXPECT_EQ(rows, 30);
     EXPECT_TRUE(bestRowIsZero) << keys["best smoothing"];
+  }
+}
+
+// The comparison reads the projects only and adds its table beside each.
+TEST_F(BatchWorkRun, GroupComparisonAddsItsTableAndChangesNoOtherFile) {
+  writeGroups("a-groups.csv", 400, [](int e) { return e % 3 == 0 ? "x" : "y, z"; });
+  writeGroups("b-groups.csv", 400, [](int e) { return e % 2 == 0 ? "x" : e % 7 == 1 ? "" : "w"; });
+  fs::permissions(dir.file("a.qv"), fs::perms::owner_write, fs::perm_options::remove);
+  auto before = folder();
+  ASSERT_EQ(compare({.replicates = 10}), RunOutcome::finished) << ui.boxes().back();
+  EXPECT_EQ(ui.boxes().back(), "notice Finished: Group comparison is finished");
+  EXPECT_EQ(ui.progress, (std::vector<int>{0, 10, 30, 40, 70, 100, 10, 30, 40, 70, 100, 0}));
+  auto after = folder();
+  for (const char* name : {"a-groups-items.csv", "b-groups-items.csv"}) {
+    ASSERT_EQ(after.count(name), 1u) << name;
+    // A header row and one row per item: 8 multiple-choice and 2 scale items.
+    const std::string table = after[name].first;
+    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11) << table;
+    after.erase(name);
+  }
+  EXPECT_EQ(after, before);
+  EXPECT_NE(printed.str().find("project: " + dir.file("a.qv") + "\nexaminees: 400 (0 in no group)\n"
+                               "groups: \"x\" 134, \"y, z\" 266\nreference: \"y, z\"\n"),
+            std::string::npos)
+      << printed.str();
+  EXPECT_NE(printed.str().find("groups: \"w\" 171, \"x\" 200\nreference: \"x\"\n"), std::string::npos) << printed.str();
+}
+
+TEST_F(BatchWorkRun, GroupComparisonRefusesGroupsItCannotCompare) {
+  using GroupOf = std::string (*)(int);
+  const struct {
+    const char* what;
+    int rows;         // of "a-groups.csv"; 0: no file
+    GroupOf groupOf;  // the group of examinee e
+    GroupComparisonRequest request;
+    std::string message;
+  } cases[] = {
+      {"no group file", 0, nullptr, {}, "Unable to open group file " + dir.file("a") + "-groups.csv; name one with --groups"},
+      {"one group", 400, [](int) { return std::string("x"); }, {}, "names 1 group; comparing groups needs at least 2"},
+      {"a single examinee in a group", 400, [](int e) { return std::string(e == 0 ? "single" : e % 2 ? "x" : "y"); },
+       {}, "gives group \"single\" 1 examinee; every group needs at least 50"},
+      {"a row missing", 399, [](int e) { return std::string(e % 2 ? "x" : "y"); }, {},
+       "holds 399 examinees; the project has 400"},
+      {"no such reference", 400, [](int e) { return std::string(e % 2 ? "x" : "y"); }, {.reference = "z"},
+       "names no group \"z\""},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir.file("a-groups.csv"));
+    if (c.rows > 0) writeGroups("a-groups.csv", c.rows, c.groupOf);
+    const auto before = folder();
+    EXPECT_EQ(compare(c.request), RunOutcome::failed) << c.what;
+    EXPECT_TRUE(ui.boxes().back().ends_with(c.message)) << c.what << ": " << ui.boxes().back();
+    EXPECT_EQ(folder(), before) << c.what;
   }
 }
 

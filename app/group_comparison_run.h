@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/project_set.h"
+#include "app/run_interface.h"
+#include "app/run_settings.h"
+#include "app/run_step.h"
+
+namespace marlowen {
+
+// What a run comparing groups is asked for.
+struct GroupComparisonRequest {
+  std::string groupFile;                 // empty: the project's base name + "-groups.csv"
+  std::optional<std::string> reference;  // empty: the largest group
+  int replicates = 200;                  // bootstrap replicates; below 2 none
+  std::uint64_t seed = 1;
+};
+
+// The group comparison's table of a project: base name + "-groups-items.csv".
+std::string groupItemsFilePath(const ProjectSet& project);
+
+// The tables a group comparison of `project` writes, in the order it writes them.
+std::vector<std::string> groupComparisonFiles(const ProjectSet& project);
+
+// Compares the groups of a set-up project and analyses nothing: reads the
+// group file of `request` (readGroups, with the examinee count of the
+// project's scores), builds the kernel weights as the analysis does, runs
+// compareGroups on the run's display grid with the run's smoothing and
+// monotone option, writes groupItemsCsv to groupItemsFilePath and
+// groupSummaryText to `out`. The project file and its result files are
+// untouched. A group file that is missing or cannot be compared, a reference
+// group it does not name, a grid the kernel weights refuse, data that cannot
+// be read in full and a table that cannot be written get an error notice,
+// which ends the run. The progress runs from 30 on entry through 40 and 70
+// to 100.
+Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+                          const GroupComparisonRequest& request, std::ostream& out);
+
+}  // namespace marlowen
