@@ -134,7 +134,7 @@ void ImportReading(benchmark::State& state) {
     std::ifstream in(csv, std::ios::binary);
     std::iostream nowhere(nullptr);
     ImportProblems problems;
-    const ProjectRecords records = importRawAnswers(in, request, nowhere, nullptr, nullptr, problems).records;
+    const ProjectRecords records = importRawAnswers(in, request, nowhere, nullptr, nullptr, nullptr, problems).records;
     if (problems.hasErrors() || records.header.subjectCount != state.range(0)) state.SkipWithError("import failed");
   }
   report(state, csv);

@@ -17,8 +17,11 @@ Stata (.dta) or SAS (.sas7bdat), told by its content; and writes the project
 file BASE.qv, the response data BASE.exo, the list file BASE.txt that names
 the project, the labels table BASE-labels.csv (every option with its item's
 and its own full label, its code and the answer it stands for), with
---id-columns the examinees' ids BASE-ids.csv, and with --score-column the
-score file BASE.abi; then prints the command that analyses the project.
+--id-columns the examinees' ids BASE-ids.csv, with --group-column the
+examinees' groups BASE-groups.csv (examinee,group: each examinee's number
+from 1 and its group; marlowen-batch --compare-groups reads it), and with
+--score-column the score file BASE.abi; then prints the command that
+analyses the project.
 
 The project stores BASE as it is written here. A relative BASE is found from
 the folder the analysis runs in: run marlowen-batch from the folder you run
@@ -29,20 +32,23 @@ constexpr const char* footer =
     R"(CSV: the first row names the columns; a column without a name is named by
 its number (1 for the first). The columns named by --id-columns identify
 examinees, and so does a first column without a name (the row names R
-writes); every other column (but the score column) is an item, labelled
-with its name. A cell holds an answer of any text ("B", "10", "strongly
+writes); every other column (but the score and the group column) is an
+item, labelled with its name. An empty cell of the group column puts the
+examinee in no group. A cell holds an answer of any text ("B", "10", "strongly
 agree"); an empty cell, or one that --omit names, is an omitted answer.
 Cells may be quoted; the delimiter is found from the header row unless
 given, or from a first line such as sep=; ; a byte-order mark and empty
 lines are skipped. A spreadsheet workbook is refused: save the sheet as CSV.
 
 Statistical data files: every variable is an item but those that
---id-columns and --score-column name. The variable's name gives the short
+--id-columns, --score-column and --group-column name; the group variable's
+values are taken as they are (a number as its shortest text, not its value
+label; a missing value: no group). The variable's name gives the short
 label, its variable label the full one; value labels give the options'
 labels and order; system-missing and user-missing values are omitted.
 Problems name the case as the line and the variable's number as the column.
---delimiter is for CSV only; --id-columns and --score-column are for CSV
-and statistical files.
+--delimiter is for CSV only; --id-columns, --score-column and
+--group-column are for CSV and statistical files.
 
 Fixed-width text (--fixed-width): each examinee's record is
 --lines-per-examinee lines read as one text: --label-chars label characters,
@@ -177,6 +183,9 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
       ->excludes(fixed)
       ->type_name("NAMES");
   app->add_option("--score-column", request.scoreColumn, "column of scores, written to BASE.abi")
+      ->excludes(fixed)
+      ->type_name("NAME");
+  app->add_option("--group-column", request.groupColumn, "column of groups, written to BASE-groups.csv")
       ->excludes(fixed)
       ->type_name("NAME");
   app->add_option("--label-chars", line.labelChars, "examinee label characters (default 0)")

@@ -14,7 +14,7 @@
 namespace marlowen {
 
 NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostream& answers, std::ostream* scores,
-                     std::ostream* ids, ImportProblems& problems) {
+                     std::ostream* ids, std::ostream* groups, ImportProblems& problems) {
   CsvReader reader(raw, request.rawName, request.delimiter, problems);
   if (!reader.next()) {
     if (!problems.hasErrors()) {
@@ -37,11 +37,15 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
   std::vector<ItemSource> sources;
   std::vector<std::string> idNames;
   bool scoresFound = false;
+  bool groupsFound = false;
   for (std::size_t j = 0; j < header.size(); ++j) {
     const std::string& name = names[j];
     if (!request.scoreColumn.empty() && name == request.scoreColumn) {
       roles[j] = csvScoreColumn;
       scoresFound = true;
+    } else if (!request.groupColumn.empty() && name == request.groupColumn && !groupsFound) {
+      roles[j] = csvGroupColumn;
+      groupsFound = true;
     } else if (named(name) || (j == 0 && header[j].text.empty() && header.size() > 1)) {
       roles[j] = csvIdColumn;
       idNames.push_back(name);
@@ -60,6 +64,10 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
     problems.error(headerPlace,
                    "the header row has no column " + shownText(request.scoreColumn) + " (named by --score-column)");
   }
+  if (!request.groupColumn.empty() && !groupsFound) {
+    problems.error(headerPlace,
+                   "the header row has no column " + shownText(request.groupColumn) + " (named by --group-column)");
+  }
   // A column named wrongly would be read as an item: what the records
   // would say of it only follows from the header's problem.
   if (problems.hasErrors()) return {};
@@ -77,11 +85,14 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
             << "examinee, not used, score, not used\n";
   }
   if (ids && !idNames.empty()) *ids << examineeIdsRow(idNames);
+  if (groups && groupsFound) *groups << examineeGroupsHeader;
   AnswerWriter writer(rules, answers, problems);
   const std::int64_t examinees = takeCsvRecords(reader, request, std::move(roles), writer, scores,
-                                                idNames.empty() ? nullptr : ids, problems);
+                                                idNames.empty() ? nullptr : ids, groupsFound ? groups : nullptr,
+                                                problems);
   NewProject project = finishImport(rules, writer, examinees, reader.textEnd(), request, answers, problems);
   project.withIds = !idNames.empty();
+  project.withGroups = groups != nullptr && groupsFound;
   return project;
 }
 

@@ -18,6 +18,6 @@ namespace marlowen {
 // must then be given); every other column is an item. After a problem in the
 // header row the records are not read.
 NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostream& answers, std::ostream* scores,
-                     std::ostream* ids, ImportProblems& problems);
+                     std::ostream* ids, std::ostream* groups, ImportProblems& problems);
 
 }  // namespace marlowen

@@ -118,15 +118,17 @@ constexpr bool hasZeroByte(std::uint64_t word) {
 class CsvRecords {
  public:
   // `roles` says what each column is: an item (its index), an examinee's
-  // identification, or the score. The identifications go to `ids` when given.
+  // identification, the score or the group. The identifications go to `ids`
+  // and the groups to `groups` when given.
   CsvRecords(CsvReader& reader, const ImportRequest& request, std::vector<std::int32_t> roles, AnswerWriter& writer,
-             std::ostream* scores, std::ostream* ids, ImportProblems& problems)
+             std::ostream* scores, std::ostream* ids, std::ostream* groups, ImportProblems& problems)
       : reader_(reader),
         request_(request),
         roles_(std::move(roles)),
         writer_(writer),
         scores_(scores),
         ids_(ids),
+        groups_(groups),
         problems_(problems),
         delimiter_(reader.delimiter()),
         storeAs_(256 * writer.tally().itemCount(), 0) {
@@ -160,8 +162,10 @@ class CsvRecords {
   void take(std::int64_t examinee) {
     const std::string_view plain = reader_.plainRecord();
     const std::size_t idsMark = idsText_.size();
+    const std::size_t groupsMark = groupsText_.size();
     if (plain.empty() || !takePlainLine(plain, examinee)) {
       idsText_.resize(idsMark);
+      groupsText_.resize(groupsMark);
       takeCells(examinee);
     }
     writer_.endRecord();
@@ -169,12 +173,15 @@ class CsvRecords {
       idsText_ += '\n';
       if (idsText_.size() >= idsBlockSize) flushIds();
     }
+    if (groupsText_.size() >= idsBlockSize) flushIds();
   }
 
-  // Passes the ids rows taken so far on.
+  // Passes the ids and groups rows taken so far on.
   void flushIds() {
     if (ids_) *ids_ << idsText_;
+    if (groups_) *groups_ << groupsText_;
     idsText_.clear();
+    groupsText_.clear();
   }
 
  private:
@@ -228,6 +235,8 @@ class CsvRecords {
           scoreAt = p;
         } else if (run->firstItem == csvIdColumn && ids_) {
           appendId(cell, firstId);
+        } else if (run->firstItem == csvGroupColumn && groups_) {
+          groupsText_ += examineeGroupRow(static_cast<std::uint64_t>(examinee), cell);
         }
         if (*cellEnd == '\n' && run < lastRun) return false;
         p = cellEnd + 1;
@@ -282,6 +291,8 @@ class CsvRecords {
         takeScore(text, reader_.place(cell), examinee);
       } else if (role == csvIdColumn && ids_) {
         appendId(text, firstId);
+      } else if (role == csvGroupColumn && groups_) {
+        groupsText_ += examineeGroupRow(static_cast<std::uint64_t>(examinee), text);
       }
     }
   }
@@ -312,7 +323,9 @@ class CsvRecords {
   AnswerWriter& writer_;
   std::ostream* scores_;
   std::ostream* ids_;
-  std::string idsText_;  // rows of the ids file not passed on yet
+  std::ostream* groups_;
+  std::string idsText_;     // rows of the ids file not passed on yet
+  std::string groupsText_;  // rows of the groups file not passed on yet
   static constexpr std::size_t idsBlockSize = std::size_t{1} << 16;
   ImportProblems& problems_;
   const char delimiter_;
@@ -327,9 +340,9 @@ class CsvRecords {
 }  // namespace
 
 std::int64_t takeCsvRecords(CsvReader& reader, const ImportRequest& request, std::vector<std::int32_t> roles,
-                            AnswerWriter& writer, std::ostream* scores, std::ostream* ids,
+                            AnswerWriter& writer, std::ostream* scores, std::ostream* ids, std::ostream* groups,
                             ImportProblems& problems) {
-  CsvRecords records(reader, request, std::move(roles), writer, scores, ids, problems);
+  CsvRecords records(reader, request, std::move(roles), writer, scores, ids, groups, problems);
   std::int64_t examinees = 0;
   while (reader.next()) {
     if (++examinees > mostExaminees) {

@@ -116,7 +116,8 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   const std::string scoresPath = job.base + ".abi";
   const std::string labelsPath = labelsTablePath(job.base);
   const std::string idsPath = examineeIdsPath(job.base);
-  std::vector<std::string> targets = {projectPath, answersPath, listPath, labelsPath, idsPath};
+  const std::string groupsPath = examineeGroupsPath(job.base);
+  std::vector<std::string> targets = {projectPath, answersPath, listPath, labelsPath, idsPath, groupsPath};
   if (withScores) targets.push_back(scoresPath);
 
   if (!job.keyFilePath.empty()) {
@@ -150,16 +151,19 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   std::unique_ptr<AtomicFile> scores =
       withScores ? std::make_unique<AtomicFile>(scoresPath, /*startFromTarget=*/false) : nullptr;
   AtomicFile ids(idsPath, /*startFromTarget=*/false);
+  AtomicFile groups(groupsPath, /*startFromTarget=*/false);
   if (!answers.ok()) return failed(cannotWrite(answersPath));
   if (scores && !scores->ok()) return failed(cannotWrite(scoresPath));
   if (!ids.ok()) return failed(cannotWrite(idsPath));
+  if (!groups.ok()) return failed(cannotWrite(groupsPath));
 
   std::ostream* scoreSink = scores ? &scores->stream() : nullptr;
   if (request.layout == RawLayout::statistical) raw.reset();  // ReadStat opens the file itself
   const NewProject made =
       request.layout == RawLayout::statistical
-          ? importStatisticalFile(job.rawPath, request, answers.stream(), scoreSink, &ids.stream(), problems)
-          : importRawAnswers(*raw, request, answers.stream(), scoreSink, &ids.stream(), problems);
+          ? importStatisticalFile(job.rawPath, request, answers.stream(), scoreSink, &ids.stream(), &groups.stream(),
+                                  problems)
+          : importRawAnswers(*raw, request, answers.stream(), scoreSink, &ids.stream(), &groups.stream(), problems);
   if (problems.hasErrors()) return outcome;
   const ProjectRecords& records = made.records;
 
@@ -170,9 +174,10 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   list.stream() << projectPath << "\n";
   writeLabelsTable(labels.stream(), made.texts);
   AtomicFile* idsFile = made.withIds ? &ids : nullptr;
+  AtomicFile* groupsFile = made.withGroups ? &groups : nullptr;
   const std::pair<AtomicFile*, const std::string*> files[] = {
-      {&answers, &answersPath}, {scores.get(), &scoresPath}, {idsFile, &idsPath},
-      {&labels, &labelsPath},   {&project, &projectPath},    {&list, &listPath}};
+      {&answers, &answersPath}, {scores.get(), &scoresPath},   {idsFile, &idsPath}, {groupsFile, &groupsPath},
+      {&labels, &labelsPath},   {&project, &projectPath},      {&list, &listPath}};
   for (const auto& [file, path] : files) {
     if (file && !file->ok()) return failed(cannotWrite(*path));
   }
@@ -189,12 +194,11 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
     }
     outcome.files.push_back(*path);
   }
-  // An ids file of an earlier import (replaced with --force) would give
-  // this project's examinees the ids of others.
-  if (!made.withIds) {
-    std::error_code error;
-    fs::remove(idsPath, error);
-  }
+  // An ids or groups file of an earlier import (replaced with --force)
+  // would give this project's examinees the ids or groups of others.
+  std::error_code error;
+  if (!made.withIds) fs::remove(idsPath, error);
+  if (!made.withGroups) fs::remove(groupsPath, error);
   outcome.written = true;
   outcome.examinees = records.header.subjectCount;
   outcome.items = records.header.itemCount;

@@ -15,7 +15,8 @@ struct ImportJob {
   // The base of the new project's files, as written: BASE.qv (the project),
   // BASE.exo (the answers), BASE.txt (a list file naming BASE.qv),
   // BASE-labels.csv (the full labels and the answers' codes), with columns
-  // that identify examinees BASE-ids.csv, and with a score column BASE.abi.
+  // that identify examinees BASE-ids.csv, with a group column
+  // BASE-groups.csv, and with a score column BASE.abi.
   // The project stores it as its data file base.
   std::string base;
   std::string keyFilePath;    // empty: none

@@ -280,6 +280,41 @@ TEST(ImportCsv, TakesFilesAsPeopleWriteThem) {
   }
 }
 
+// The group column goes to the groups file, whichever way a line is read
+// (plain, quoted, with blanks around a cell), an empty cell as no group; a
+// later import without one leaves no groups file behind, and a group column
+// the header lacks is refused.
+TEST(ImportCsv, KeepsTheGroupsInTheirOwnFile) {
+  testing::TempDir dir;
+  testing::writeFile(dir.file("raw.csv"),
+                     "id,school,q1,q2\n1,north,A,B\n2,\"south, east\",B,A\n3,,A,A\n4, west ,B,B\n");
+  ImportJob import;
+  import.rawPath = dir.file("raw.csv");
+  import.base = dir.file("new");
+  import.request.idColumns = {"id"};
+  import.request.groupColumn = "school";
+  import.request.defaultType = 'S';
+  ImportProblems problems;
+  ASSERT_TRUE(runImport(import, problems).written) << problems.text();
+  EXPECT_EQ(testing::readFile(dir.file("new-groups.csv")),
+            "examinee,group\n1,north\n2,\"south, east\"\n3,\n4,west\n");
+  EXPECT_EQ(testing::readFile(dir.file("new-ids.csv")), "id\n1\n2\n3\n4\n");
+  ProjectRecords records;
+  ASSERT_TRUE(readProject(dir.file("new.qv"), ProjectAccess::readOnly, records).ok());
+  EXPECT_EQ(records.items.size(), 2u);
+
+  import.force = true;
+  import.request.groupColumn = "class";
+  ImportProblems refused;
+  EXPECT_FALSE(runImport(import, refused).written);
+  EXPECT_EQ(refused.text(), dir.file("raw.csv") + ":1:1: the header row has no column \"class\" (named by --group-column)\n");
+
+  import.request.groupColumn.clear();
+  ImportProblems none;
+  ASSERT_TRUE(runImport(import, none).written) << none.text();
+  EXPECT_FALSE(fs::exists(dir.file("new-groups.csv")));
+}
+
 // Every problem that stops an import, where it is reported, and that then
 // nothing is written.
 TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {

@@ -58,6 +58,7 @@ struct ImportRequest {
   char delimiter = 0;                                // ',', ';' or '\t'; 0: found from the header row
   std::vector<std::string> idColumns;                // columns that identify examinees, by name or number
   std::string scoreColumn;                           // a column of ready-made scores; empty: none
+  std::string groupColumn;                           // a column of the examinees' groups; empty: none
   std::vector<std::string> omitCells = {"NA", "."};  // answers that mean omitted, besides an empty one
 
   // Fixed-width text

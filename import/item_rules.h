@@ -63,7 +63,8 @@ struct NewProject {
   // Per item, the code of each longer answer (AnswerWriter::longAnswers),
   // in their order; empty for an item without any.
   std::vector<std::string> longCodes;
-  bool withIds = false;  // whether the examinees' identifications went to the ids file
+  bool withIds = false;     // whether the examinees' identifications went to the ids file
+  bool withGroups = false;  // whether the examinees' groups went to the groups file
 };
 
 // The records of the new project, from the rules and the answers found in

@@ -18,7 +18,8 @@ namespace marlowen {
 // `answers` at the end. When the request names a score column, writes the
 // score file text to `scores`, which must then be given; the cells of the
 // columns that identify examinees go to `ids` (header row first) when it is
-// given. Memory stays one block, one record and a small table per item,
+// given, and the cells of the group column the request names to `groups` as
+// rows of the groups file (header row first) when it is given. Memory stays one block, one record and a small table per item,
 // whatever the number of examinees.
 //
 // Reports every problem to `problems` (reading stops once they are full).
@@ -26,6 +27,7 @@ namespace marlowen {
 // sinks, only when no error was reported. Otherwise whatever went to the
 // sinks is to be dropped.
 NewProject importRawAnswers(std::istream& raw, const ImportRequest& request, std::iostream& answers,
-                            std::ostream* scores, std::ostream* ids, ImportProblems& problems);
+                            std::ostream* scores, std::ostream* ids, std::ostream* groups,
+                            ImportProblems& problems);
 
 }  // namespace marlowen

@@ -23,7 +23,7 @@ Imported importText(const std::string& text, const ImportRequest& request) {
   std::ostringstream scores;
   ImportProblems problems;
   Imported imported;
-  imported.records = importRawAnswers(raw, request, answers, &scores, nullptr, problems).records;
+  imported.records = importRawAnswers(raw, request, answers, &scores, nullptr, nullptr, problems).records;
   imported.answers = answers.str();
   imported.scores = scores.str();
   imported.problems = problems.text();

@@ -78,7 +78,7 @@ struct Variable {
   std::string name;
   std::string label;
   std::string labelSet;
-  enum Role { item, id, score } role = item;
+  enum Role { item, id, score, group } role = item;
   std::size_t index = 0;  // among the items, or among the ids
   // The declared missing values: ranges of numbers, or strings.
   std::vector<std::pair<double, double>> missingNumbers;
@@ -113,8 +113,14 @@ enum class Given : unsigned char { nothing, omitted, code, text };
 class StatisticalReader {
  public:
   StatisticalReader(const std::string& path, const ImportRequest& request, std::iostream& answers,
-                    std::ostream* scores, std::ostream* ids, ImportProblems& problems)
-      : path_(path), request_(request), answers_(answers), scores_(scores), ids_(ids), problems_(problems) {}
+                    std::ostream* scores, std::ostream* ids, std::ostream* groups, ImportProblems& problems)
+      : path_(path),
+        request_(request),
+        answers_(answers),
+        scores_(scores),
+        ids_(ids),
+        groups_(groups),
+        problems_(problems) {}
 
   NewProject run() {
     readstat_parser_t* parser = readstat_parser_init();
@@ -174,6 +180,9 @@ class StatisticalReader {
     const auto& idColumns = self.request_.idColumns;
     if (!self.request_.scoreColumn.empty() && kept.name == self.request_.scoreColumn) {
       kept.role = Variable::score;
+    } else if (!self.request_.groupColumn.empty() && kept.name == self.request_.groupColumn && !self.hasGroup_) {
+      kept.role = Variable::group;
+      self.hasGroup_ = true;
     } else if (std::find(idColumns.begin(), idColumns.end(), kept.name) != idColumns.end() ||
                std::find(idColumns.begin(), idColumns.end(), number) != idColumns.end()) {
       kept.role = Variable::id;
@@ -215,6 +224,7 @@ class StatisticalReader {
       self.inRecord_ = true;
       self.score_.reset();
       std::fill(self.idCells_.begin(), self.idCells_.end(), std::string());
+      self.groupCell_.clear();
     }
     const int position = readstat_variable_get_index(variable);
     if (position < 0 || static_cast<std::size_t>(position) >= self.variables_.size()) return READSTAT_HANDLER_OK;
@@ -240,6 +250,9 @@ class StatisticalReader {
     switch (kept.role) {
       case Variable::id:
         if (text) idCells_[kept.index] = *text;
+        return;
+      case Variable::group:
+        if (text) groupCell_ = *text;
         return;
       case Variable::score:
         if (!text) {
@@ -301,6 +314,7 @@ class StatisticalReader {
     answered_ = 0;
     writer_->endRecord();
     if (ids_ && !idNames_.empty()) *ids_ << examineeIdsRow(idCells_);
+    if (groups_ && hasGroup_) *groups_ << examineeGroupRow(static_cast<std::uint64_t>(examinees_), groupCell_);
     if (scores_ && hasScore_ && score_) *scores_ << examinees_ << " 0 " << *score_ << " 0\n";
   }
 
@@ -320,7 +334,7 @@ class StatisticalReader {
       } else if (variable.role == Variable::id) {
         variable.index = idNames_.size();
         idNames_.push_back(variable.name);
-      } else {
+      } else if (variable.role == Variable::score) {
         hasScore_ = true;
       }
     }
@@ -336,6 +350,10 @@ class StatisticalReader {
     if (!request_.scoreColumn.empty() && !hasScore_) {
       problems_.error(filePlace,
                       "the file has no variable " + shownText(request_.scoreColumn) + " (named by --score-column)");
+    }
+    if (!request_.groupColumn.empty() && !hasGroup_) {
+      problems_.error(filePlace,
+                      "the file has no variable " + shownText(request_.groupColumn) + " (named by --group-column)");
     }
     if (sources.empty()) {
       problems_.error(filePlace, "no items: every variable identifies examinees or holds scores");
@@ -356,6 +374,7 @@ class StatisticalReader {
                << "examinee, not used, score, not used\n";
     }
     if (ids_ && !idNames_.empty()) *ids_ << examineeIdsRow(idNames_);
+    if (groups_ && hasGroup_) *groups_ << examineeGroupsHeader;
     idCells_.assign(idNames_.size(), std::string());
     given_.assign(rules_.size(), Given::nothing);
     codes_.assign(rules_.size(), 0);
@@ -384,6 +403,7 @@ class StatisticalReader {
   std::iostream& answers_;
   std::ostream* scores_;
   std::ostream* ids_;
+  std::ostream* groups_;
   ImportProblems& problems_;
   std::string readerMessage_;
 
@@ -392,6 +412,7 @@ class StatisticalReader {
   std::vector<ItemRule> rules_;
   std::vector<std::string> idNames_;
   bool hasScore_ = false;
+  bool hasGroup_ = false;
   std::unique_ptr<AnswerWriter> writer_;
   bool started_ = false;
   bool stopped_ = false;
@@ -407,6 +428,7 @@ class StatisticalReader {
   std::vector<std::size_t> itemPositions_;  // each item's variable number, from 0
   std::optional<std::string> score_;
   std::vector<std::string> idCells_;
+  std::string groupCell_;
   std::array<bool, 256> omitByte_{};  // the omitted texts of one character
 };
 
@@ -428,10 +450,12 @@ std::string statisticalFormatName(StatisticalFormat format) {
 }
 
 NewProject importStatisticalFile(const std::string& path, const ImportRequest& request, std::iostream& answers,
-                                 std::ostream* scores, std::ostream* ids, ImportProblems& problems) {
-  StatisticalReader reader(path, request, answers, scores, ids, problems);
+                                 std::ostream* scores, std::ostream* ids, std::ostream* groups,
+                                 ImportProblems& problems) {
+  StatisticalReader reader(path, request, answers, scores, ids, groups, problems);
   NewProject project = reader.run();
   project.withIds = ids != nullptr && !request.idColumns.empty() && !problems.hasErrors();
+  project.withGroups = groups != nullptr && !request.groupColumn.empty() && !problems.hasErrors();
   return project;
 }
 

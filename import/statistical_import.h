@@ -13,8 +13,9 @@ namespace marlowen {
 // .dta, SAS .sas7bdat, as `request.statisticalFormat` says) through
 // ReadStat, once, case by case, and writes what importRawAnswers writes for
 // a CSV file to the same sinks. Every variable is an item but those that
-// `request.idColumns` names (by name, or by number from 1) and the score
-// column. An item's short label is made from the variable's name, its full
+// `request.idColumns` names (by name, or by number from 1), the score
+// column and the group column (by name; its values as they are, numbers as
+// their shortest text, a missing value as no group). An item's short label is made from the variable's name, its full
 // label is the variable's label (the name when it has none); a number is
 // taken as its shortest text ("3", "2.5"), a string as it is; value labels
 // that are not declared missing give the options' labels and order;
@@ -23,7 +24,8 @@ namespace marlowen {
 // file, the case number as the line and the variable's number as the
 // column.
 NewProject importStatisticalFile(const std::string& path, const ImportRequest& request, std::iostream& answers,
-                                 std::ostream* scores, std::ostream* ids, ImportProblems& problems);
+                                 std::ostream* scores, std::ostream* ids, std::ostream* groups,
+                                 ImportProblems& problems);
 
 // How messages name a file of `format`: "SPSS data file", "Stata data file" or "SAS data set".
 std::string statisticalFormatName(StatisticalFormat format);

@@ -94,6 +94,32 @@ TEST(StatisticalImport, KeepsLabelsValueLabelsMissingValuesAndIds) {
   }
 }
 
+// A group variable's values as they are, a missing one as no group, and the
+// variable is no item.
+TEST(StatisticalImport, KeepsTheGroupsInTheirOwnFile) {
+  testing::TempDir dir;
+  ASSERT_TRUE(testing::writeStatisticalFile(dir.file("answers.sav"), StatisticalKind::spss,
+                                            questionnaire(StatisticalKind::spss)));
+  ImportJob job;
+  job.rawPath = dir.file("answers.sav");
+  job.base = dir.file("new");
+  job.request.groupColumn = "reason_16";
+  job.request.defaultType = 'S';
+  ImportProblems problems;
+  ASSERT_TRUE(runImport(job, problems).written) << problems.text();
+  EXPECT_EQ(testing::readFile(dir.file("new-groups.csv")), "examinee,group\n1,1\n2,2\n3,1\n4,\n");
+  ProjectRecords records;
+  ASSERT_TRUE(readProject(dir.file("new.qv"), ProjectAccess::readOnly, records).ok());
+  EXPECT_EQ(records.items.size(), 5u);  // id is an item here; reason_16 is not
+
+  job.request.groupColumn = "school";
+  job.force = true;
+  ImportProblems refused;
+  EXPECT_FALSE(runImport(job, refused).written);
+  EXPECT_NE(refused.text().find("the file has no variable \"school\" (named by --group-column)"), std::string::npos)
+      << refused.text();
+}
+
 // Problems name the file, the case as the line and the variable's number as
 // the column; a file named as a data file that is not one, and a workbook,
 // are refused before anything is read.

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream raw(bytes.rest());
   std::stringstream answers;
   std::ostringstream scores, ids;
-  const ProjectRecords records = importRawAnswers(raw, request, answers, &scores, &ids, problems).records;
+  const ProjectRecords records = importRawAnswers(raw, request, answers, &scores, &ids, nullptr, problems).records;
   if (problems.hasErrors()) return 0;
 
   const QVScale& header = records.header;

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::stringstream answers;
   std::ostringstream ids;
   ImportProblems problems;
-  const NewProject project = importStatisticalFile(path, request, answers, nullptr, &ids, problems);
+  const NewProject project = importStatisticalFile(path, request, answers, nullptr, &ids, nullptr, problems);
   if (problems.hasErrors()) return 0;
   const ProjectRecords& records = project.records;
   checkImportedAnswers(records, answers.str());
