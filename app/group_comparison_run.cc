@@ -15,8 +15,12 @@
 namespace marlowen {
 
 std::string groupItemsFilePath(const ProjectSet& project) { return project.companionPath("-groups-items.csv"); }
+std::string groupCurvesFilePath(const ProjectSet& project) { return project.companionPath("-groups-curves.csv"); }
+std::string groupOptionsFilePath(const ProjectSet& project) { return project.companionPath("-groups-options.csv"); }
 
-std::vector<std::string> groupComparisonFiles(const ProjectSet& project) { return {groupItemsFilePath(project)}; }
+std::vector<std::string> groupComparisonFiles(const ProjectSet& project) {
+  return {groupItemsFilePath(project), groupCurvesFilePath(project), groupOptionsFilePath(project)};
+}
 
 Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
                           const GroupComparisonRequest& request, std::ostream& out) {
@@ -51,9 +55,11 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
   ui.setProgress(70);
-  const std::string tablePath = groupItemsFilePath(project);
-  if (!writeTextFile(tablePath, groupItemsCsv(items, groups, *reference, comparison))) {
-    return failWith(ui, "Unable to write file " + tablePath);
+  for (const auto& [path, text] :
+       {std::pair{groupItemsFilePath(project), groupItemsCsv(items, groups, *reference, comparison)},
+        std::pair{groupCurvesFilePath(project), groupCurvesCsv(items, groups, grid, comparison)},
+        std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, groups, grid, comparison)}}) {
+    if (!writeTextFile(path, text)) return failWith(ui, "Unable to write file " + path);
   }
   out << groupSummaryText(project.projectPath, items, groups, comparisonSettings, comparison) << std::flush;
   ui.setProgress(100);

@@ -21,8 +21,11 @@ struct GroupComparisonRequest {
   std::uint64_t seed = 1;
 };
 
-// The group comparison's table of a project: base name + "-groups-items.csv".
+// The group comparison's tables of a project: base name +
+// "-groups-items.csv", "-groups-curves.csv" and "-groups-options.csv".
 std::string groupItemsFilePath(const ProjectSet& project);
+std::string groupCurvesFilePath(const ProjectSet& project);
+std::string groupOptionsFilePath(const ProjectSet& project);
 
 // The tables a group comparison of `project` writes, in the order it writes them.
 std::vector<std::string> groupComparisonFiles(const ProjectSet& project);
@@ -31,11 +34,13 @@ std::vector<std::string> groupComparisonFiles(const ProjectSet& project);
 // group file of `request` (readGroups, with the examinee count of the
 // project's scores), builds the kernel weights as the analysis does, runs
 // compareGroups on the run's display grid with the run's smoothing and
-// monotone option, writes groupItemsCsv to groupItemsFilePath and
-// groupSummaryText to `out`. The project file and its result files are
+// monotone option, writes groupItemsCsv to groupItemsFilePath,
+// groupCurvesCsv to groupCurvesFilePath, groupOptionsCsv to
+// groupOptionsFilePath and groupSummaryText to `out`. The project file and its result files are
 // untouched. A group file that is missing or cannot be compared, a reference
 // group it does not name, a grid the kernel weights refuse, data that cannot
-// be read in full and a table that cannot be written get an error notice,
+// be read in full and a table that cannot be written (each is written in
+// full or not at all) get an error notice,
 // which ends the run. The progress runs from 30 on entry through 40 and 70
 // to 100.
 Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, ProjectSet& project,

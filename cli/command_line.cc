@@ -25,7 +25,8 @@ examinee's trait estimate (base name + "-examinees.csv"); with
 project, how well each smoothing parameter predicts the examinees' answers;
 with --compare-groups it analyses nothing, leaves the project and its result
 files as they are, and compares groups of examinees item by item (base name
-+ "-groups-items.csv" and a summary per project on standard output).
++ "-groups-items.csv", "-groups-curves.csv" and "-groups-options.csv", and a
+summary per project on standard output).
 )";
 
 constexpr const char* footer =
@@ -122,8 +123,12 @@ followed by "-" when the item favours the reference group (delta < 0) and
 row per item and focal group: item, item_label, focal_group,
 reference_group, focal_n, reference_n, signed_area, unsigned_area,
 signed_area_se, unsigned_area_se, area_flag, mh_alpha, mh_delta,
-mh_delta_se, mh_class. The summary prints the groups, the rules and the
-rows flagged by either check, largest unsigned area first.
+mh_delta_se, mh_class. base name + "-groups-curves.csv" has every group's
+expected item score: item, group, display_value, expected_score; base name
++ "-groups-options.csv" every group's smoothed option curves: item, option,
+group, display_value, probability. The
+summary prints the groups, the rules and the rows flagged by either check,
+largest unsigned area first.
 
 A message box prints its caption and text on standard error. When a file
 cannot be opened the message says which folder it was looked for in (and

@@ -29,7 +29,9 @@ constexpr const char* footer =
                     test information on both scales, the density of each
                     display scale, and per item its option curves
                     (item-NNN-options) and expected score (item-NNN-score),
-                    and the observed test scores (score-distribution)
+                    the observed test scores (score-distribution), and
+                    with a group comparison every group's expected score
+                    (item-NNN-groups)
   tables/           CSV tables: scales.csv, references.csv,
                     test-information.csv, parameters.csv, item-NNN.csv,
                     item-statistics.csv, option-statistics.csv,
@@ -61,11 +63,23 @@ marlowen-batch --input-scores takes it. When they cannot be read the report
 is written without item statistics and a warning says why. The statistics
 and flags are those of marlowen-batch --item-statistics (see its --help).
 
+Groups: when marlowen-batch --compare-groups has left its tables beside the
+project (base name + "-groups-items.csv" and "-groups-curves.csv", found as
+the labels are), the report shows per item every group's expected item
+score in one plot (the reference group black and thick) and, after the
+items table, a table of every item and focal group, the largest unsigned
+area first, with the area flag and the Mantel-Haenszel class (the rules as
+in marlowen-batch --help). Tables that do not fit the project are left out
+with a warning; with --groups their absence or misfit is an error. With
+--group-options the report also plots, per item and group, that group's
+option curves (item-NNN-group-G-options, G the group's number in name
+order), from base name + "-groups-options.csv".
+
 Exit status:
   0  the report was written
   1  the project could not be read or holds no results, DIR is not a report
-     folder or another report is being written there, or a file could not
-     be written
+     folder or another report is being written there, a file could not be
+     written, or --groups found no group comparison that fits
   2  the command line was not understood)";
 
 // The scale a --scale value names.
@@ -98,6 +112,8 @@ std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line) {
           ""))
       ->type_name("SCALE");
   app->add_flag("--pdf", line.pdf, "also write report.pdf, the report on A4 pages");
+  app->add_flag("--groups", line.groups, "require the group comparison (shown whenever it is there)");
+  app->add_flag("--group-options", line.groupOptions, "also plot every group's option curves (implies --groups)");
   app->add_flag("--input-scores", line.inputScores,
                 "item statistics against the scores of base name + \".abi\"");
   app->add_flag("--force", line.force, "replace DIR even when it is not an earlier report");

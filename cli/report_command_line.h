@@ -18,6 +18,8 @@ struct ReportCommandLine {
   bool inputScores = false;  // the item analysis takes the score file's scores as its criterion
   bool force = false;  // replace the folder even when it is not a report folder
   std::string programPath;  // how the program was called (argv[0]), to name marlowen-batch beside it
+  bool groups = false;       // the group comparison must be there (it is shown whenever it is)
+  bool groupOptions = false;  // also every group's option curves, which must then be there
 };
 
 // The parser of marlowen-report's command line; parsing fills `line`, which

@@ -112,6 +112,20 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
   if (labels.status == CompanionStatus::refused) {
     err << program << "warning: " << labels.problem << "; the project's own labels are shown\n";
   }
+  // The group comparison of marlowen-batch --compare-groups, when there.
+  const GroupReport groups = readProjectGroupReport(records, line.projectPath, line.groupOptions);
+  if (groups.status == CompanionStatus::read) request.groups = &groups;
+  if ((line.groups || line.groupOptions) && groups.status != CompanionStatus::read) {
+    err << program
+        << (groups.status == CompanionStatus::absent
+                ? line.projectPath + ": no group comparison; run marlowen-batch --compare-groups first"
+                : groups.problem)
+        << "\n";
+    return exitError;
+  }
+  if (groups.status == CompanionStatus::refused) {
+    err << program << "warning: " << groups.problem << "; the group comparison is left out\n";
+  }
   const ReportOutcome outcome = writeProjectReport(records, request, folder);
   if (outcome.guiUnsettled) {
     // Destroying the application could wait for ever; the program ends

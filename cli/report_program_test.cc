@@ -12,6 +12,8 @@
 #include "cli/program_style.h"
 #include "project/companion_files.h"
 #include "project/project_file.h"
+#include "app/batch_run.h"
+#include "app/group_comparison_run.h"
 #include "project_report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/project_builder.h"
@@ -250,6 +252,53 @@ TEST(ReportProgram, PdfOfTheShippedExample) {
         << outline[static_cast<std::size_t>(2 + task)].first;
     EXPECT_EQ(outline[static_cast<std::size_t>(2 + task)].second, 5 + 2 * task);
   }
+}
+
+// The tables of marlowen-batch --compare-groups beside the project show in
+// the report, a plot per item and a section; --groups requires them.
+TEST(ReportProgram, ShowsTheGroupComparison) {
+  const testing::TempDir dir;
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "maths", testing::mixedProject(3, 2, 300, ""), 300);
+  Ran ran = runProgram({project, "--groups"});
+  EXPECT_EQ(ran.status, exitError);
+  EXPECT_EQ(ran.err, "marlowen-report: " + project + ": no group comparison; run marlowen-batch --compare-groups first\n");
+
+  std::string groups = examineeGroupsHeader;
+  for (int e = 0; e < 300; ++e) groups += examineeGroupRow(e + 1, e % 3 ? "Group <y>" : "x");
+  testing::writeFile(dir.file("maths-groups.csv"), groups);
+  testing::writeFile(dir.file("list.txt"), project + "\n");
+  testing::ScriptedInterface ui;
+  ui.listPath = dir.file("list.txt");
+  RunSettings settings;
+  std::ostringstream summary;
+  ASSERT_EQ(runBatch(ui, settings,
+                     {[&summary](RunInterface& ui, const RunSettings& settings, ProjectSet& set) {
+                        return compareProjectGroups(ui, settings, set, {.replicates = 5}, summary);
+                      },
+                      "Group comparison is finished", ProjectAccess::readOnly}),
+            RunOutcome::finished);
+
+  ran = runProgram({project, "--group-options"});
+  ASSERT_EQ(ran.status, exitFinished) << ran.err;
+  EXPECT_EQ(ran.err, "");
+  const fs::path folder = dir.path() / "maths-report";
+  // Group 1 in name order is "Group <y>"; item 1 is multiple choice.
+  EXPECT_NE(testing::readFile(folder / "plots" / "item-001-group-1-options.svg").find("right answer"),
+            std::string::npos);
+  EXPECT_NE(testing::readFile(folder / "plots" / "item-005-groups.svg").find("Group &lt;y&gt; (reference)"),
+            std::string::npos);
+  const std::string page = testing::readFile(folder / "index.html");
+  EXPECT_NE(page.find("<h2>Groups compared</h2>"), std::string::npos);
+  EXPECT_NE(page.find("<td>x</td><td>100</td>"), std::string::npos);
+
+  testing::writeFile(dir.file("maths-groups-curves.csv"), "item,group,display_value,expected_score\n1,x,0,1\n");
+  ran = runProgram({project});
+  ASSERT_EQ(ran.status, exitFinished) << ran.err;
+  EXPECT_EQ(ran.err, "marlowen-report: warning: " + dir.file("maths-groups-curves.csv") +
+                         " does not hold every item's curves; the group comparison is left out\n");
+  EXPECT_EQ(testing::readFile(folder / "index.html").find("Groups compared"), std::string::npos);
+  EXPECT_EQ(runProgram({project, "--groups"}).status, exitError);
 }
 
 TEST(ReportProgram, SaysWhatItCouldNotWriteOrWouldNotReplace) {

@@ -15,6 +15,7 @@
 #include "curves/item_parameters.h"
 #include "plots/chart_files.h"
 #include "project/atomic_folder.h"
+#include "project_report/group_charts.h"
 #include "project_report/project_charts.h"
 #include "project_report/score_distribution_chart.h"
 #include "project/project_items.h"
@@ -141,6 +142,11 @@ class ReportWriter {
         for (ReportChart& chart : itemCharts(records_, items, request_.scale, binSizes_, i, labels_)) {
           charts.push_back(std::move(chart));
         }
+        if (request_.groups) {
+          for (ReportChart& chart : groupItemCharts(records_, *request_.groups, i, labels_)) {
+            charts.push_back(std::move(chart));
+          }
+        }
       }
       std::vector<PageFigure> batch;
       if (!drawn(charts, itemPages ? batch : figures)) return;
@@ -184,7 +190,13 @@ class ReportWriter {
       std::vector<ReportChart> wholeTest = testCharts(records_, request_.scale);
       if (analysis) wholeTest.push_back(scoreChart(*analysis));
       const ItemChartsOf chartsOf = [&](std::size_t item) {
-        return itemCharts(records_, items, request_.scale, binSizes_, item, labels_);
+        std::vector<ReportChart> charts = itemCharts(records_, items, request_.scale, binSizes_, item, labels_);
+        if (request_.groups) {
+          for (ReportChart& chart : groupItemCharts(records_, *request_.groups, item, labels_)) {
+            charts.push_back(std::move(chart));
+          }
+        }
+        return charts;
       };
       write(reportPdfName, reportPdf(records_, wholeTest, chartsOf, logistics, context({}, false, nullptr)), true);
     }
@@ -198,7 +210,7 @@ class ReportWriter {
   PageContext context(std::span<const PageFigure> figures, bool itemPages,
                       const PageFigure* scoreDistribution) const {
     return {request_.projectName, request_.scale, request_.generator, figures, request_.itemReport,
-            scoreDistribution, &labels_, itemPages};
+            scoreDistribution, &labels_, itemPages, request_.groups};
   }
 
   // The test's first title line, or the project's name.

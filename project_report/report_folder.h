@@ -7,6 +7,7 @@
 #include "project/companion_files.h"
 #include "project/project_file.h"
 #include "project_report/display_scale.h"
+#include "project_report/group_report.h"
 #include "project_report/item_report.h"
 
 namespace marlowen {
@@ -25,6 +26,7 @@ struct ReportRequest {
   // table, so that no page grows beyond what a browser shows with ease (and
   // the report's memory stays flat in the number of items).
   std::size_t itemsOnOnePage = 100;
+  const GroupReport* groups = nullptr;        // a group comparison, read; must outlive the call
 };
 
 // How writing a report ended.
@@ -66,8 +68,10 @@ bool mayReplaceReportFolder(const std::filesystem::path& folder);
 // it is drawn, every table as "tables/<name>.csv" (see reportTables), with an
 // item analysis also "tables/item-statistics.csv" and
 // "tables/option-statistics.csv" (see itemStatisticsCsv) and the plot
-// "plots/score-distribution" (see scoreDistributionChart), the page
-// "index.html" with the plots embedded (with more than
+// "plots/score-distribution" (see scoreDistributionChart), with a group
+// comparison the plots "plots/item-NNN-groups" and, when it holds them, the
+// groups' option plots (see groupCharts) and its section on the page
+// (groupReportHtml), the page "index.html" with the plots embedded (with more than
 // `request.itemsOnOnePage` items, those of the whole test, and each item's
 // on its page "item-NNN.html", which shows them from their SVG files), the
 // marker file, and with `request.pdf`

@@ -302,6 +302,10 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
                            : "") +
           tableLink("scales.csv") + ", " + tableLink("references.csv") + ", " +
           tableLink("test-information.csv") + ".</p>\n";
+  if (context.groups) {
+    html += groupReportHtml(*context.groups, labels,
+                            [&](std::size_t i) { return itemTarget(i, items.size(), context.itemPages); });
+  }
 
   html += "<h2>The whole test</h2>\n" + figuresOf(context, std::nullopt, true);
   if (!context.itemPages) {

@@ -9,6 +9,7 @@
 #include "project/project_file.h"
 #include "project/project_items.h"
 #include "project_report/display_scale.h"
+#include "project_report/group_report.h"
 #include "project_report/item_report.h"
 #include "reports/project_text.h"
 
@@ -35,6 +36,7 @@ struct PageContext {
   const PageFigure* scoreDistribution = nullptr; // the plot of the observed test scores, if any
   const ShownLabels* labels = nullptr;           // the labels to show; none: the project's own
   bool itemPages = false;   // each item on a page of its own (see itemPage), not on this one
+  const GroupReport* groups = nullptr;           // a group comparison: its section after the items table
 };
 
 // The report's HTML page (UTF-8), complete in itself: the test's titles, the

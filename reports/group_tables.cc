@@ -72,6 +72,39 @@ std::string groupItemsCsv(const ProjectItems& items, const GroupAssignment& grou
   return out;
 }
 
+std::string groupCurvesCsv(const ProjectItems& items, const GroupAssignment& groups, std::span<const float> grid,
+                           const GroupComparison& comparison) {
+  std::string out;
+  appendCsvRow(out, {"item", "group", "display_value", "expected_score"});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (std::size_t g = 0; g < groups.names.size(); ++g) {
+      const std::span<const float> scores = comparison.expectedScores[g].row(i);
+      for (std::size_t k = 0; k < grid.size(); ++k) {
+        appendCsvRow(out, {std::to_string(i + 1), groups.names[g], shortestText(grid[k]), shortestText(scores[k])});
+      }
+    }
+  }
+  return out;
+}
+
+std::string groupOptionsCsv(const ProjectItems& items, const GroupAssignment& groups, std::span<const float> grid,
+                            const GroupComparison& comparison) {
+  std::string out;
+  appendCsvRow(out, {"item", "option", "group", "display_value", "probability"});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (int o = 0; o < items[i].optionCount(); ++o) {
+      for (std::size_t g = 0; g < groups.names.size(); ++g) {
+        const std::span<const int> curve = comparison.curves[g].row(items[i].firstOption + o);
+        for (std::size_t k = 0; k < grid.size(); ++k) {
+          appendCsvRow(out, {std::to_string(i + 1), std::to_string(o + 1), groups.names[g], shortestText(grid[k]),
+                             realText(curve[k] / 1000.0)});
+        }
+      }
+    }
+  }
+  return out;
+}
+
 std::string groupSummaryText(const std::string& projectPath, const ProjectItems& items, const GroupAssignment& groups,
                              const ComparisonSettings& settings, const GroupComparison& comparison) {
   std::string out = "project: " + projectPath + "\n";

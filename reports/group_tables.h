@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "groups/group_assignment.h"
@@ -25,6 +26,20 @@ std::string groupRulesText();
 // multiple choice or where the odds ratio is not defined.
 std::string groupItemsCsv(const ProjectItems& items, const GroupAssignment& groups, int reference,
                           const GroupComparison& comparison);
+
+// BASE-groups-curves.csv: a header row, then per item (from 1) and group (in
+// name order) one row per display value of `grid`: item, group,
+// display_value, expected_score (the group's expected item score there),
+// the reals in their shortest exact text.
+std::string groupCurvesCsv(const ProjectItems& items, const GroupAssignment& groups, std::span<const float> grid,
+                           const GroupComparison& comparison);
+
+// BASE-groups-options.csv: a header row, then per item, option (both from 1)
+// and group (in name order) one row per display value of `grid`: item,
+// option, group, display_value, probability (the group's smoothed option
+// curve there, as a proportion).
+std::string groupOptionsCsv(const ProjectItems& items, const GroupAssignment& groups, std::span<const float> grid,
+                            const GroupComparison& comparison);
 
 // What the run prints for a project: "key: value" lines (project, examinees,
 // groups with their sizes, reference, strata, bootstrap; group names in

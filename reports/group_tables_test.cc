@@ -37,6 +37,41 @@ TEST(GroupTables, ItemsFileHasOneRowPerItemAndFocalGroup) {
             "2,Q2,boys,\"girls, older\",60,70,0.010000,0.020000,,,,,,,\n");
 }
 
+TEST(GroupTables, CurvesFileHasOneRowPerItemGroupAndDisplayValue) {
+  Compared c;
+  CurveTable<float> first(2, 2);
+  CurveTable<float> second(2, 2);
+  const float values[] = {0.25f, 0.5f, 1.0f, 1.5f};
+  for (int k = 0; k < 2; ++k) {
+    first.row(0)[k] = values[k];
+    first.row(1)[k] = values[k + 2];
+    second.row(0)[k] = -values[k];
+    second.row(1)[k] = 0.1f;
+  }
+  c.comparison.expectedScores = {first, second};
+  const float grid[] = {-1.5f, 2.5f};
+  EXPECT_EQ(groupCurvesCsv(c.records.view(), c.groups, grid, c.comparison),
+            "item,group,display_value,expected_score\n"
+            "1,boys,-1.5,0.25\n1,boys,2.5,0.5\n1,\"girls, older\",-1.5,-0.25\n1,\"girls, older\",2.5,-0.5\n"
+            "2,boys,-1.5,1\n2,boys,2.5,1.5\n2,\"girls, older\",-1.5,0.1\n2,\"girls, older\",2.5,0.1\n");
+}
+
+TEST(GroupTables, OptionsFileHasOneRowPerOptionGroupAndDisplayValue) {
+  Compared c;
+  CurveTable<int> first(4, 1);
+  CurveTable<int> second(4, 1);
+  for (std::size_t row = 0; row < 4; ++row) {
+    first.row(row)[0] = static_cast<int>(250 * row);
+    second.row(row)[0] = static_cast<int>(1000 - 250 * row);
+  }
+  c.comparison.curves = {first, second};
+  const float grid[] = {0.5f};
+  EXPECT_EQ(groupOptionsCsv(c.records.view(), c.groups, grid, c.comparison),
+            "item,option,group,display_value,probability\n"
+            "1,1,boys,0.5,0\n1,1,\"girls, older\",0.5,1\n1,2,boys,0.5,0.25\n1,2,\"girls, older\",0.5,0.75\n"
+            "2,1,boys,0.5,0.5\n2,1,\"girls, older\",0.5,0.5\n2,2,boys,0.5,0.75\n2,2,\"girls, older\",0.5,0.25\n");
+}
+
 TEST(GroupTables, SummaryListsTheFlaggedRowsWithTheRules) {
   const Compared c;
   const std::string text =

@@ -238,12 +238,22 @@ TEST_F(BatchWorkRun, GroupComparisonAddsItsTableAndChangesNoOtherFile) {
   EXPECT_EQ(ui.boxes().back(), "notice Finished: Group comparison is finished");
   EXPECT_EQ(ui.progress, (std::vector<int>{0, 10, 30, 40, 70, 100, 10, 30, 40, 70, 100, 0}));
   auto after = folder();
-  for (const char* name : {"a-groups-items.csv", "b-groups-items.csv"}) {
-    ASSERT_EQ(after.count(name), 1u) << name;
+  for (const char* project : {"a", "b"}) {
     // A header row and one row per item: 8 multiple-choice and 2 scale items.
-    const std::string table = after[name].first;
-    EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 11) << table;
-    after.erase(name);
+    const std::string items = std::string(project) + "-groups-items.csv";
+    ASSERT_EQ(after.count(items), 1u) << items;
+    EXPECT_EQ(std::count(after[items].first.begin(), after[items].first.end(), '\n'), 11) << items;
+    // A header row and one row per item, group and display value.
+    const std::string curves = std::string(project) + "-groups-curves.csv";
+    ASSERT_EQ(after.count(curves), 1u) << curves;
+    EXPECT_EQ(std::count(after[curves].first.begin(), after[curves].first.end(), '\n'), 1 + 10 * 2 * 51) << curves;
+    // A header row and one row per option, group and display value: 10 items of 4 options.
+    const std::string options = std::string(project) + "-groups-options.csv";
+    ASSERT_EQ(after.count(options), 1u) << options;
+    EXPECT_EQ(std::count(after[options].first.begin(), after[options].first.end(), '\n'), 1 + 40 * 2 * 51) << options;
+    after.erase(items);
+    after.erase(curves);
+    after.erase(options);
   }
   EXPECT_EQ(after, before);
   EXPECT_NE(printed.str().find("project: " + dir.file("a.qv") + "\nexaminees: 400 (0 in no group)\n"

@@ -1,0 +1,209 @@
+#include "project_report/group_report.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "number_text/number_text.h"
+#include "project_report/html_text.h"
+#include "reports/group_tables.h"
+#include "reports/number_text.h"
+
+namespace marlowen {
+namespace {
+
+using Records = std::vector<std::vector<std::string>>;
+
+const std::vector<std::string> itemsHeader = {"item",           "item_label",       "focal_group", "reference_group",
+                                              "focal_n",        "reference_n",      "signed_area", "unsigned_area",
+                                              "signed_area_se", "unsigned_area_se", "area_flag",   "mh_alpha",
+                                              "mh_delta",       "mh_delta_se",      "mh_class"};
+const std::vector<std::string> curvesHeader = {"item", "group", "display_value", "expected_score"};
+const std::vector<std::string> optionsHeader = {"item", "option", "group", "display_value", "probability"};
+
+std::optional<Records> readRecords(const std::string& path, std::string& problem) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.is_open()) {
+    problem = path + " cannot be opened";
+    return std::nullopt;
+  }
+  auto records = readCompanionRecords(in);
+  if (!records) problem = path + " ends inside a quoted field";
+  return records;
+}
+
+std::optional<double> real(const std::string& text) {
+  const NumberRead<double> read = readDecimal(text);
+  if (!read.ok()) return std::nullopt;
+  return read.value;
+}
+
+// The item number `text` (from 1) as an index below `itemCount`.
+std::optional<std::size_t> itemOf(const std::string& text, std::size_t itemCount) {
+  const std::optional<double> number = real(text);
+  if (!number || *number < 1 || *number > static_cast<double>(itemCount) || *number != static_cast<std::size_t>(*number)) {
+    return std::nullopt;
+  }
+  return static_cast<std::size_t>(*number) - 1;
+}
+
+std::string refusal(const std::string& path, std::size_t record) {
+  return path + " line " + std::to_string(record + 1) + " does not fit the project";
+}
+
+}  // namespace
+
+GroupReport readGroupReport(const std::string& base, const ProjectItems& projectItems, bool withOptions) {
+  const std::size_t itemCount = projectItems.size();
+  GroupReport report;
+  const std::string itemsPath = base + "-groups-items.csv";
+  const std::string curvesPath = base + "-groups-curves.csv";
+  if (!std::ifstream(itemsPath, std::ios::binary).is_open()) return report;
+  report.status = CompanionStatus::refused;
+  const auto refused = [&report](std::string problem) {
+    report.problem = std::move(problem);
+    report.rows.clear();
+    report.curves.clear();
+    report.optionCurves.clear();
+    return report;
+  };
+
+  const std::optional<Records> items = readRecords(itemsPath, report.problem);
+  if (!items) return report;
+  if (items->empty() || (*items)[0] != itemsHeader) return refused(itemsPath + " does not begin with its header row");
+  for (std::size_t r = 1; r < items->size(); ++r) {
+    const std::vector<std::string>& cells = (*items)[r];
+    const std::optional<std::size_t> item = cells.size() == itemsHeader.size() ? itemOf(cells[0], itemCount)
+                                                                                : std::nullopt;
+    const std::optional<double> signedArea = item ? real(cells[6]) : std::nullopt;
+    const std::optional<double> unsignedArea = item ? real(cells[7]) : std::nullopt;
+    if (!signedArea || !unsignedArea) return refused(refusal(itemsPath, r));
+    report.rows.push_back({*item, cells[2], cells[3], cells[4], cells[5], *signedArea, *unsignedArea, cells[8],
+                           cells[10] == "yes", cells[12], cells[13], cells[14]});
+  }
+
+  const std::optional<Records> curves = readRecords(curvesPath, report.problem);
+  if (!curves) return report;
+  if (curves->empty() || (*curves)[0] != curvesHeader) {
+    return refused(curvesPath + " does not begin with its header row");
+  }
+  // Item after item, group after group, display value after display value.
+  report.curves.assign(itemCount, {});
+  for (std::size_t r = 1; r < curves->size(); ++r) {
+    const std::vector<std::string>& cells = (*curves)[r];
+    const std::optional<std::size_t> item = cells.size() == curvesHeader.size() ? itemOf(cells[0], itemCount)
+                                                                                 : std::nullopt;
+    const std::optional<double> x = item ? real(cells[2]) : std::nullopt;
+    const std::optional<double> y = item ? real(cells[3]) : std::nullopt;
+    if (!x || !y) return refused(refusal(curvesPath, r));
+    auto& groupsOfItem = report.curves[*item];
+    // The first item names the groups.
+    if (*item == 0 && std::find(report.groups.begin(), report.groups.end(), cells[1]) == report.groups.end()) {
+      report.groups.push_back(cells[1]);
+    }
+    const auto group = std::find(report.groups.begin(), report.groups.end(), cells[1]);
+    if (group == report.groups.end()) return refused(refusal(curvesPath, r));
+    const auto g = static_cast<std::size_t>(group - report.groups.begin());
+    if (groupsOfItem.size() <= g) groupsOfItem.resize(g + 1);
+    std::vector<double>& values = groupsOfItem[g];
+    if (*item == 0 && g == 0) {
+      report.displayValues.push_back(*x);
+    } else if (values.size() >= report.displayValues.size() || report.displayValues[values.size()] != *x) {
+      return refused(refusal(curvesPath, r));
+    }
+    values.push_back(*y);
+  }
+  for (const auto& groupsOfItem : report.curves) {
+    if (groupsOfItem.size() != report.groups.size()) return refused(curvesPath + " does not hold every item's curves");
+    for (const auto& values : groupsOfItem) {
+      if (values.size() != report.displayValues.size()) {
+        return refused(curvesPath + " does not hold every item's curves");
+      }
+    }
+  }
+  if (withOptions) {
+    const std::string optionsPath = base + "-groups-options.csv";
+    const std::optional<Records> options = readRecords(optionsPath, report.problem);
+    if (!options) return report;
+    if (options->empty() || (*options)[0] != optionsHeader) {
+      return refused(optionsPath + " does not begin with its header row");
+    }
+    report.optionCurves.assign(itemCount, std::vector<std::vector<std::vector<double>>>(report.groups.size()));
+    for (std::size_t r = 1; r < options->size(); ++r) {
+      const std::vector<std::string>& cells = (*options)[r];
+      const std::optional<std::size_t> item = cells.size() == optionsHeader.size() ? itemOf(cells[0], itemCount)
+                                                                                    : std::nullopt;
+      const std::optional<std::size_t> option =
+          item ? itemOf(cells[1], static_cast<std::size_t>(projectItems[*item].optionCount())) : std::nullopt;
+      const auto group = std::find(report.groups.begin(), report.groups.end(), option ? cells[2] : std::string());
+      const std::optional<double> x = option ? real(cells[3]) : std::nullopt;
+      const std::optional<double> y = option ? real(cells[4]) : std::nullopt;
+      if (!x || !y || group == report.groups.end()) return refused(refusal(optionsPath, r));
+      auto& optionsOfGroup = report.optionCurves[*item][static_cast<std::size_t>(group - report.groups.begin())];
+      if (optionsOfGroup.size() <= *option) optionsOfGroup.resize(*option + 1);
+      std::vector<double>& values = optionsOfGroup[*option];
+      if (values.size() >= report.displayValues.size() || report.displayValues[values.size()] != *x) {
+        return refused(refusal(optionsPath, r));
+      }
+      values.push_back(*y);
+    }
+    for (std::size_t i = 0; i < itemCount; ++i) {
+      for (const auto& optionsOfGroup : report.optionCurves[i]) {
+        const bool whole = optionsOfGroup.size() == static_cast<std::size_t>(projectItems[i].optionCount()) &&
+                           std::all_of(optionsOfGroup.begin(), optionsOfGroup.end(), [&](const auto& values) {
+                             return values.size() == report.displayValues.size();
+                           });
+        if (!whole) return refused(optionsPath + " does not hold every option's curves");
+      }
+    }
+  }
+  report.status = CompanionStatus::read;
+  return report;
+}
+
+GroupReport readProjectGroupReport(const ProjectRecords& records, const std::string& projectPath, bool withOptions) {
+  const ProjectItems items(records.items, records.options);
+  GroupReport report = readGroupReport(records.header.dataFileBase, items, withOptions);
+  if (report.status != CompanionStatus::absent) return report;
+  return readGroupReport(std::filesystem::path(projectPath).replace_extension().string(), items, withOptions);
+}
+
+bool groupRowFlagged(const GroupDifferenceRow& row) {
+  return row.areaFlag || row.differenceClass.starts_with('B') || row.differenceClass.starts_with('C');
+}
+
+std::string groupReportHtml(const GroupReport& report, const ShownLabels& labels,
+                            const std::function<std::string(std::size_t item)>& itemLink) {
+  std::vector<const GroupDifferenceRow*> rows;
+  for (const GroupDifferenceRow& row : report.rows) rows.push_back(&row);
+  std::stable_sort(rows.begin(), rows.end(), [](const GroupDifferenceRow* a, const GroupDifferenceRow* b) {
+    return a->unsignedArea > b->unsignedArea;
+  });
+  std::string html = "<section id=\"groups\">\n<h2>Groups compared</h2>\n<p>Groups:";
+  for (std::size_t g = 0; g < report.groups.size(); ++g) {
+    html += (g == 0 ? " " : ", ") + escapedHtml(report.groups[g]);
+  }
+  if (!report.rows.empty()) html += "; reference group: " + escapedHtml(report.rows.front().reference);
+  html += ".</p>\n<p>";
+  std::string rules = groupRulesText();
+  for (std::size_t at; (at = rules.find('\n')) != std::string::npos;) {
+    html += escapedHtml(rules.substr(0, at)) + "<br>\n";
+    rules.erase(0, at + 1);
+  }
+  html += "</p>\n<table class=\"sortable\">\n<thead><tr><th>Item</th><th>Focal group</th><th>n</th>"
+          "<th>Signed area</th><th>Unsigned area</th><th>SE (signed)</th><th>Area flag</th>"
+          "<th>MH delta</th><th>SE</th><th>Class</th></tr></thead>\n<tbody>\n";
+  for (const GroupDifferenceRow* row : rows) {
+    html += std::string(groupRowFlagged(*row) ? "<tr class=\"flagged\">" : "<tr>") + "<td><a href=\"" +
+            escapedHtml(itemLink(row->item)) + "\">" + escapedHtml(shownItemName(labels, row->item)) + "</a></td><td>" +
+            escapedHtml(row->focal) + "</td><td>" + escapedHtml(row->focalCount) + "</td><td>" +
+            fixedText(row->signedArea, 4) + "</td><td>" + fixedText(row->unsignedArea, 4) + "</td><td>" +
+            escapedHtml(row->signedAreaError) + "</td><td>" + (row->areaFlag ? "yes" : "") + "</td><td>" +
+            escapedHtml(row->delta) + "</td><td>" + escapedHtml(row->deltaError) + "</td><td>" +
+            escapedHtml(row->differenceClass) + "</td></tr>\n";
+  }
+  return html + "</tbody>\n</table>\n</section>\n";
+}
+
+}  // namespace marlowen

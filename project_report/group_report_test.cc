@@ -1,0 +1,98 @@
+#include "project_report/group_report.h"
+
+#include <gtest/gtest.h>
+
+#include "reports/group_tables.h"
+#include "tests/support/item_records.h"
+#include "tests/support/project_builder.h"
+
+namespace marlowen {
+namespace {
+
+// Two items compared between "b<" and "a" as the batch writes the files.
+struct WrittenComparison {
+  testing::TempDir dir;
+  testing::ItemRecords records;
+  GroupAssignment groups{{"a", "b<"}, {60, 70}, std::vector<std::int32_t>(130, 0)};
+  GroupComparison comparison;
+  std::vector<float> grid = {-1.0f, 0.0f, 1.0f};
+
+  WrittenComparison() {
+    records.addMultipleChoice("AB", 0).addMultipleChoice("AB", 1);
+    records.items[0].label = "first";
+    records.items[1].label = "second";
+    comparison.differences = {{0, 1, 0.01, 0.02, 0.05, 0.01, std::nullopt},
+                              {1, 1, -0.2, 0.25, 0.05, 0.01, MantelHaenszel{3.0, -2.58, 0.5, DifferenceClass::c}}};
+    for (int g = 0; g < 2; ++g) {
+      CurveTable<float> scores(2, 3);
+      for (int i = 0; i < 2; ++i) {
+        for (int k = 0; k < 3; ++k) scores.row(i)[k] = 0.25f * static_cast<float>(k + i + g);
+      }
+      comparison.expectedScores.push_back(scores);
+      CurveTable<int> curves(4, 3);
+      for (std::size_t row = 0; row < 4; ++row) {
+        for (int k = 0; k < 3; ++k) curves.row(row)[k] = static_cast<int>(250 * (k + g));
+      }
+      comparison.curves.push_back(curves);
+    }
+  }
+  void write() const {
+    testing::writeFile(dir.file("p-groups-items.csv"), groupItemsCsv(records.view(), groups, 0, comparison));
+    testing::writeFile(dir.file("p-groups-curves.csv"), groupCurvesCsv(records.view(), groups, grid, comparison));
+    testing::writeFile(dir.file("p-groups-options.csv"), groupOptionsCsv(records.view(), groups, grid, comparison));
+  }
+};
+
+TEST(GroupReport, ReadsWhatTheBatchWrote) {
+  const WrittenComparison written;
+  const ProjectItems items = written.records.view();
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), items).status, CompanionStatus::absent);
+  written.write();
+  const GroupReport report = readGroupReport(written.dir.file("p"), items, true);
+  ASSERT_EQ(report.status, CompanionStatus::read) << report.problem;
+  EXPECT_EQ(report.groups, (std::vector<std::string>{"a", "b<"}));
+  EXPECT_EQ(report.displayValues, (std::vector<double>{-1, 0, 1}));
+  EXPECT_EQ(report.curves[1][1], (std::vector<double>{0.5, 0.75, 1.0}));
+  EXPECT_EQ(report.optionCurves[1][1][1], (std::vector<double>{0.25, 0.5, 0.75}));
+  ASSERT_EQ(report.rows.size(), 2u);
+  EXPECT_EQ(report.rows[1].item, 1u);
+  EXPECT_EQ(report.rows[1].focal, "b<");
+  EXPECT_EQ(report.rows[1].reference, "a");
+  EXPECT_DOUBLE_EQ(report.rows[1].unsignedArea, 0.25);
+  EXPECT_TRUE(report.rows[1].areaFlag);
+  EXPECT_EQ(report.rows[1].differenceClass, "C-");
+  EXPECT_TRUE(groupRowFlagged(report.rows[1]));
+  EXPECT_FALSE(groupRowFlagged(report.rows[0]));
+
+  // The largest unsigned area first, flagged, names escaped, linked to the item.
+  const ShownLabels labels = shownLabels(written.records.view(), nullptr);
+  const std::string html = groupReportHtml(report, labels, [](std::size_t item) { return "#i" + std::to_string(item); });
+  EXPECT_NE(html.find("<tr class=\"flagged\"><td><a href=\"#i1\">Item 2: second</a></td><td>b&lt;</td>"), std::string::npos)
+      << html;
+  EXPECT_LT(html.find("#i1"), html.find("#i0"));
+}
+
+TEST(GroupReport, RefusesFilesThatDoNotFitTheProject) {
+  const WrittenComparison written;
+  written.write();
+  testing::ItemRecords one;
+  one.addMultipleChoice("AB", 0);
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), one.view()).problem,
+            written.dir.file("p-groups-items.csv") + " line 3 does not fit the project");
+  const ProjectItems items = written.records.view();
+  std::string options = testing::readFile(written.dir.file("p-groups-options.csv"));
+  // The last row missing.
+  testing::writeFile(written.dir.file("p-groups-options.csv"), options.substr(0, options.rfind('\n', options.size() - 2) + 1));
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), items).status, CompanionStatus::read);
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), items, true).problem,
+            written.dir.file("p-groups-options.csv") + " does not hold every option's curves");
+  std::string curves = testing::readFile(written.dir.file("p-groups-curves.csv"));
+  testing::writeFile(written.dir.file("p-groups-curves.csv"), curves.substr(0, curves.rfind("2,")));
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), items).problem,
+            written.dir.file("p-groups-curves.csv") + " does not hold every item's curves");
+  testing::writeFile(written.dir.file("p-groups-curves.csv"), "item,group\n");
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), items).status, CompanionStatus::refused);
+}
+
+}  // namespace
+}  // namespace marlowen
