@@ -18,6 +18,10 @@ TEST(BatchProgram, ExitStatusAndStreams) {
     std::string err;
   } cases[] = {
       {{"--smoothing", "x", "list.txt"}, exitUsage, "marlowen-batch: "},
+      {{"--replicates", "5", "list.txt"}, exitUsage, "marlowen-batch: --replicates requires --compare-groups"},
+      {{"--compare-groups", "--seed", "-3", "list.txt"}, exitUsage,
+       "marlowen-batch: --seed: \"-3\" is not a whole number from 0 to 9223372036854775807"},
+      {{"--compare-groups", "--suggest-smoothing", "list.txt"}, exitUsage, "marlowen-batch: --suggest-smoothing excludes --compare-groups"},
       {{"--no", "/nonexistent/list.txt"}, exitCancelled,
        "Input file error: Unable to open file /nonexistent/list.txt (looked for in /nonexistent)\n"},
   };

@@ -1,11 +1,15 @@
 #include "cli/command_line.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "app/companion_files.h"
 #include "app/examinee_scores.h"
 #include "app/item_statistics_files.h"
 #include "app/run_options.h"
 #include "app/smoothing_suggestion.h"
 #include "cli/program_style.h"
+#include "number_text/number_text.h"
 
 namespace marlowen {
 namespace {
@@ -159,6 +163,18 @@ Exit status:
      are missing (a "Result File Check" answered Yes); the last message
      names them)";
 
+// A check for a seed: a whole number from 0 to the largest 64-bit integer.
+CLI::Validator seedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const NumberRead<std::int64_t> read = readInteger(text);
+        if (read.ok() && read.value >= 0) return {};
+        return "\"" + text + "\" is not a whole number from 0 to " +
+               std::to_string(std::numeric_limits<std::int64_t>::max());
+      },
+      "");
+}
+
 }  // namespace
 
 std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
@@ -209,11 +225,15 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
   app->add_option("--reference", groups.reference, "the reference group (default the largest)")
       ->type_name("GROUP")
       ->needs(compare);
-  app->add_option("--replicates", groups.replicates, "bootstrap replicates (default 200)")
-      ->check(CLI::Range(0, 100000))
+  app->add_option("--replicates", groups.replicates, "bootstrap replicates, 0 to 100000 (default 200)")
+      ->check(wholeInteger())
+      ->check(CLI::Range(0, 100000).description(""))
       ->type_name("N")
       ->needs(compare);
-  app->add_option("--seed", groups.seed, "seed of the bootstrap (default 1)")->type_name("N")->needs(compare);
+  app->add_option("--seed", groups.seed, "seed of the bootstrap, 0 or more (default 1)")
+      ->check(seedNumber())
+      ->type_name("N")
+      ->needs(compare);
   return app;
 }
 

@@ -1,6 +1,7 @@
 #include "stats/option_curves.h"
 
 #include <cassert>
+
 #include "stats/monotone_fit.h"
 
 namespace marlowen {
