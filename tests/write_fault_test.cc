@@ -304,9 +304,9 @@ struct OutputKind {
   bool folderAsAWhole;             // a folder that is replaced whole, not file by file
 };
 
-// A folder with everything the kinds read: a project "a" with its list, raw
-// answers to import as CSV and as an SPSS file, and for `kind` a report, a
-// project "r" analysed.
+// A folder with everything the kinds read: a project "a" with its list and
+// a group file for it, raw answers to import as CSV and as an SPSS file, and
+// for `kind` a report, a project "r" analysed.
 struct FaultFolder {
   testing::TempDir dir;
   explicit FaultFolder(const OutputKind& kind) {
@@ -314,6 +314,9 @@ struct FaultFolder {
     testing::writeFile(dir.file("a.qv"), testing::projectBytes(plan));
     testing::writeFile(dir.file("a.exo"), testing::simulateAnswers(plan.items, 300, 11));
     testing::writeFile(dir.file("list.txt"), "a.qv\n");
+    std::string groups = "group\n";
+    for (int k = 0; k < 300; ++k) groups += k % 2 ? "second\n" : "first\n";
+    testing::writeFile(dir.file("groups.csv"), groups);
     const testing::ProjectPlan reported = testing::mixedProject(6, 3, 300, "r");
     testing::writeFile(dir.file("r.qv"), testing::projectBytes(reported));
     testing::writeFile(dir.file("r.exo"), testing::simulateAnswers(reported.items, 300, 11));
@@ -354,6 +357,10 @@ std::vector<OutputKind> outputKinds() {
        {"--yes", "--display-values", "21", "--examinee-scores", "--item-statistics", "list.txt"},
        {"--yes", "--examinee-scores", "--item-statistics", "list.txt"},
        {"a-examinees.csv", "a-items.csv", "a-options.csv"}, false},
+      {"group comparison files", MARLOWEN_BATCH_PROGRAM,
+       {"--compare-groups", "--groups", "groups.csv", "--seed", "1", "list.txt"},
+       {"--compare-groups", "--groups", "groups.csv", "--seed", "2", "list.txt"},
+       {"a-groups-items.csv", "a-groups-curves.csv", "a-groups-options.csv"}, false},
       {"imported project", MARLOWEN_IMPORT_PROGRAM, {"--type", "scale", "--id-columns", "id", "raw1.csv", "b"},
        {"--type", "scale", "--id-columns", "id", "--force", "raw2.csv", "b"},
        {"b.qv", "b.exo", "b.txt", "b-labels.csv", "b-ids.csv"}, false},
