@@ -49,8 +49,8 @@ void wholeReport(benchmark::State& state) {
   const ProjectRecords& records = analysedProject();
   const testing::TempDir dir;
   for (auto _ : state) {
-    const ReportOutcome outcome = writeProjectReport(records, {DisplayScale::normal, false, "hundred.qv", "bench", nullptr, {}},
-                                                     dir.path() / "report");
+    const ReportOutcome outcome = writeProjectReport(
+        records, {DisplayScale::normal, false, false, "hundred.qv", "bench", nullptr, {}}, dir.path() / "report");
     if (!outcome.ok()) state.SkipWithError("the report could not be written");
     state.counters["plots"] = static_cast<double>(outcome.plots);
   }
@@ -98,11 +98,11 @@ double chromiumLoadMilliseconds(const std::filesystem::path& page) {
 }
 
 // The report of a questionnaire of 135 scale items (four options) answered
-// by 4,000 examinees: the time to write it (goal: under 5 s), the size of
-// its first page (goal: under 2 MB) and of the whole folder (goal: under
-// 15 MB; also its PNG, SVG and HTML files apart), and the time Chromium
-// takes to the load event of the first page (goal: under 2 s) and of an
-// item's page.
+// by 4,000 examinees, as by default and with PNG images (state.range(0)
+// 1): the time to write it (goal: under 5 s), the size of its first page
+// (goal: under 2 MB) and of the whole folder (goal: under 15 MB, by default;
+// also its PNG, SVG and HTML files apart), and the time Chromium takes to
+// the load event of the first page (goal: under 2 s) and of an item's page.
 void questionnaireReport(benchmark::State& state) {
   const testing::TempDir dir;
   const std::string path =
@@ -114,7 +114,7 @@ void questionnaireReport(benchmark::State& state) {
   }
   const std::filesystem::path folder = dir.path() / "report";
   for (auto _ : state) {
-    ReportRequest request{DisplayScale::normal, false, "questionnaire.qv", "bench", nullptr, {}};
+    ReportRequest request{DisplayScale::normal, false, state.range(0) == 1, "questionnaire.qv", "bench", nullptr, {}};
     request.replaceAnyFolder = true;
     const ReportOutcome outcome = writeProjectReport(records, request, folder);
     if (!outcome.ok()) state.SkipWithError("the report could not be written");
@@ -128,7 +128,13 @@ void questionnaireReport(benchmark::State& state) {
   state.counters["chromium_first_page_ms"] = chromiumLoadMilliseconds(page);
   state.counters["chromium_item_page_ms"] = chromiumLoadMilliseconds(folder / itemPageName(0, 135));
 }
-BENCHMARK(questionnaireReport)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(questionnaireReport)
+    ->ArgName("png")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 // marlowen-report on an analysed project of state.range(0) items (70 %
 // multiple choice) and 500 examinees, run as a child process; with --pdf

@@ -100,7 +100,7 @@ TEST_F(ReportInBrowser, AnItemsOwnPageShowsThePlotFiles) {
       testing::writeAnalysedProject(dir.path(), "split", testing::mixedProject(2, 1, 400, ""), 400);
   ProjectRecords records;
   ASSERT_TRUE(readProject(project, ProjectAccess::readOnly, records).ok());
-  ReportRequest request{DisplayScale::normal, false, "split.qv", "test", nullptr, {}};
+  ReportRequest request{DisplayScale::normal, false, false, "split.qv", "test", nullptr, {}};
   request.itemsOnOnePage = 1;
   ASSERT_TRUE(writeProjectReport(records, request, dir.path() / "report").ok());
 

@@ -25,9 +25,10 @@ constexpr const char* footer =
                     options on a page of its own, linked from the items table of
                     index.html, which then shows the plots of the whole test;
                     these pages show the plots from the files in plots/
-  plots/            every plot as SVG and PNG: the expected total score, the
-                    test information on both scales, the density of each
-                    display scale, and per item its option curves
+  plots/            every plot as SVG, with --png also as PNG (960 x 600
+                    pixels, for documents and slides): the expected total
+                    score, the test information on both scales, the density
+                    of each display scale, and per item its option curves
                     (item-NNN-options) and expected score (item-NNN-score),
                     the observed test scores (score-distribution), and
                     with a group comparison every group's expected score
@@ -112,6 +113,7 @@ std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line) {
           ""))
       ->type_name("SCALE");
   app->add_flag("--pdf", line.pdf, "also write report.pdf, the report on A4 pages");
+  app->add_flag("--png", line.png, "also write every plot as a PNG image beside its SVG");
   app->add_flag("--groups", line.groups, "require the group comparison (shown whenever it is there)");
   app->add_flag("--group-options", line.groupOptions, "also plot every group's option curves (implies --groups)");
   app->add_flag("--input-scores", line.inputScores,

@@ -15,6 +15,7 @@ struct ReportCommandLine {
   std::string outFolder;  // empty: the default folder beside the project
   DisplayScale scale = DisplayScale::normal;
   bool pdf = false;
+  bool png = false;
   bool inputScores = false;  // the item analysis takes the score file's scores as its criterion
   bool force = false;  // replace the folder even when it is not a report folder
   std::string programPath;  // how the program was called (argv[0]), to name marlowen-batch beside it

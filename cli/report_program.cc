@@ -103,7 +103,7 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
   auto application = startOffscreenGui();
   const ItemReport items = loadItemReport(records, line.projectPath, line.inputScores);
   if (!items.analysis) err << program << "warning: no item statistics: " << items.missing << "\n";
-  ReportRequest request{line.scale, line.pdf, fs::path(line.projectPath).filename().string(),
+  ReportRequest request{line.scale, line.pdf, line.png, fs::path(line.projectPath).filename().string(),
                         "marlowen-report " + std::string(marlowenVersion()), &items, {}, line.force};
   // The full labels the import kept; a table that does not fit the project
   // is left aside with a warning.

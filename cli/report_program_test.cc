@@ -111,7 +111,8 @@ TEST(ReportProgram, WritesTheReportOfAnAnalysedProject) {
   const fs::path folder = dir.path() / "maths-report";
   EXPECT_EQ(ran.out, "Report written to " + (folder / "index.html").string() + " (17 plots, 12 tables)\n");
   EXPECT_EQ(ran.err, "");
-  EXPECT_TRUE(fs::exists(folder / "plots" / "item-005-score.png"));
+  EXPECT_TRUE(fs::exists(folder / "plots" / "item-005-score.svg"));
+  EXPECT_FALSE(fs::exists(folder / "plots" / "item-005-score.png"));
   EXPECT_TRUE(fs::exists(folder / "plots" / "score-distribution.svg"));
   EXPECT_TRUE(fs::exists(folder / "tables" / "parameters.csv"));
   EXPECT_TRUE(testing::readFile(folder / "tables" / "item-statistics.csv").starts_with("item,item_label,"));
@@ -120,9 +121,10 @@ TEST(ReportProgram, WritesTheReportOfAnAnalysedProject) {
   EXPECT_FALSE(fs::exists(folder / "report.pdf"));
 
   const fs::path elsewhere = dir.path() / "elsewhere";
-  const Ran arc = runProgram({project, "--out", elsewhere.string(), "--scale", "arc", "--pdf"});
+  const Ran arc = runProgram({project, "--out", elsewhere.string(), "--scale", "arc", "--pdf", "--png"});
   EXPECT_EQ(arc.status, exitFinished) << arc.err;
   EXPECT_TRUE(fs::exists(elsewhere / "report.pdf"));
+  EXPECT_TRUE(fs::exists(elsewhere / "plots" / "item-005-score.png"));
   EXPECT_NE(testing::readFile(elsewhere / "index.html").find("<td>Arc length</td>"), std::string::npos);
 }
 

@@ -49,7 +49,7 @@ void noticeThreadStartFailure(QtMsgType type, const QMessageLogContext& context,
   if (otherMessageHandler) otherMessageHandler(type, context, message);
 }
 
-// Every chart as SVG and PNG, up to the first that could not be drawn or
+// Every chart as SVG, and with `png` as PNG, up to the first that could not be drawn or
 // encoded (left empty) or ran out of memory (marked so); the charts after it
 // stay empty. Drawn by one task of Qt's global thread pool, in order:
 // - Qt hands the large fills of a picture to that pool and waits for them,
@@ -63,18 +63,18 @@ void noticeThreadStartFailure(QtMsgType type, const QMessageLogContext& context,
 // When the task cannot be started (Qt warns), the first chart is marked out
 // of memory and `threadMissing` is set. Requires the pool to be otherwise
 // idle.
-std::vector<RenderedChart> renderCharts(const std::vector<ReportChart>& charts, bool& threadMissing) {
+std::vector<RenderedChart> renderCharts(const std::vector<ReportChart>& charts, bool png, bool& threadMissing) {
   std::vector<RenderedChart> rendered(charts.size());
   QSemaphore finished;
   const auto work = [&] {
     for (std::size_t k = 0; k < charts.size(); ++k) {
       try {
         rendered[k].svg = chartSvg(charts[k].chart);
-        if (!rendered[k].svg.empty()) rendered[k].png = chartPng(charts[k].chart);
+        if (png && !rendered[k].svg.empty()) rendered[k].png = chartPng(charts[k].chart);
       } catch (const std::bad_alloc&) {
         rendered[k] = {{}, {}, true};
       }
-      if (rendered[k].png.empty()) break;
+      if (rendered[k].svg.empty() || (png && rendered[k].png.empty())) break;
     }
     finished.release();
   };
@@ -252,15 +252,16 @@ class ReportWriter {
   // Draws `charts`, writes their files and adds them to `figures`.
   bool drawn(const std::vector<ReportChart>& charts, std::vector<PageFigure>& figures) {
     bool threadMissing = false;
-    std::vector<RenderedChart> rendered = renderCharts(charts, threadMissing);
+    std::vector<RenderedChart> rendered = renderCharts(charts, request_.png, threadMissing);
     if (threadMissing) outcome_.guiUnsettled = true;
     for (std::size_t k = 0; k < charts.size(); ++k) {
       const ReportChart& chart = charts[k];
       PageFigure figure{chart.chart.title, std::move(rendered[k].svg), chartWidth, chartHeight,
                         std::string(plotsFolder) + "/" + chart.stem + ".svg",
-                        std::string(plotsFolder) + "/" + chart.stem + ".png", chart.item};
+                        request_.png ? std::string(plotsFolder) + "/" + chart.stem + ".png" : "", chart.item};
       if (rendered[k].outOfMemory) return fail(Failure::noMemory, figure.svgFile);
-      if (!write(figure.svgFile, figure.svg, true) || !write(figure.pngFile, rendered[k].png, true)) return false;
+      if (!write(figure.svgFile, figure.svg, true)) return false;
+      if (request_.png && !write(figure.pngFile, rendered[k].png, true)) return false;
       rendered[k].png = {};
       figures.push_back(std::move(figure));
       ++outcome_.plots;

@@ -16,6 +16,7 @@ namespace marlowen {
 struct ReportRequest {
   DisplayScale scale = DisplayScale::normal;  // the horizontal axis of the plots
   bool pdf = false;                           // also write the report as a PDF document
+  bool png = false;                           // also write every plot as a PNG image
   std::string projectName;                    // the project file's name, as the page shows it
   std::string generator;                      // the program and version, as the page shows them
   const ItemReport* itemReport = nullptr;     // the item analysis, if any; must outlive the call
@@ -64,8 +65,9 @@ bool mayReplaceReportFolder(const std::filesystem::path& folder);
 // Writes the whole report of the analysed project `records` as the folder
 // `folder`, naming items and options by `request.fullLabels` when it holds
 // them, creating its parents where missing: every plot as
-// "plots/<stem>.svg" and ".png" (see projectCharts), each written as soon as
-// it is drawn, every table as "tables/<name>.csv" (see reportTables), with an
+// "plots/<stem>.svg" (see projectCharts), with `request.png` also as
+// "plots/<stem>.png", each written as soon as it is drawn, every table as
+// "tables/<name>.csv" (see reportTables), with an
 // item analysis also "tables/item-statistics.csv" and
 // "tables/option-statistics.csv" (see itemStatisticsCsv) and the plot
 // "plots/score-distribution" (see scoreDistributionChart), with a group

@@ -6,12 +6,14 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QXmlStreamReader>
 #include <functional>
 #include <limits>
 #include <regex>
 #include <set>
 
+#include "plots/chart_files.h"
 #include "project_report/project_charts.h"
 #include "project_report/report_tables.h"
 #include "stats/answer_counts.h"
@@ -36,13 +38,13 @@ class ProjectReport : public ::testing::Test {
   testing::TempDir dir;
   const fs::path folder = dir.path() / "nested" / "report";
   ProjectRecords records = testing::resultRecords({testing::multipleChoiceItem(3, 0), testing::scaleItem(2)}, 21);
-  ReportRequest request{DisplayScale::normal, false, "test.qv", "test", nullptr, {}};
+  ReportRequest request{DisplayScale::normal, false, false, "test.qv", "test", nullptr, {}};
 
   std::set<std::string> expectedFiles() const {
     std::set<std::string> files = {"index.html", ".marlowen-report"};
     for (const ReportChart& chart : projectCharts(records, request.scale, projectBinSizes(records.header))) {
       files.insert("plots/" + chart.stem + ".svg");
-      files.insert("plots/" + chart.stem + ".png");
+      if (request.png) files.insert("plots/" + chart.stem + ".png");
     }
     for (const ReportFile& table :
          reportTables(records, threeParameterLogistics(records), projectBinSizes(records.header))) {
@@ -69,6 +71,19 @@ TEST_F(ProjectReport, WritesEveryPlotAndTableThenThePage) {
   const std::string page = testing::readFile(folder / "index.html");
   EXPECT_NE(page.find("href=\"#item-2\""), std::string::npos);
   EXPECT_NE(page.find("data:image/svg+xml;base64,"), std::string::npos);
+  EXPECT_EQ(page.find(">PNG</a>"), std::string::npos);
+}
+
+// PNG images only when asked for, each beside its SVG and linked from the page.
+TEST_F(ProjectReport, WritesPngImagesWhenAskedFor) {
+  request.png = true;
+  ASSERT_TRUE(writeProjectReport(records, request, folder).ok());
+  EXPECT_EQ(filesUnder(folder), expectedFiles());
+  QImage image;
+  ASSERT_TRUE(image.load(QString::fromStdString((folder / "plots" / "item-002-options.png").string())));
+  EXPECT_EQ(image.size(), QSize(chartWidth, chartHeight));
+  EXPECT_NE(testing::readFile(folder / "index.html").find("<a href=\"plots/item-002-options.png\">PNG</a>"),
+            std::string::npos);
 }
 
 TEST_F(ProjectReport, AReportReplacesTheOneBeforeWholeAndLeavesNothingBeside) {

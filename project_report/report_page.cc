@@ -92,8 +92,8 @@ std::string figureHtml(const PageFigure& figure, bool embedded) {
                                      : "src=\"" + escapedHtml(relativeUrl(figure.svgFile)) + "\" loading=\"lazy\"";
   return "<figure>\n<img " + image + " alt=\"" + escapedHtml(figure.title) + "\" width=\"" +
          std::to_string(figure.width) + "\" height=\"" + std::to_string(figure.height) + "\">\n<figcaption>" +
-         escapedHtml(figure.title) + " &middot; " + fileLink(figure.svgFile, "SVG") + " &middot; " +
-         fileLink(figure.pngFile, "PNG") + "</figcaption>\n</figure>\n";
+         escapedHtml(figure.title) + " &middot; " + fileLink(figure.svgFile, "SVG") +
+         (figure.pngFile.empty() ? "" : " &middot; " + fileLink(figure.pngFile, "PNG")) + "</figcaption>\n</figure>\n";
 }
 
 std::string figuresOf(const PageContext& context, std::optional<std::size_t> item, bool embedded) {

@@ -22,7 +22,7 @@ struct PageFigure {
   int width = 0;                    // its size in CSS pixels
   int height = 0;
   std::string svgFile;              // the plot's files, relative to the page
-  std::string pngFile;
+  std::string pngFile;              // empty: the plot has no PNG file
   std::optional<std::size_t> item;  // the item it shows (from 0); none for the whole test
 };
 

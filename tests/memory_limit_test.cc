@@ -99,7 +99,7 @@ TEST(MemoryLimit, ReportEndsWithAMessageOrInFull) {
     SCOPED_TRACE(std::to_string(limit / megabyte) + " MB");
     const std::string out = "report-" + std::to_string(limit / megabyte);
     const testing::ChildResult result =
-        runLimited(MARLOWEN_REPORT_PROGRAM, {"--pdf", "--out", out, "mathexam.qv"}, dir.path(), limit);
+        runLimited(MARLOWEN_REPORT_PROGRAM, {"--pdf", "--png", "--out", out, "mathexam.qv"}, dir.path(), limit);
     EXPECT_EQ(result.signal, 0) << result.err;
     if (result.exitStatus == 0) {
       finished = true;

@@ -238,7 +238,7 @@ void ResultsWindow::exportWithDialog() {
 
 ResultsWindow::ReportWritten ResultsWindow::writeReport() const {
   const fs::path folder = defaultReportFolder(path_);
-  ReportRequest request{scale_, false, fs::path(path_).filename().string(),
+  ReportRequest request{scale_, false, false, fs::path(path_).filename().string(),
                         "marlowen " + std::string(marlowenVersion()), nullptr, {}};
   LabelsTable labels = readProjectLabels(records_, path_);
   if (labels.status == CompanionStatus::read) request.fullLabels = std::move(labels.items);
