@@ -90,7 +90,9 @@ RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std:
     if (const Step step = processProject(ui, settings, projectPath, work, project); step != Step::goOn) {
       return outcomeOf(step);
     }
-    if (work.resultFiles) ui.projectDone(project.projectPath, work.resultFiles(project));
+    if (work.resultFiles) {
+      ui.projectDone(project.projectPath, work.resultFiles(project), project.records.header.resultsPresent);
+    }
     unwrittenFiles.insert(unwrittenFiles.end(), project.unwrittenFiles.begin(), project.unwrittenFiles.end());
   }
   ui.showNotice(endNoticeText(work.finishedText, unwrittenFiles), "Finished");

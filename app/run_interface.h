@@ -61,10 +61,12 @@ class RunInterface {
   }
 
   // Told once the work on the project `projectPath` is done, with the result
-  // files it wrote (the project file itself not among them), so that a
-  // program can name them after the end notice. Does nothing by default.
-  virtual void projectDone(const std::string& /*projectPath*/,
-                           const std::vector<std::string>& /*resultFiles*/) {}
+  // files it wrote (the project file itself not among them) and whether the
+  // project file holds analysis results (a report can be made of it), so
+  // that a program can name them after the end notice. Does nothing by
+  // default.
+  virtual void projectDone(const std::string& /*projectPath*/, const std::vector<std::string>& /*resultFiles*/,
+                           bool /*holdsResults*/) {}
 
   // Shows the error notice: OK button, caption "Error", stop icon.
   virtual void showError(const std::string& text) = 0;

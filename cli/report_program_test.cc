@@ -276,7 +276,8 @@ TEST(ReportProgram, ShowsTheGroupComparison) {
   std::ostringstream summary;
   ASSERT_EQ(runBatch(ui, settings,
                      {[&summary](RunInterface& ui, const RunSettings& settings, ProjectSet& set) {
-                        return compareProjectGroups(ui, settings, set, {.replicates = 5}, summary);
+                        return compareProjectGroups(ui, settings, set,
+                                                    {.groupFile = {}, .reference = {}, .replicates = 5}, summary);
                       },
                       "Group comparison is finished", ProjectAccess::readOnly}),
             RunOutcome::finished);

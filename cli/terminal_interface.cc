@@ -1,5 +1,6 @@
 #include "cli/terminal_interface.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -85,21 +86,25 @@ void TerminalInterface::showNotice(const std::string& text, const std::string& c
 
 OptionsAnswer TerminalInterface::askOptions(const OptionTexts&) { return setup_.options; }
 
-void TerminalInterface::projectDone(const std::string& projectPath, const std::vector<std::string>& resultFiles) {
-  doneProjects_.emplace_back(projectPath, resultFiles);
+void TerminalInterface::projectDone(const std::string& projectPath, const std::vector<std::string>& resultFiles,
+                                    bool holdsResults) {
+  doneProjects_.push_back({projectPath, resultFiles, holdsResults});
 }
 
 std::string TerminalInterface::resultSummary(const std::string& reportProgram) const {
   if (doneProjects_.empty()) return {};
   std::string summary;
-  for (const auto& [project, files] : doneProjects_) {
+  for (const auto& [project, files, holdsResults] : doneProjects_) {
     summary += "Result files of " + project + ":";
     for (std::size_t k = 0; k < files.size(); ++k) summary += (k == 0 ? " " : ", ") + files[k];
     if (files.empty()) summary += " none";
     summary += "\n";
   }
+  const auto reportable = std::find_if(doneProjects_.begin(), doneProjects_.end(),
+                                       [](const DoneProject& project) { return project.holdsResults; });
+  if (reportable == doneProjects_.end()) return summary;
   summary += std::string(doneProjects_.size() == 1 ? "Make its report with: " : "Make a project's report with: ") +
-             shellQuoted(reportProgram) + " " + shellQuoted(doneProjects_.front().first) + "\n";
+             shellQuoted(reportProgram) + " " + shellQuoted(reportable->path) + "\n";
   return summary;
 }
 

@@ -45,12 +45,14 @@ class TerminalInterface : public RunInterface {
   bool askYesNo(const std::string& text, const std::string& caption) override;
   void showNotice(const std::string& text, const std::string& caption) override;
   OptionsAnswer askOptions(const OptionTexts& defaults) override;
-  void projectDone(const std::string& projectPath, const std::vector<std::string>& resultFiles) override;
+  void projectDone(const std::string& projectPath, const std::vector<std::string>& resultFiles,
+                   bool holdsResults) override;
 
   // What to print after the end notice: a line "Result files of PROJECT:
   // FILE, FILE" per project the run told of, then one that gives the command
-  // making the report of the first, `reportProgram` followed by its path
-  // (both quoted for a shell where needed). Empty when no project was done.
+  // making the report of the first that holds analysis results,
+  // `reportProgram` followed by its path (both quoted for a shell where
+  // needed), unless none holds them. Empty when no project was done.
   std::string resultSummary(const std::string& reportProgram) const;
 
  private:
@@ -66,7 +68,12 @@ class TerminalInterface : public RunInterface {
   std::ostream& err_;
   std::string retryPath_;
   std::string projectPath_;
-  std::vector<std::pair<std::string, std::vector<std::string>>> doneProjects_;
+  struct DoneProject {
+    std::string path;
+    std::vector<std::string> resultFiles;
+    bool holdsResults = false;
+  };
+  std::vector<DoneProject> doneProjects_;
   int progress_ = 0;
   bool barShown_ = false;
 };

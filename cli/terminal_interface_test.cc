@@ -67,13 +67,25 @@ TEST(TerminalInterface, RetryDetailFollowsTheText) {
 TEST(TerminalInterface, SummaryNamesEachProjectsFilesAndTheReportCommand) {
   Terminal t(QuestionPolicy::ask, false);
   EXPECT_EQ(t.ui.resultSummary("marlowen-report"), "");
-  t.ui.projectDone("my exam.qv", {"exam.out", "exam.prb"});
+  t.ui.projectDone("my exam.qv", {"exam.out", "exam.prb"}, true);
   EXPECT_EQ(t.ui.resultSummary("bin/marlowen-report"),
             "Result files of my exam.qv: exam.out, exam.prb\nMake its report with: bin/marlowen-report 'my exam.qv'\n");
-  t.ui.projectDone("b.qv", {});
+  t.ui.projectDone("b.qv", {}, true);
   EXPECT_EQ(t.ui.resultSummary("marlowen-report"),
             "Result files of my exam.qv: exam.out, exam.prb\nResult files of b.qv: none\n"
             "Make a project's report with: marlowen-report 'my exam.qv'\n");
+}
+
+// A project without analysis results (one whose groups alone were compared)
+// has no report: the command names the first that has one, if any.
+TEST(TerminalInterface, ReportCommandOnlyForAProjectWithResults) {
+  Terminal t(QuestionPolicy::ask, false);
+  t.ui.projectDone("raw.qv", {"raw-groups-items.csv"}, false);
+  EXPECT_EQ(t.ui.resultSummary("marlowen-report"), "Result files of raw.qv: raw-groups-items.csv\n");
+  t.ui.projectDone("done.qv", {"done-groups-items.csv"}, true);
+  EXPECT_EQ(t.ui.resultSummary("marlowen-report"),
+            "Result files of raw.qv: raw-groups-items.csv\nResult files of done.qv: done-groups-items.csv\n"
+            "Make a project's report with: marlowen-report done.qv\n");
 }
 
 TEST(TerminalInterface, WithoutATerminalOneLinePerFinishedProject) {

@@ -234,7 +234,7 @@ TEST_F(BatchWorkRun, GroupComparisonAddsItsTableAndChangesNoOtherFile) {
   writeGroups("b-groups.csv", 400, [](int e) { return e % 2 == 0 ? "x" : e % 7 == 1 ? "" : "w"; });
   fs::permissions(dir.file("a.qv"), fs::perms::owner_write, fs::perm_options::remove);
   auto before = folder();
-  ASSERT_EQ(compare({.replicates = 10}), RunOutcome::finished) << ui.boxes().back();
+  ASSERT_EQ(compare({.groupFile = {}, .reference = {}, .replicates = 10}), RunOutcome::finished) << ui.boxes().back();
   EXPECT_EQ(ui.boxes().back(), "notice Finished: Group comparison is finished");
   EXPECT_EQ(ui.progress, (std::vector<int>{0, 10, 30, 40, 70, 100, 10, 30, 40, 70, 100, 0}));
   auto after = folder();
@@ -278,7 +278,8 @@ TEST_F(BatchWorkRun, GroupComparisonRefusesGroupsItCannotCompare) {
        {}, "gives group \"single\" 1 examinee; every group needs at least 50"},
       {"a row missing", 399, [](int e) { return std::string(e % 2 ? "x" : "y"); }, {},
        "holds 399 examinees; the project has 400"},
-      {"no such reference", 400, [](int e) { return std::string(e % 2 ? "x" : "y"); }, {.reference = "z"},
+      {"no such reference", 400, [](int e) { return std::string(e % 2 ? "x" : "y"); },
+       {.groupFile = {}, .reference = "z"},
        "names no group \"z\""},
   };
   for (const auto& c : cases) {
