@@ -5,21 +5,21 @@ namespace {
 
 QtMessageHandler otherMessageHandler = nullptr;
 
-// Outside a login session (a batch job, a container, a shell as root) Qt
-// notes on standard error that it picks a runtime folder of its own. Drawing
-// needs none, and the note is nothing the user asked for; every other
-// message goes on as before.
-void quietRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+void passAllButRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
   otherMessageHandler(type, context, message);
 }
 
 }  // namespace
 
+void quietRuntimeFolderNote() {
+  if (otherMessageHandler == nullptr) otherMessageHandler = qInstallMessageHandler(passAllButRuntimeFolderNote);
+}
+
 std::unique_ptr<QGuiApplication> startOffscreenGui() {
   if (QGuiApplication::instance() != nullptr) return nullptr;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  if (otherMessageHandler == nullptr) otherMessageHandler = qInstallMessageHandler(quietRuntimeFolderNote);
+  quietRuntimeFolderNote();
   // QGuiApplication keeps references to these for its whole life.
   static int argc = 1;
   static char name[] = "marlowen";

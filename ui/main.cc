@@ -2,6 +2,7 @@
 #include <iostream>
 
 #include "cli/program_style.h"
+#include "plots/offscreen_gui.h"
 #include "ui/application_class.h"
 
 namespace {
@@ -17,6 +18,7 @@ own options, such as -platform, are taken as well.
 
 int main(int argc, char** argv) {
   marlowen::reportFileSizeLimitAsWriteFailure();
+  marlowen::quietRuntimeFolderNote();
   // Takes Qt's own options out of argv.
   QApplication application(argc, argv);
   CLI::App commandLine(description, "marlowen");
