@@ -11,32 +11,72 @@
 namespace marlowen {
 namespace {
 
-// The classic index heapsort over `heap[1..n]`, step for step: its course
-// fixes the order of equal keys.
+// One sift of the classic index heapsort: `t` goes down from the hole at `i`
+// of the heap h[1..size] along the larger children (the left one of equal
+// children) while it is less than them.
 template <typename Entry, typename Less>
-void heapsortCourse(Entry* h, int n, Less less) {
-  int l = n / 2 + 1;
-  int ir = n;
-  for (;;) {
-    Entry t;
-    if (l > 1) {
-      t = h[--l];
+void siftDown(Entry* h, std::size_t i, std::size_t size, Entry t, Less less) {
+  for (std::size_t j = 2 * i; j <= size; j *= 2) {
+    if (j < size) j += less(h[j], h[j + 1]);
+    if (!less(t, h[j])) break;
+    h[i] = h[j];
+    i = j;
+  }
+  h[i] = t;
+}
+
+// The same placement as siftDown from the root, for a `less` that orders the
+// keys totally. The hole first goes down the path of larger children to a
+// leaf, lifting each, and `t` then climbs back while it is not less than the
+// entry above it. In a heap the keys along that path never rise, so the
+// entries `t` is less than are the first ones of the path, exactly those
+// siftDown lifts: the same heap, with one comparison per level on the way
+// down and no branch on it. Each step asks for the line of entries a few
+// levels further down before they are needed.
+template <typename Entry, typename Less>
+void siftDownFromRoot(Entry* h, std::size_t size, Entry t, Less less) {
+  constexpr std::size_t entriesPerLine = 64 / sizeof(Entry);
+  std::size_t i = 1;
+  std::size_t j = 2;
+  for (; j < size; j *= 2) {
+    if (entriesPerLine * i <= size) __builtin_prefetch(&h[entriesPerLine * i]);
+    const Entry left = h[j];
+    const Entry right = h[j + 1];
+    const bool toRight = less(left, right);
+    j += toRight;
+    h[i] = toRight ? right : left;
+    i = j;
+  }
+  if (j == size) {
+    h[i] = h[j];
+    i = j;
+  }
+  while (i > 1 && !less(t, h[i / 2])) {
+    h[i] = h[i / 2];
+    i /= 2;
+  }
+  h[i] = t;
+}
+
+// The classic index heapsort over `h[1..n]`, n >= 2: its course fixes the
+// order of equal keys. `totalOrder` says whether `less` orders the keys
+// totally (no NaN), which lets the sifts from the root take the shorter way
+// to the same heap.
+template <bool totalOrder, typename Entry, typename Less>
+void heapsortCourse(Entry* h, std::size_t n, Less less) {
+  for (std::size_t l = n / 2; l >= 1; --l) siftDown(h, l, n, h[l], less);
+  for (std::size_t ir = n;;) {
+    const Entry t = h[ir];
+    h[ir] = h[1];
+    if (--ir == 1) {
+      h[1] = t;
+      return;
+    }
+    if constexpr (totalOrder) {
+      siftDownFromRoot(h, ir, t, less);
     } else {
-      t = h[ir];
-      h[ir] = h[1];
-      if (--ir == 1) {
-        h[1] = t;
-        return;
-      }
+      siftDown(h, 1, ir, t, less);
     }
-    int i = l;
-    for (int j = 2 * l; j <= ir; j *= 2) {
-      if (j < ir && less(h[j], h[j + 1])) ++j;
-      if (!less(t, h[j])) break;
-      h[i] = h[j];
-      i = j;
-    }
-    h[i] = t;
   }
 }
 
@@ -51,14 +91,20 @@ int bitsFor(std::uint64_t count) { return count <= 1 ? 0 : std::bit_width(count 
 // Heap entries packed as (key << indexBits) | index in an unsigned word,
 // `keyOf(j)` giving the key of entry j; comparing the high parts alone
 // compares the keys. The heap is left uninitialised until filled: at
-// millions of examinees zeroing it first costs as much as a sift pass.
+// millions of examinees zeroing it first costs as much as a sift pass. Its
+// entry 0 (unused) starts a cache line, so that two children share a line,
+// and so do the 64 bytes of a node's descendants a few levels down.
 template <typename Word, typename KeyOf>
 void sortPacked(int n, int indexBits, KeyOf keyOf, std::span<int> order) {
   const Word indexMask = (Word{1} << indexBits) - 1;
   const Word keyMask = ~indexMask;
-  const std::unique_ptr<Word[]> heap(new Word[static_cast<std::size_t>(n) + 1]);
+  constexpr std::size_t entriesPerLine = 64 / sizeof(Word);
+  const std::unique_ptr<Word[]> storage =
+      std::make_unique_for_overwrite<Word[]>(static_cast<std::size_t>(n) + entriesPerLine);
+  const std::size_t misalignment = reinterpret_cast<std::uintptr_t>(storage.get()) % 64 / sizeof(Word);
+  Word* const heap = storage.get() + (entriesPerLine - misalignment) % entriesPerLine;
   for (int j = 1; j <= n; ++j) heap[j] = (Word{keyOf(j - 1)} << indexBits) | Word(j - 1);
-  heapsortCourse(heap.get(), n, [keyMask](Word a, Word b) { return a < (b & keyMask); });
+  heapsortCourse<true>(heap, static_cast<std::size_t>(n), [keyMask](Word a, Word b) { return a < (b & keyMask); });
   for (int k = 0; k < n; ++k) order[k] = static_cast<int>(heap[k + 1] & indexMask);
 }
 
@@ -128,7 +174,8 @@ void sortIndex(std::span<const float> keys, std::span<int> order) {
   if (std::any_of(keys.begin(), keys.end(), [](float key) { return std::isnan(key); })) {
     std::vector<FloatEntry> heap(n + 1);
     for (int j = 1; j <= n; ++j) heap[j] = {keys[j - 1], j - 1};
-    heapsortCourse(heap.data(), n, [](const FloatEntry& a, const FloatEntry& b) { return a.key < b.key; });
+    heapsortCourse<false>(heap.data(), static_cast<std::size_t>(n),
+                          [](const FloatEntry& a, const FloatEntry& b) { return a.key < b.key; });
     for (int k = 0; k < n; ++k) order[k] = heap[k + 1].index;
     return;
   }

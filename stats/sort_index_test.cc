@@ -90,5 +90,19 @@ TEST(SortIndex, EveryKeyRepresentationFollowsTheReferenceCourse) {
   }
 }
 
+// A million examinees' scores: whole numbers, as scored, and then most of
+// each group of equal scores spread over a narrow range, as the ranking does,
+// where equal values still occur. Every level of a deep heap takes part.
+TEST(SortIndex, AMillionKeysWithManyTiesFollowTheReferenceCourse) {
+  std::mt19937 random(11);
+  std::binomial_distribution<int> score(50, 0.6);
+  std::uniform_int_distribution<int> step(0, 4000);
+  std::vector<float> whole(1'000'000);
+  for (float& key : whole) key = static_cast<float>(score(random));
+  std::vector<float> spread = whole;
+  for (std::size_t e = 0; e < spread.size(); e += 1 + e % 2) spread[e] += static_cast<float>(step(random)) / 8192.0f;
+  for (const std::vector<float>* keys : {&whole, &spread}) EXPECT_TRUE(heapOrder(*keys) == referenceOrder(*keys));
+}
+
 }  // namespace
 }  // namespace marlowen
