@@ -2,19 +2,57 @@
 
 #include <cassert>
 #include <cstdint>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include "stats/normal_distribution.h"
 #include "stats/sort_index.h"
 #include "stats/uniform_random.h"
 
 namespace marlowen {
+namespace {
+
+// Runs `aside` on a second thread while `here` runs on this one, when `n`
+// examinees make that worth a thread and the machine has a second processor
+// (and a thread can be had); else one after the other. The two must not
+// touch the same data.
+template <typename Here, typename Aside>
+void sideBySide(int n, Here here, Aside aside) {
+  std::optional<std::jthread> helper;
+  if (n >= (1 << 16) && std::thread::hardware_concurrency() >= 2) {
+    try {
+      helper.emplace(aside);
+    } catch (const std::system_error&) {
+    }
+  }
+  if (!helper) aside();
+  here();
+}
+
+void setNormalScores(std::span<const int> order, int from, int to, std::span<float> normalScores) {
+  const int n = static_cast<int>(order.size());
+  for (int i = from; i < to; ++i) normalScores[order[i]] = rankNormalScore(i, n);
+}
+
+}  // namespace
 
 void rankScores(std::span<float> scores, std::span<int> scoreOrder,
                 std::span<float> normalScores, std::span<float, 5> scoreQuantiles) {
   const int n = static_cast<int>(scores.size());
   assert(n >= 2 && scoreOrder.size() == scores.size() && normalScores.size() == scores.size());
   std::span<const int> order = scoreOrder;
-  sortIndex(scores, scoreOrder);
+  // The generator's numbers do not depend on the scores: the most the ties
+  // can take are drawn aside, into the normal scores not yet needed, while
+  // the scores are sorted.
+  const std::span<float> draws = normalScores.first(n - 1);
+  sideBySide(
+      n, [&] { sortIndex(scores, scoreOrder); },
+      [draws, n] {
+        std::int32_t seed = -n;
+        UniformRandomState random;
+        for (float& draw : draws) draw = uniformRandom(seed, random);
+      });
 
   float smallestGap = 1e20f;
   for (int i = 1; i < n; ++i) {
@@ -23,20 +61,20 @@ void rankScores(std::span<float> scores, std::span<int> scoreOrder,
   }
   const float jitter = smallestGap * 0.5f;
 
-  std::int32_t seed = -n;
-  UniformRandomState random;
+  const float* draw = draws.data();
   float previous = scores[order[0]];
   for (int i = 1; i < n; ++i) {
     float& score = scores[order[i]];
     const float gap = score - previous;
     previous = score;
-    if (gap == 0) {
-      score = static_cast<float>(score + static_cast<double>(uniformRandom(seed, random)) * jitter);
-    }
+    if (gap == 0) score = static_cast<float>(score + static_cast<double>(*draw++) * jitter);
   }
   sortIndex(scores, scoreOrder);
 
-  for (int i = 0; i < n; ++i) normalScores[order[i]] = rankNormalScore(i, n);
+  // Each normal score depends on its rank alone: two halves of the ranks at once.
+  sideBySide(
+      n, [&] { setNormalScores(order, 0, n / 2, normalScores); },
+      [&] { setNormalScores(order, n / 2, n, normalScores); });
 
   constexpr float positions[5] = {0.05f, 0.25f, 0.5f, 0.75f, 0.95f};
   for (int m = 0; m < 5; ++m) {

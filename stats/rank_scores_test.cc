@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
+
+#include "stats/sort_index.h"
+#include "stats/uniform_random.h"
 
 namespace marlowen {
 namespace {
@@ -67,6 +71,40 @@ TEST(RankScores, AllEqualScoresGetARandomButFullRanking) {
   for (int e : r.order) seen[e] = true;
   EXPECT_EQ(seen, std::vector<bool>(6, true));
   for (int i = 1; i < 6; ++i) EXPECT_LT(r.scores[r.order[i - 1]], r.scores[r.order[i]]);
+}
+
+// Enough examinees for the generator's numbers to be drawn and the normal
+// scores to be set on a second thread: the same as drawing and setting them
+// one after the other, as the ranking is described.
+TEST(RankScores, ManyExamineesRankAsInOneRun) {
+  std::mt19937 random(3);
+  std::binomial_distribution<int> whole(40, 0.5);
+  std::vector<float> scores(100'003);
+  for (float& score : scores) score = static_cast<float>(whole(random)) * 0.5f;
+  scores[7] = 3.25f;  // a smaller gap: half of it bounds the raise
+
+  const int n = static_cast<int>(scores.size());
+  std::vector<float> expected = scores;
+  std::vector<int> order(n);
+  sortIndex(expected, order);
+  std::int32_t seed = -n;
+  UniformRandomState state;
+  for (int i = 1; i < n; ++i) {
+    if (expected[order[i]] == scores[order[i - 1]]) {
+      expected[order[i]] = static_cast<float>(expected[order[i]] + static_cast<double>(uniformRandom(seed, state)) * 0.125f);
+    }
+  }
+  sortIndex(expected, order);
+
+  const Ranked r = rank(scores);
+  EXPECT_TRUE(r.scores == expected);
+  EXPECT_TRUE(r.order == order);
+  for (int i = 0; i < n; ++i) {
+    if (r.normal[order[i]] != rankNormalScore(i, n)) {
+      ADD_FAILURE() << "normal score of rank " << i;
+      break;
+    }
+  }
 }
 
 }  // namespace
