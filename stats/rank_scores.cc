@@ -2,33 +2,14 @@
 
 #include <cassert>
 #include <cstdint>
-#include <optional>
-#include <system_error>
-#include <thread>
 
 #include "stats/normal_distribution.h"
+#include "stats/side_by_side.h"
 #include "stats/sort_index.h"
 #include "stats/uniform_random.h"
 
 namespace marlowen {
 namespace {
-
-// Runs `aside` on a second thread while `here` runs on this one, when `n`
-// examinees make that worth a thread and the machine has a second processor
-// (and a thread can be had); else one after the other. The two must not
-// touch the same data.
-template <typename Here, typename Aside>
-void sideBySide(int n, Here here, Aside aside) {
-  std::optional<std::jthread> helper;
-  if (n >= (1 << 16) && std::thread::hardware_concurrency() >= 2) {
-    try {
-      helper.emplace(aside);
-    } catch (const std::system_error&) {
-    }
-  }
-  if (!helper) aside();
-  here();
-}
 
 void setNormalScores(std::span<const int> order, int from, int to, std::span<float> normalScores) {
   const int n = static_cast<int>(order.size());
@@ -47,7 +28,7 @@ void rankScores(std::span<float> scores, std::span<int> scoreOrder,
   // the scores are sorted.
   const std::span<float> draws = normalScores.first(n - 1);
   sideBySide(
-      n, [&] { sortIndex(scores, scoreOrder); },
+      n >= sideBySideFrom, [&] { sortIndex(scores, scoreOrder); },
       [draws, n] {
         std::int32_t seed = -n;
         UniformRandomState random;
@@ -73,7 +54,7 @@ void rankScores(std::span<float> scores, std::span<int> scoreOrder,
 
   // Each normal score depends on its rank alone: two halves of the ranks at once.
   sideBySide(
-      n, [&] { setNormalScores(order, 0, n / 2, normalScores); },
+      n >= sideBySideFrom, [&] { setNormalScores(order, 0, n / 2, normalScores); },
       [&] { setNormalScores(order, n / 2, n, normalScores); });
 
   constexpr float positions[5] = {0.05f, 0.25f, 0.5f, 0.75f, 0.95f};

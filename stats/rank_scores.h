@@ -13,7 +13,8 @@ namespace marlowen {
 // Outputs: the tie-broken scores in place, `scoreOrder` (examinee indices by
 // ascending score), `normalScores` (by examinee) and `scoreQuantiles`, the
 // scores at the 5, 25, 50, 75 and 95 percent positions (the smallest score
-// where a position falls below the first examinee).
+// where a position falls below the first examinee). Many examinees are
+// ranked partly on a second thread, with the same results.
 void rankScores(std::span<float> scores, std::span<int> scoreOrder,
                 std::span<float> normalScores, std::span<float, 5> scoreQuantiles);
 

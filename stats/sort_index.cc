@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "stats/side_by_side.h"
+
 namespace marlowen {
 namespace {
 
@@ -58,13 +60,38 @@ void siftDownFromRoot(Entry* h, std::size_t size, Entry t, Less less) {
   h[i] = t;
 }
 
+// Builds the heap h[1..n] as the classic heapsort does: every inner node is
+// sifted after the nodes below it. Two sifts of nodes neither of which is
+// above the other touch no entry in common, so their order does not change
+// the heap: with `twoThreads` the subtrees under nodes 2 and 3 are built at
+// once, each level by level from the bottom, and the root last.
+template <typename Entry, typename Less>
+void buildHeap(Entry* h, std::size_t n, Less less, bool twoThreads) {
+  const std::size_t inner = n / 2;
+  if (!twoThreads) {
+    for (std::size_t l = inner; l >= 1; --l) siftDown(h, l, n, h[l], less);
+    return;
+  }
+  const auto buildUnder = [h, n, inner, less](std::size_t top) {
+    std::size_t depth = 0;
+    while ((top << (depth + 1)) <= inner) ++depth;
+    for (std::size_t k = depth + 1; k-- > 0;) {
+      const std::size_t first = top << k;
+      const std::size_t last = std::min(first + (std::size_t{1} << k) - 1, inner);
+      for (std::size_t l = last; l >= first; --l) siftDown(h, l, n, h[l], less);
+    }
+  };
+  sideBySide(true, [&] { buildUnder(2); }, [&] { buildUnder(3); });
+  siftDown(h, 1, n, h[1], less);
+}
+
 // The classic index heapsort over `h[1..n]`, n >= 2: its course fixes the
 // order of equal keys. `totalOrder` says whether `less` orders the keys
 // totally (no NaN), which lets the sifts from the root take the shorter way
 // to the same heap.
 template <bool totalOrder, typename Entry, typename Less>
 void heapsortCourse(Entry* h, std::size_t n, Less less) {
-  for (std::size_t l = n / 2; l >= 1; --l) siftDown(h, l, n, h[l], less);
+  buildHeap(h, n, less, n >= sideBySideFrom);
   for (std::size_t ir = n;;) {
     const Entry t = h[ir];
     h[ir] = h[1];
