@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "tests/support/item_records.h"
@@ -84,6 +85,42 @@ TEST(Scoring, ShortOrMissingDataComputesNoScore) {
   const ItemRecords t = twoItems();
   const ProjectItems items = t.view();
   EXPECT_EQ(scoreDataFile(ResponseFile("/nonexistent/d.exo", 3, 2), items, scores), ScoringResult::cannotRead);
+}
+
+// Items each with one option of weight 1 and others of weight 0 are scored
+// by comparing eight answers at once: the same scores as adding the weights,
+// for records of whole words and with items left over, with answers that
+// differ from the key in one bit (the top one too) or match no option, and an
+// item without a keyed option.
+TEST(Scoring, NumberRightScoresCountTheKeyedAnswers) {
+  const std::string alphabet{"ABCDabcd\x00\x80\xc1\xff", 12};
+  for (std::size_t itemCount : {8, 13, 16, 50}) {
+    ItemRecords t;
+    for (std::size_t item = 0; item < itemCount; ++item) {
+      if (item == 5) {
+        t.add('S', 0, "AB", {0, -0.0f});
+      } else {
+        const std::string codes = item % 4 == 1 ? std::string("\x80\xff\x00", 3) : "ABCD";
+        t.addMultipleChoice(codes, static_cast<int>(item % 3));
+      }
+    }
+    const std::size_t n = 300;
+    std::mt19937 random(static_cast<unsigned>(itemCount));
+    std::string data(n * itemCount, 'A');
+    for (char& answer : data) answer = alphabet[random() % alphabet.size()];
+    std::vector<float> expected(n, 0.0f);
+    for (std::size_t e = 0; e < n; ++e) {
+      std::size_t option = 0;
+      for (std::size_t item = 0; item < itemCount; ++item) {
+        for (int k = 0; k < t.items[item].optionCount; ++k, ++option) {
+          if (t.options[option].code == data[e * itemCount + item]) expected[e] += t.options[option].weight;
+        }
+      }
+    }
+    std::vector<float> scores(n);
+    EXPECT_EQ(score(data, scores, t), ScoringResult::varied);
+    EXPECT_EQ(scores, expected) << itemCount << " items";
+  }
 }
 
 TEST(Scoring, LargeFileIsReadAcrossBlocksAndParts) {
