@@ -13,16 +13,23 @@ float normalCdf(float x) {
   return x < 0 ? static_cast<float>(1.0 - p) : p;
 }
 
-float normalQuantile(float p) {
+NormalTail normalTail(float p) {
   const float q = static_cast<float>(1.0 - p);
-  const float r = q <= 0.5f ? q : static_cast<float>(1.0 - q);
+  return {q <= 0.5f ? q : static_cast<float>(1.0 - q), q > 0.5f};
+}
+
+float tailDeviate(float r) {
   const double rr = static_cast<double>(r) * r;
   const double tSquared = std::log(1.0 / rr);
   const double t = std::sqrt(tSquared);
-  const float x = static_cast<float>(
-      t - (2.515517 + 0.802853 * t + 0.010328 * tSquared) /
-              (1.0 + 1.432788 * t + 0.189269 * tSquared + 0.001308 * tSquared * t));
-  return q > 0.5f ? -x : x;
+  return static_cast<float>(t - (2.515517 + 0.802853 * t + 0.010328 * tSquared) /
+                                    (1.0 + 1.432788 * t + 0.189269 * tSquared + 0.001308 * tSquared * t));
+}
+
+float normalQuantile(float p) {
+  const NormalTail tail = normalTail(p);
+  const float x = tailDeviate(tail.r);
+  return tail.negative ? -x : x;
 }
 
 float normalDensity(float x) {

@@ -11,9 +11,28 @@
 namespace marlowen {
 namespace {
 
+// The lower-tail probability of rank `rank` among n.
+float rankProbability(int rank, int n) {
+  const float ranks = static_cast<float>(n + 1);
+  return static_cast<float>(static_cast<double>(static_cast<float>(rank + 1)) / ranks);
+}
+
+float withSign(float deviate, bool negative) { return negative ? -deviate : deviate; }
+
+// The normal scores of the ranks from..to-1 of the lower half and of their
+// mirror ranks n-1-rank. Mostly the two share their tail, whose deviate is
+// then worked out once.
 void setNormalScores(std::span<const int> order, int from, int to, std::span<float> normalScores) {
   const int n = static_cast<int>(order.size());
-  for (int i = from; i < to; ++i) normalScores[order[i]] = rankNormalScore(i, n);
+  for (int low = from; low < to; ++low) {
+    const int high = n - 1 - low;
+    const NormalTail lowTail = normalTail(rankProbability(low, n));
+    const NormalTail highTail = normalTail(rankProbability(high, n));
+    const float lowDeviate = tailDeviate(lowTail.r);
+    const float highDeviate = highTail.r == lowTail.r ? lowDeviate : tailDeviate(highTail.r);
+    normalScores[order[low]] = withSign(lowDeviate, lowTail.negative);
+    normalScores[order[high]] = withSign(highDeviate, highTail.negative);
+  }
 }
 
 }  // namespace
@@ -52,10 +71,13 @@ void rankScores(std::span<float> scores, std::span<int> scoreOrder,
   }
   sortIndex(scores, scoreOrder);
 
-  // Each normal score depends on its rank alone: two halves of the ranks at once.
+  // Each normal score depends on its rank alone: the ranks are taken in
+  // mirror pairs, half of the pairs on a second thread; the middle rank of an
+  // odd number of examinees is its own mirror.
+  if (n % 2 == 1) normalScores[order[n / 2]] = rankNormalScore(n / 2, n);
   sideBySide(
-      n >= sideBySideFrom, [&] { setNormalScores(order, 0, n / 2, normalScores); },
-      [&] { setNormalScores(order, n / 2, n, normalScores); });
+      n >= sideBySideFrom, [&] { setNormalScores(order, 0, n / 4, normalScores); },
+      [&] { setNormalScores(order, n / 4, n / 2, normalScores); });
 
   constexpr float positions[5] = {0.05f, 0.25f, 0.5f, 0.75f, 0.95f};
   for (int m = 0; m < 5; ++m) {
@@ -65,10 +87,6 @@ void rankScores(std::span<float> scores, std::span<int> scoreOrder,
   }
 }
 
-float rankNormalScore(int rank, int n) {
-  const float ranks = static_cast<float>(n + 1);
-  const float q = static_cast<float>(static_cast<double>(static_cast<float>(rank + 1)) / ranks);
-  return normalQuantile(q);
-}
+float rankNormalScore(int rank, int n) { return normalQuantile(rankProbability(rank, n)); }
 
 }  // namespace marlowen
