@@ -33,7 +33,7 @@ AnswerWriter::AnswerWriter(const std::vector<ItemRule>& rules, std::ostream& out
       tally_(rules.size()),
       long_(rules.size()),
       tooMany_(rules.size(), false),
-      capacity_(answerBlockSize + rules.size()),
+      capacity_(answerBlockSize + rules.size() + recordSlack),
       block_(new char[capacity_]) {}
 
 void AnswerWriter::checkCount(std::size_t item, const std::string& shown, const TextPlace& place) {

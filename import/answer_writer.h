@@ -26,6 +26,9 @@ inline constexpr std::size_t mostItems = 100'000;
 // The answers are handed to the answer sink in blocks of about this size.
 inline constexpr std::size_t answerBlockSize = std::size_t{1} << 20;
 
+// The bytes behind a record's room that AnswerWriter::room() leaves free.
+inline constexpr std::size_t recordSlack = 16;
+
 // Whether `byte` is a control character, which is never an answer code.
 inline bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
@@ -65,7 +68,8 @@ class AnswerWriter {
   [[gnu::noinline]] void noteNewCode(std::size_t item, char code, const TextPlace& place);
 
   // Room for one record's answers, one byte per item, to be written in
-  // place and then handed back with stored(). Writing through a pointer of
+  // place and then handed back with stored(), and recordSlack bytes behind
+  // them that a quick scan may write over. Writing through a pointer of
   // one's own lets a loop keep everything else in registers.
   char* room() { return block_.get() + used_; }
   void stored(const char* end) { used_ = static_cast<std::size_t>(end - block_.get()); }

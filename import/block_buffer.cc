@@ -5,7 +5,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "import/mapped_text.h"
+
 namespace marlowen {
+namespace {
+
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
 
 std::string overlongText(std::size_t maxUnit, const char* unit) {
   const std::string limit = maxUnit % (std::size_t{1} << 20) == 0
@@ -16,7 +23,18 @@ std::string overlongText(std::size_t maxUnit, const char* unit) {
 }
 
 BlockBuffer::BlockBuffer(std::istream& in, std::size_t blockSize, std::size_t maxUnit)
-    : in_(in), blockSize_(std::max<std::size_t>(blockSize, 4)), maxUnit_(maxUnit), buffer_(blockSize_) {}
+    : in_(in),
+      mapped_(dynamic_cast<MappedText*>(in.rdbuf())),
+      blockSize_(std::max<std::size_t>(blockSize, 4)),
+      maxUnit_(maxUnit),
+      buffer_(mapped_ ? 0 : blockSize_),
+      base_(buffer_.data()) {
+  if (mapped_) {
+    const std::string_view text = mapped_->unread();
+    base_ = text.data();
+    mappedSize_ = text.size();
+  }
+}
 
 void BlockBuffer::consume(std::size_t count) {
   assert(count <= size());
@@ -25,6 +43,7 @@ void BlockBuffer::consume(std::size_t count) {
 
 bool BlockBuffer::readMore() {
   if (exhausted_) return false;
+  if (mapped_) return showMore() > 0;
   // Keep the held bytes at the front, and make room for a block behind them.
   const std::size_t held = size();
   if (held >= maxUnit_) {
@@ -40,6 +59,7 @@ bool BlockBuffer::readMore() {
   }
   if (buffer_.size() - end_ < blockSize_ / 2) {
     buffer_.resize(std::max(std::min(buffer_.size() * 2, maxUnit_ + blockSize_), end_ + blockSize_));
+    base_ = buffer_.data();
   }
   const std::size_t room = std::min(buffer_.size() - end_, maxUnit_ - held);
   in_.read(buffer_.data() + end_, static_cast<std::streamsize>(room));
@@ -48,7 +68,6 @@ bool BlockBuffer::readMore() {
   if (!in_.good()) exhausted_ = true;
   std::size_t skipped = 0;
   if (atStreamStart_ && added > 0) {
-    static constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     // A block always holds the mark whole unless the stream is shorter.
     if (std::string_view(buffer_.data() + end_, added).starts_with(byteOrderMark)) skipped = byteOrderMark.size();
     atStreamStart_ = false;
@@ -56,6 +75,23 @@ bool BlockBuffer::readMore() {
   start_ += skipped;
   end_ += added;
   return added > skipped;
+}
+
+std::size_t BlockBuffer::showMore() {
+  const std::size_t held = size();
+  if (held >= maxUnit_) {
+    exhausted_ = true;
+    overlong_ = end_ < mappedSize_;
+    return 0;
+  }
+  mapped_->release(base_ + start_);
+  const std::size_t added = std::min({blockSize_, maxUnit_ - held, mappedSize_ - end_});
+  mapped_->prefetch(std::string_view(base_ + end_, added));
+  if (atStreamStart_ && std::string_view(base_ + end_, added).starts_with(byteOrderMark)) start_ += byteOrderMark.size();
+  atStreamStart_ = false;
+  end_ += added;
+  if (end_ == mappedSize_) exhausted_ = true;
+  return end_ - start_ - held;
 }
 
 }  // namespace marlowen

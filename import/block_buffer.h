@@ -7,6 +7,8 @@
 
 namespace marlowen {
 
+class MappedText;
+
 // The longest line (or record), its line end included, that an import
 // reads: 64 MiB. Memory stays bounded by it whatever the file holds.
 inline constexpr std::size_t maxUnitBytes = std::size_t{64} << 20;
@@ -20,7 +22,9 @@ std::string overlongText(std::size_t maxUnit, const char* unit);
 // grow to hold it, and otherwise the buffer stays the size of one block.
 // A unit may grow to `maxUnit` bytes, its end included; one that does not
 // end there stops the reading (see overlong()). A UTF-8 byte-order mark at the start of the
-// stream is skipped.
+// stream is skipped. A stream over a MappedText is not copied: the buffer
+// then shows the mapped bytes in place, a block more at a time, and lets go
+// of the pages behind it.
 class BlockBuffer {
  public:
   // Reads from `in`, which must outlive the buffer, `blockSize` bytes (at
@@ -28,8 +32,7 @@ class BlockBuffer {
   BlockBuffer(std::istream& in, std::size_t blockSize, std::size_t maxUnit = maxUnitBytes);
 
   // The unread bytes held: [data(), data() + size()).
-  const char* data() const { return buffer_.data() + start_; }
-  char* data() { return buffer_.data() + start_; }
+  const char* data() const { return base_ + start_; }
   std::size_t size() const { return end_ - start_; }
 
   // Whether the stream has nothing more to give (its end, or a read error).
@@ -50,10 +53,16 @@ class BlockBuffer {
   bool readMore();
 
  private:
+  // readMore() of a mapped stream.
+  std::size_t showMore();
+
   std::istream& in_;
+  MappedText* mapped_;  // the stream's mapped file, or null
   std::size_t blockSize_;
   std::size_t maxUnit_;
   std::vector<char> buffer_;
+  const char* base_;          // where the bytes counted from start_ and end_ lie
+  std::size_t mappedSize_ = 0;  // of a mapped stream, the bytes there are to read
   std::size_t start_ = 0;
   std::size_t end_ = 0;
   bool exhausted_ = false;

@@ -100,10 +100,12 @@ bool CsvReader::next() {
       endLine_ = recordLine_;
       endColumn_ = static_cast<std::int64_t>(length) + 1;
       plain_ = line;
+      readableEnd_ = data + buffer_.size();
       if (!lineEnd) {
         lastLine_.assign(line);
         lastLine_ += '\n';
         plain_ = std::string_view(lastLine_.data(), length);
+        readableEnd_ = lastLine_.data() + lastLine_.size();
       }
       cellsSplit_ = false;
       if (line.empty() || (kind_[static_cast<unsigned char>(line[0])] == other && isBlankLine())) {
@@ -157,7 +159,7 @@ CsvReader::Parse CsvReader::parseRecord() {
   cells_.clear();
   pending_.clear();
   doubledQuoteCells_.clear();
-  char* const base = buffer_.data();
+  const char* const base = buffer_.data();
   const char* const end = base + buffer_.size();
   const bool final = buffer_.exhausted();
   const char delimiter = delimiter_;
@@ -263,12 +265,16 @@ CsvReader::Parse CsvReader::parseRecord() {
     break;
   }
 
-  // Undo the doubled quotes in place, now that the record will not be parsed again.
+  // A doubled quote stands for one: such cells are copied without the
+  // doubles, into room made for all of them at once (their texts must not move).
+  std::size_t room = 0;
+  for (std::size_t index : doubledQuoteCells_) room += cells_[index].text.size();
+  unquoted_.resize(room);
+  char* out = unquoted_.data();
   for (std::size_t index : doubledQuoteCells_) {
     CsvCell& cell = cells_[index];
-    char* const first = base + (cell.text.data() - base);
-    char* out = first;
-    for (const char* in = first; in < first + cell.text.size(); ++in) {
+    char* const first = out;
+    for (const char* in = cell.text.data(); in < cell.text.data() + cell.text.size(); ++in) {
       *out++ = *in;
       if (*in == '"') ++in;
     }

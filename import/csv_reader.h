@@ -51,6 +51,9 @@ class CsvReader {
   // it in memory (for the last line too), so a scan may stop there. Valid
   // until the next call of next().
   std::string_view plainRecord() const { return plain_; }
+  // The end of the memory behind plainRecord() that may be read: its line
+  // feed and what follows in the reader's buffer.
+  const char* readableEnd() const { return readableEnd_; }
   // The line number of the record last read.
   std::int64_t recordLine() const { return recordLine_; }
 
@@ -90,9 +93,11 @@ class CsvReader {
   std::vector<CsvCell> cells_;
   std::vector<ImportProblem> pending_;          // problems of the record being parsed
   std::vector<std::size_t> doubledQuoteCells_;  // cells whose text holds "" pairs
+  std::string unquoted_;                        // their texts, each "" made one quote
   std::int64_t line_ = 1;                       // line of the next record
   std::int64_t recordLine_ = 1;                 // line of the record last read
   std::string_view plain_;                      // the record last read, when plain
+  const char* readableEnd_ = nullptr;
   std::string lastLine_;                        // a last line without line feed, and one
   bool cellsSplit_ = false;                     // whether cells_ holds its cells
   std::int64_t endLine_ = 1;

@@ -4,8 +4,12 @@
 
 #include <sstream>
 
+#include "import/text_source_for_tests.h"
+
 namespace marlowen {
 namespace {
+
+using testing::Source;
 
 struct Read {
   std::vector<std::vector<std::string>> records;
@@ -14,8 +18,7 @@ struct Read {
   char delimiter = 0;
 };
 
-Read readAll(const std::string& text, std::size_t blockSize, char delimiter = 0) {
-  std::istringstream in(text);
+Read readAll(std::istream& in, std::size_t blockSize, char delimiter = 0) {
   ImportProblems problems;
   CsvReader reader(in, "t.csv", delimiter, problems, blockSize);
   Read read;
@@ -32,10 +35,16 @@ Read readAll(const std::string& text, std::size_t blockSize, char delimiter = 0)
   return read;
 }
 
+Read readAll(const std::string& text, std::size_t blockSize, char delimiter = 0) {
+  std::istringstream in(text);
+  return readAll(in, blockSize, delimiter);
+}
+
 using Records = std::vector<std::vector<std::string>>;
 
 // Every case is read in blocks of every size from 1 to past its length, so
-// records, quotes, doubled quotes and CRLF pairs are cut at every place.
+// records, quotes, doubled quotes and CRLF pairs are cut at every place,
+// from a stream and from a mapped file.
 TEST(CsvReader, RecordsAreTheSameWhereverTheBlocksEnd) {
   struct Case {
     std::string text;
@@ -54,11 +63,14 @@ TEST(CsvReader, RecordsAreTheSameWhereverTheBlocksEnd) {
       {"solo\nA\n", {{"solo"}, {"A"}}, ','},
   };
   for (const Case& c : cases) {
-    for (std::size_t block = 1; block <= c.text.size() + 1; ++block) {
-      const Read read = readAll(c.text, block);
-      EXPECT_EQ(read.records, c.records) << c.text << " in blocks of " << block;
-      EXPECT_EQ(read.delimiter, c.delimiter) << c.text;
-      EXPECT_EQ(read.problems, "") << c.text;
+    Source source(c.text);
+    for (const char* kind : Source::kinds) {
+      for (std::size_t block = 1; block <= c.text.size() + 1; ++block) {
+        const Read read = readAll(source.open(kind), block);
+        EXPECT_EQ(read.records, c.records) << c.text << " in blocks of " << block << ", " << kind;
+        EXPECT_EQ(read.delimiter, c.delimiter) << c.text;
+        EXPECT_EQ(read.problems, "") << c.text;
+      }
     }
   }
 }
@@ -80,7 +92,7 @@ TEST(CsvReader, BrokenQuotesAreReportedWhereTheyAre) {
 
 // Memory stays bounded: a record longer than the limit ends the reading
 // with an error at its first line, in blocks of any size; one just short of
-// it is read.
+// it is read; from a stream and from a mapped file.
 TEST(CsvReader, ARecordLongerThanTheLimitIsRefused) {
   // 64 bytes with the line end.
   constexpr std::size_t limit = 64;
@@ -103,17 +115,19 @@ TEST(CsvReader, ARecordLongerThanTheLimitIsRefused) {
       {"a\n" + fits + "\r\nb\n", {{"a"}}, error},
   };
   for (const auto& c : cases) {
-    for (const std::size_t block : {std::size_t{4}, std::size_t{16}, limit, 4 * limit}) {
-      std::istringstream in(c.text);
-      ImportProblems problems;
-      CsvReader reader(in, "t.csv", ',', problems, block, limit);
-      Records records;
-      while (reader.next()) {
-        records.emplace_back();
-        for (const CsvCell& cell : reader.cells()) records.back().emplace_back(cell.text);
+    Source source(c.text);
+    for (const char* kind : Source::kinds) {
+      for (const std::size_t block : {std::size_t{4}, std::size_t{16}, limit, 4 * limit}) {
+        ImportProblems problems;
+        CsvReader reader(source.open(kind), "t.csv", ',', problems, block, limit);
+        Records records;
+        while (reader.next()) {
+          records.emplace_back();
+          for (const CsvCell& cell : reader.cells()) records.back().emplace_back(cell.text);
+        }
+        EXPECT_EQ(records, c.records) << c.text << " in blocks of " << block << ", " << kind;
+        EXPECT_EQ(problems.text(), c.problems) << c.text << " in blocks of " << block << ", " << kind;
       }
-      EXPECT_EQ(records, c.records) << c.text << " in blocks of " << block;
-      EXPECT_EQ(problems.text(), c.problems) << c.text << " in blocks of " << block;
     }
   }
 }

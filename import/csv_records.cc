@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "import/answer_cells.h"
 #include "import/text_fields.h"
 #include "number_text/number_text.h"
 #include "project/companion_files.h"
@@ -213,6 +214,15 @@ class CsvRecords {
         const auto firstItem = static_cast<std::size_t>(run->firstItem);
         const std::size_t count = run->count;
         const bool lastCellEndsLine = run == lastRun;
+        if (lastCellEndsLine) {
+          if (tailCodesStale_) findTailCodes();
+          if (!tailCodes_.empty() &&
+              takeAnswerCells(p, lineEnd, reader_.readableEnd(), count, delimiter, tailCodes_, out)) {
+            out += count;
+            p = lineEnd + 1;
+            break;
+          }
+        }
         std::size_t k = 0;
         for (;;) {
           ItemRunScan scan{p, out, k};
@@ -257,7 +267,29 @@ class CsvRecords {
     if (isBlank(code) || isControl(byte)) return false;
     writer_.noteNewCode(item, code, place);
     storeAs_[256 * item + byte] = code;
+    tailCodesStale_ = true;
     return true;
+  }
+
+  // The longest range of bytes that every item of the line's last run (when
+  // it is a run of items) stores as themselves, for takeAnswerCells.
+  void findTailCodes() {
+    tailCodesStale_ = false;
+    tailCodes_ = {};
+    const Run& run = runs_.back();
+    if (run.firstItem < 0) return;
+    CodeRange current;
+    for (int byte = 1; byte < 256; ++byte) {
+      bool stored = byte != static_cast<unsigned char>(delimiter_) && byte != '\n';
+      for (std::size_t k = 0; k < run.count && stored; ++k) {
+        stored = storeAs_[256 * (static_cast<std::size_t>(run.firstItem) + k) + static_cast<std::size_t>(byte)] ==
+                 static_cast<char>(byte);
+      }
+      if (!stored) continue;
+      if (current.empty() || current.last + 1 != byte) current.first = static_cast<unsigned char>(byte);
+      current.last = static_cast<unsigned char>(byte);
+      if (tailCodes_.empty() || current.last - current.first > tailCodes_.last - tailCodes_.first) tailCodes_ = current;
+    }
   }
 
   // The general way, through the record's cells.
@@ -335,6 +367,8 @@ class CsvRecords {
   // and each single-character omitted cell; 0 for any other byte.
   std::vector<char> storeAs_;
   std::vector<Run> runs_;
+  CodeRange tailCodes_;          // for the quick way through the last run
+  bool tailCodesStale_ = true;   // whether codes were learnt since tailCodes_ was found
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "import/answer_key.h"
 #include "import/item_table.h"
+#include "import/mapped_text.h"
 #include "import/raw_format.h"
 #include "import/raw_import.h"
 #include "import/statistical_import.h"
@@ -159,11 +160,16 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
 
   std::ostream* scoreSink = scores ? &scores->stream() : nullptr;
   if (request.layout == RawLayout::statistical) raw.reset();  // ReadStat opens the file itself
+  // A text file is read where the system maps it, without copying it; a
+  // pipe or anything else that cannot be mapped is read from its stream.
+  const std::unique_ptr<MappedText> mapped = raw ? MappedText::open(job.rawPath) : nullptr;
+  std::istream mappedRaw(mapped.get());
   const NewProject made =
       request.layout == RawLayout::statistical
           ? importStatisticalFile(job.rawPath, request, answers.stream(), scoreSink, &ids.stream(), &groups.stream(),
                                   problems)
-          : importRawAnswers(*raw, request, answers.stream(), scoreSink, &ids.stream(), &groups.stream(), problems);
+          : importRawAnswers(mapped ? mappedRaw : *raw, request, answers.stream(), scoreSink, &ids.stream(),
+                             &groups.stream(), problems);
   if (problems.hasErrors()) return outcome;
   const ProjectRecords& records = made.records;
 

@@ -66,11 +66,11 @@ AtomicFile::AtomicFile(const fs::path& target, bool startFromTarget)
       discard();
       return;
     }
-    stream_.open(temporary_, std::ios::in | std::ios::out | std::ios::binary);
+    ready_ = buffer_.open(temporary_, std::ios::in | std::ios::out | std::ios::binary) != nullptr;
   } else {
-    stream_.open(temporary_, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+    ready_ = buffer_.open(temporary_, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc) != nullptr;
   }
-  ready_ = stream_.good();
+  if (ready_) buffer_.writeBackThrough(lock_);
   if (!ready_) discard();
 }
 
@@ -80,7 +80,8 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::discard() {
   if (lock_ < 0) return;
-  stream_.close();
+  buffer_.writeBackThrough(-1);
+  buffer_.close();
   // Removed while still locked, so no other writer takes over a file that is
   // about to go.
   std::error_code error;
@@ -91,8 +92,8 @@ void AtomicFile::discard() {
 
 bool AtomicFile::commit() {
   if (!ok()) return false;
-  stream_.close();
-  if (stream_.fail()) return false;
+  buffer_.writeBackThrough(-1);
+  if (buffer_.close() == nullptr) return false;
   // The new file keeps the permissions of the file it replaces and, where
   // the process may set it, its owner; a plain user keeps its own. A file in
   // a new place (or in place of a link) gets what the umask gives, also when

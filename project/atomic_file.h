@@ -1,7 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <istream>
+
+#include "project/writeback_buffer.h"
 
 namespace marlowen {
 
@@ -16,7 +18,9 @@ namespace marlowen {
 // goes. A hidden file that a killed writer left behind is not locked: the
 // next AtomicFile of the same target takes it over, so at most one is ever
 // left beside a target. While another writer holds it, a second AtomicFile
-// of the same target is not ok().
+// of the same target is not ok(). A large file is queued for writing to disk
+// while it is written (WritebackBuffer), so that the flush of a commit waits
+// only for its end.
 class AtomicFile {
  public:
   // Creates the new file beside `target`. With `startFromTarget` the new file
@@ -33,7 +37,7 @@ class AtomicFile {
   bool ok() const { return ready_ && stream_.good(); }
 
   // The new file, open for reading and writing, binary, at offset 0.
-  std::fstream& stream() { return stream_; }
+  std::iostream& stream() { return stream_; }
 
   // Puts the new file in the target's place. Returns false, leaving the
   // target as it was, when anything on the way fails.
@@ -45,7 +49,8 @@ class AtomicFile {
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
-  std::fstream stream_;
+  WritebackBuffer buffer_;
+  std::iostream stream_{&buffer_};
   int lock_ = -1;  // the hidden file, open and locked while this object owns it
   bool ready_ = false;
   bool committed_ = false;

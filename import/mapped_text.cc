@@ -1,0 +1,76 @@
+#include "import/mapped_text.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+
+namespace marlowen {
+namespace {
+
+constexpr std::uintptr_t pageSize = 4096;
+
+const char* pageDown(const char* at) {
+  return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) / pageSize * pageSize);
+}
+
+}  // namespace
+
+std::unique_ptr<MappedText> MappedText::open(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return nullptr;
+  struct stat status;
+  void* base = MAP_FAILED;
+  std::size_t size = 0;
+  if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    size = static_cast<std::size_t>(status.st_size);
+    base = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor, 0);
+  }
+  ::close(descriptor);  // the mapping holds the file
+  if (base == MAP_FAILED) return nullptr;
+  ::madvise(base, size, MADV_SEQUENTIAL);
+  return std::unique_ptr<MappedText>(new MappedText(static_cast<char*>(base), size));
+}
+
+MappedText::MappedText(char* base, std::size_t size) : base_(base), size_(size), released_(base) {
+  setg(base_, base_, base_ + size_);
+}
+
+MappedText::~MappedText() { ::munmap(base_, size_); }
+
+void MappedText::prefetch(std::string_view bytes) const {
+#ifdef MADV_POPULATE_READ
+  // Where the system cannot, each page comes in when first touched.
+  const char* first = pageDown(bytes.data());
+  ::madvise(const_cast<char*>(first), static_cast<std::size_t>(bytes.data() + bytes.size() - first),
+            MADV_POPULATE_READ);
+#else
+  (void)bytes;
+#endif
+}
+
+void MappedText::release(const char* end) {
+  const char* until = pageDown(end);
+  if (until <= released_) return;
+  ::madvise(released_, static_cast<std::size_t>(until - released_), MADV_DONTNEED);
+  released_ = const_cast<char*>(until);
+}
+
+MappedText::pos_type MappedText::seekoff(off_type offset, std::ios_base::seekdir from, std::ios_base::openmode which) {
+  if (!(which & std::ios_base::in)) return pos_type(off_type(-1));
+  const off_type origin = from == std::ios_base::beg   ? 0
+                          : from == std::ios_base::cur ? gptr() - base_
+                                                       : static_cast<off_type>(size_);
+  return seekpos(pos_type(origin + offset), which);
+}
+
+MappedText::pos_type MappedText::seekpos(pos_type position, std::ios_base::openmode which) {
+  const off_type at = position;
+  if (!(which & std::ios_base::in) || at < 0 || at > static_cast<off_type>(size_)) return pos_type(off_type(-1));
+  setg(base_, base_ + at, base_ + size_);
+  return position;
+}
+
+}  // namespace marlowen
