@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "project/file_lock.h"
 
@@ -91,6 +93,11 @@ void AtomicFile::discard() {
 }
 
 bool AtomicFile::commit() {
+  AtomicFile* const self = this;
+  return commitTogether(std::span(&self, 1)) == 1;
+}
+
+bool AtomicFile::finishWriting() {
   if (!ok()) return false;
   buffer_.writeBackThrough(-1);
   if (buffer_.close() == nullptr) return false;
@@ -105,15 +112,36 @@ bool AtomicFile::commit() {
   } else if (::chmod(temporary_.c_str(), newFileMode()) != 0) {
     return false;
   }
-  if (!syncToDisk(temporary_, O_RDONLY)) return false;
+  return true;
+}
+
+bool AtomicFile::putInPlace() {
   std::error_code error;
   fs::rename(temporary_, target_, error);
   if (error) return false;
   committed_ = true;
   ::close(lock_);
   lock_ = -1;
-  syncToDisk(target_.parent_path(), O_RDONLY | O_DIRECTORY);
   return true;
+}
+
+std::size_t AtomicFile::commitTogether(std::span<AtomicFile* const> files) {
+  // Every file's pages go to the disk at once before any is waited for, so
+  // that the flushes overlap.
+  std::size_t ready = 0;
+  while (ready < files.size() && files[ready]->finishWriting()) ++ready;
+  for (std::size_t k = 0; k < ready; ++k) queueForDisk(files[k]->lock_);
+  std::size_t flushed = 0;
+  while (flushed < ready && syncToDisk(files[flushed]->temporary_, O_RDONLY)) ++flushed;
+  std::size_t placed = 0;
+  while (placed < flushed && files[placed]->putInPlace()) ++placed;
+  std::vector<fs::path> folders;
+  for (std::size_t k = 0; k < placed; ++k) {
+    const fs::path folder = files[k]->target_.parent_path();
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const fs::path& folder : folders) syncToDisk(folder, O_RDONLY | O_DIRECTORY);
+  return placed;
 }
 
 }  // namespace marlowen

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <istream>
+#include <span>
 
 #include "project/writeback_buffer.h"
 
@@ -43,7 +45,21 @@ class AtomicFile {
   // target as it was, when anything on the way fails.
   bool commit();
 
+  // Puts several files in their targets' places as commit() does, in the
+  // order given, but flushes them to disk together and each of their folders
+  // once, after the last rename: files whose order on disk matters (one
+  // naming another) belong in separate calls. Returns how many files, from
+  // the first, were put in place: all of them, or those before the first
+  // that failed; the others leave their targets as they were.
+  static std::size_t commitTogether(std::span<AtomicFile* const> files);
+
  private:
+  // Ends the writing and readies the new file for its place: permissions,
+  // owner. Returns false when anything fails.
+  bool finishWriting();
+  // Renames the new file, which is on disk, over the target.
+  bool putInPlace();
+
   // Removes the hidden file and lets go of it.
   void discard();
 

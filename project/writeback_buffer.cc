@@ -5,6 +5,16 @@
 
 namespace marlowen {
 
+void queueForDisk(int descriptor, std::int64_t offset, std::int64_t length) {
+#ifdef SYNC_FILE_RANGE_WRITE
+  ::sync_file_range(descriptor, offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+  (void)descriptor;
+  (void)offset;
+  (void)length;
+#endif
+}
+
 std::streamsize WritebackBuffer::xsputn(const char* bytes, std::streamsize count) {
   const std::streamsize written = std::filebuf::xsputn(bytes, count);
   passed(written);
@@ -25,7 +35,6 @@ void WritebackBuffer::passed(std::int64_t bytes) {
   sinceCheck_ += bytes;
   if (sinceCheck_ < stretch_) return;
   sinceCheck_ = 0;
-#ifdef SYNC_FILE_RANGE_WRITE
   // The file's size is what reached it; the page being filled stays behind,
   // so that it is not written twice.
   struct stat status;
@@ -33,9 +42,8 @@ void WritebackBuffer::passed(std::int64_t bytes) {
   constexpr std::int64_t page = 4096;
   const std::int64_t end = static_cast<std::int64_t>(status.st_size) / page * page;
   if (end <= queued_) return;
-  // A failure changes nothing: the flush at the end writes every page anyway.
-  if (::sync_file_range(descriptor_, queued_, end - queued_, SYNC_FILE_RANGE_WRITE) == 0) queued_ = end;
-#endif
+  queueForDisk(descriptor_, queued_, end - queued_);
+  queued_ = end;
 }
 
 }  // namespace marlowen
