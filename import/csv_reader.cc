@@ -2,12 +2,54 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cassert>
 #include <cstring>
 
 #include "import/text_fields.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace marlowen {
+namespace {
+
+// The first line feed among the `size` bytes at `data`, or null; `quoted`
+// tells whether a quote or a carriage return comes before it (among all
+// the bytes when there is none), when the line needs the general parse.
+const char* findLineEnd(const char* data, std::size_t size, bool& quoted) {
+#ifdef __SSE2__
+  // One pass for the three bytes, sixteen at a time.
+  const __m128i lineFeeds = _mm_set1_epi8('\n');
+  const __m128i quotes = _mm_set1_epi8('"');
+  const __m128i returns = _mm_set1_epi8('\r');
+  std::size_t at = 0;
+  for (; at + 16 <= size; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+    const auto ends = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lineFeeds)));
+    const auto special = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quotes), _mm_cmpeq_epi8(v, returns))));
+    if (ends != 0) {
+      quoted = quoted || (special & (ends ^ (ends - 1))) != 0;
+      return data + at + std::countr_zero(ends);
+    }
+    quoted = quoted || special != 0;
+  }
+  for (; at < size; ++at) {
+    if (data[at] == '\n') return data + at;
+    quoted = quoted || data[at] == '"' || data[at] == '\r';
+  }
+  return nullptr;
+#else
+  const char* end = static_cast<const char*>(std::memchr(data, '\n', size));
+  const std::size_t length = end ? static_cast<std::size_t>(end - data) : size;
+  quoted = std::memchr(data, '"', length) || std::memchr(data, '\r', length);
+  return end;
+#endif
+}
+
+}  // namespace
 
 CsvReader::CsvReader(std::istream& in, std::string fileName, char delimiter, ImportProblems& problems,
                      std::size_t blockSize, std::size_t maxUnit)
@@ -86,7 +128,8 @@ bool CsvReader::next() {
     // A whole line without quotes and carriage returns is taken as it is;
     // its cells are split from it only when asked for.
     const char* data = buffer_.data();
-    const char* lineEnd = static_cast<const char*>(std::memchr(data, '\n', buffer_.size()));
+    bool quoted = false;
+    const char* lineEnd = findLineEnd(data, buffer_.size(), quoted);
     if (lineEnd == nullptr && !buffer_.exhausted()) {
       buffer_.readMore();
       continue;
@@ -94,7 +137,7 @@ bool CsvReader::next() {
     if (buffer_.overlong()) return stopOverlong();
     const std::size_t length = lineEnd ? static_cast<std::size_t>(lineEnd - data) : buffer_.size();
     const std::string_view line(data, length);
-    if (!std::memchr(data, '"', length) && !std::memchr(data, '\r', length)) {
+    if (!quoted) {
       parsed_ = length + (lineEnd ? 1 : 0);
       line_ = recordLine_ + (lineEnd ? 1 : 0);
       endLine_ = recordLine_;
