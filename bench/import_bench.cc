@@ -1,8 +1,9 @@
 // The import of a large CSV (1,000,000 examinees x 50 items, an
 // identification column and some omitted answers) beside the least work any
 // import needs: reading the same file once in blocks. The import is run
-// whole, to the committed files on disk, and as the reading and checking
-// alone, with the answers going nowhere. Beside them the whole import of an
+// whole, to the committed files on disk (over those of the run before, and
+// into a folder without them), and as the reading and checking alone, with
+// the answers going nowhere. Beside them the whole import of an
 // SPSS data file of the same size (answers 1 to 4, a numeric id, the same
 // share system-missing). Reports the peak heap and the process's largest
 // resident size.
@@ -142,7 +143,7 @@ void ImportReading(benchmark::State& state) {
 
 // The whole import: the answers written beside their target as they are
 // read, the project and list files, everything flushed to disk and put in
-// place.
+// place over the files of the run before (as --force does).
 void ImportToFiles(benchmark::State& state) {
   const fs::path& csv = syntheticCsv(state.range(0));
   ImportJob job;
@@ -151,6 +152,30 @@ void ImportToFiles(benchmark::State& state) {
   job.force = true;
   job.request = benchRequest();
   for (auto _ : state) {
+    bench::resetPeak();
+    ImportProblems problems;
+    const ImportOutcome outcome = runImport(job, problems);
+    if (!outcome.written) state.SkipWithError("import failed");
+  }
+  report(state, csv);
+}
+
+// ImportToFiles into a folder without the files of an earlier import, as a
+// first import finds it: the run before's files are removed untimed, so the
+// time of giving a replaced file's space back (which some disks take long
+// over) is not counted.
+void ImportToNewFiles(benchmark::State& state) {
+  const fs::path& csv = syntheticCsv(state.range(0));
+  const fs::path folder = benchDir() / "new";
+  ImportJob job;
+  job.rawPath = csv.string();
+  job.base = (folder / "bench").string();
+  job.request = benchRequest();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    state.ResumeTiming();
     bench::resetPeak();
     ImportProblems problems;
     const ImportOutcome outcome = runImport(job, problems);
@@ -184,6 +209,7 @@ void ImportSavToFiles(benchmark::State& state) {
 BENCHMARK(PlainRead)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportReading)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportToFiles)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportToNewFiles)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportSavToFiles)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -28,13 +28,14 @@ std::string shownGiven(const ItemRule& rule) {
 
 AnswerWriter::AnswerWriter(const std::vector<ItemRule>& rules, std::ostream& out, ImportProblems& problems)
     : rules_(rules),
-      out_(out),
       problems_(problems),
       tally_(rules.size()),
       long_(rules.size()),
       tooMany_(rules.size(), false),
       capacity_(answerBlockSize + rules.size() + recordSlack),
-      block_(new char[capacity_]) {}
+      block_(new char[capacity_]),
+      written_(new char[capacity_]),
+      background_(out) {}
 
 void AnswerWriter::checkCount(std::size_t item, const std::string& shown, const TextPlace& place) {
   if (tooMany_[item] || distinctCount(item) <= maxOptionsPerItem) return;
@@ -86,9 +87,16 @@ char AnswerWriter::longAnswerByte(std::size_t item, std::string_view text, const
   return static_cast<char>(known.size());
 }
 
-void AnswerWriter::flush() {
-  out_.write(block_.get(), static_cast<std::streamsize>(used_));
+void AnswerWriter::handOver() {
+  // Waits for the block before, so the other block is free.
+  background_.write(block_.get(), used_);
+  std::swap(block_, written_);
   used_ = 0;
+}
+
+void AnswerWriter::flush() {
+  handOver();
+  background_.wait();
 }
 
 bool itemsFit(std::size_t items, const TextPlace& place, ImportProblems& problems) {

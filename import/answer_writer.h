@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/answer_tally.h"
+#include "import/background_writer.h"
 #include "import/import_problems.h"
 #include "import/import_request.h"
 #include "import/item_rules.h"
@@ -23,7 +24,8 @@ inline constexpr std::int64_t mostExaminees = std::numeric_limits<std::int32_t>:
 // Far beyond any test, and a guard against an item count that would size
 // the tables per item beyond memory.
 inline constexpr std::size_t mostItems = 100'000;
-// The answers are handed to the answer sink in blocks of about this size.
+// The answers are handed to the answer sink in blocks of about this size
+// (written on a thread of their own while the next block fills).
 inline constexpr std::size_t answerBlockSize = std::size_t{1} << 20;
 
 // The bytes behind a record's room that AnswerWriter::room() leaves free.
@@ -77,9 +79,10 @@ class AnswerWriter {
   // Passes the answers stored so far on once they fill a block; there is
   // always room for one more record.
   void endRecord() {
-    if (used_ >= answerBlockSize) flush();
+    if (used_ >= answerBlockSize) handOver();
   }
-  // Passes every answer stored so far on.
+  // Passes every answer stored so far on and waits until they are in the
+  // answer sink, which is then free to be read and written otherwise.
   void flush();
 
   // The distinct codes of every item met so far.
@@ -89,6 +92,8 @@ class AnswerWriter {
 
  private:
   char longAnswerByte(std::size_t item, std::string_view text, const TextPlace& place);
+  // Has the block written in the background and goes on in the other one.
+  void handOver();
   int distinctCount(std::size_t item) const {
     return tally_.distinctCount(item) + static_cast<int>(long_[item].size());
   }
@@ -96,14 +101,15 @@ class AnswerWriter {
   void checkCount(std::size_t item, const std::string& shown, const TextPlace& place);
 
   const std::vector<ItemRule>& rules_;
-  std::ostream& out_;
   ImportProblems& problems_;
   AnswerTally tally_;
   std::vector<std::vector<std::string>> long_;
   std::vector<bool> tooMany_;  // items with more answers than options; further ones are not kept
   std::size_t capacity_;
-  std::unique_ptr<char[]> block_;
+  std::unique_ptr<char[]> block_;       // the block being filled
+  std::unique_ptr<char[]> written_;     // the block being written, or free
   std::size_t used_ = 0;
+  BackgroundWriter background_;  // last: it stops before the blocks go
 };
 
 // Whether `items` items can be imported; reports at `place` when not.
