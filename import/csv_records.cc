@@ -244,7 +244,7 @@ class CsvRecords {
           score = cell;
           scoreAt = p;
         } else if (run->firstItem == csvIdColumn && ids_) {
-          appendId(cell, firstId);
+          appendId(cell, firstId, /*plain=*/delimiter == ',');
         } else if (run->firstItem == csvGroupColumn && groups_) {
           groupsText_ += examineeGroupRow(static_cast<std::uint64_t>(examinee), cell);
         }
@@ -338,11 +338,17 @@ class CsvRecords {
     *scores_ << examinee << " 0 " << text << " 0\n";
   }
 
-  // Adds the id `cell` to the row of the ids file being made.
-  void appendId(std::string_view cell, bool& first) {
+  // Adds the id `cell` to the row of the ids file being made. A `plain`
+  // cell (of a plain line cut at commas, without blanks around it) holds
+  // nothing that the ids file would quote.
+  void appendId(std::string_view cell, bool& first, bool plain = false) {
     if (!first) idsText_ += ',';
     first = false;
-    idsText_ += companionField(cell);
+    if (plain) {
+      idsText_ += cell;
+    } else {
+      idsText_ += companionField(cell);
+    }
   }
 
   TextPlace placeIn(std::string_view line, const char* at) const {

@@ -14,6 +14,7 @@ struct Imported {
   ProjectRecords records;
   std::string answers;
   std::string scores;
+  std::string ids;
   std::string problems;
 };
 
@@ -21,18 +22,20 @@ Imported importText(const std::string& text, const ImportRequest& request) {
   std::istringstream raw(text);
   std::stringstream answers;
   std::ostringstream scores;
+  std::ostringstream ids;
   ImportProblems problems;
   Imported imported;
-  imported.records = importRawAnswers(raw, request, answers, &scores, nullptr, nullptr, problems).records;
+  imported.records = importRawAnswers(raw, request, answers, &scores, &ids, nullptr, problems).records;
   imported.answers = answers.str();
   imported.scores = scores.str();
+  imported.ids = ids.str();
   imported.problems = problems.text();
   return imported;
 }
 
 // Random files whose lines are taken the quick way, and the same files with
 // every cell quoted, which are cut into cells the general way: both ways
-// must store the same answers, scores and options.
+// must store the same answers, scores, ids and options.
 TEST(RawImport, PlainLinesAndQuotedCellsGiveTheSameProject) {
   std::mt19937 random(20240611);
   const std::vector<std::string> cellTexts = {"A", "B", "C", "D", "A", "B", "", "NA", ".", " C", "D ", "-"};
@@ -59,7 +62,8 @@ TEST(RawImport, PlainLinesAndQuotedCellsGiveTheSameProject) {
       std::vector<std::string> cells;
       for (const std::string& name : names) {
         if (name == "id") {
-          cells.push_back("student " + std::to_string(e));
+          // An id with a comma, which the ids file quotes, where it is not the delimiter.
+          cells.push_back((delimiter != ',' && e % 3 == 0 ? "student, " : "student ") + std::to_string(e));
         } else if (name == "sum") {
           cells.push_back(std::to_string(random() % 100) + ".5");
         } else {
@@ -91,6 +95,7 @@ TEST(RawImport, PlainLinesAndQuotedCellsGiveTheSameProject) {
     ASSERT_EQ(general.problems, "") << quoted;
     EXPECT_EQ(quick.answers, general.answers) << plain;
     EXPECT_EQ(quick.scores, general.scores) << plain;
+    EXPECT_EQ(quick.ids, general.ids) << plain;
     EXPECT_EQ(quick.answers.size(), static_cast<std::size_t>(items * examinees)) << plain;
     ASSERT_EQ(quick.records.options.size(), general.records.options.size()) << plain;
     for (std::size_t k = 0; k < quick.records.options.size(); ++k) {
