@@ -13,6 +13,10 @@ struct CodeRange {
   bool empty() const { return last < first; }
 };
 
+// How takeAnswerCells gathers the answers: the best way the processor
+// offers, or the basic way every processor has (the two give the same).
+enum class CellGathering { best, basic };
+
 // The quick way through the last columns of a plain CSV line when all of
 // them are items: from `cells` (the first item cell) to the line feed at
 // `lineEnd` the line must hold exactly `count` cells, each empty or one byte
@@ -23,6 +27,6 @@ struct CodeRange {
 // another byte, or too few or too many cells. Reads 16 bytes at a time;
 // memory up to `readableEnd` (past the line feed) may be read.
 bool takeAnswerCells(const char* cells, const char* lineEnd, const char* readableEnd, std::size_t count,
-                     char delimiter, CodeRange codes, char* out);
+                     char delimiter, CodeRange codes, char* out, CellGathering gathering = CellGathering::best);
 
 }  // namespace marlowen

@@ -11,14 +11,20 @@ namespace {
 // The answers takeAnswerCells finds in `line` (without its line feed) with
 // codes A to D, or nothing when it refuses the line. The line lies at the
 // very end of what may be read, so every look past it goes through a copy.
+// Both ways of gathering must find the same.
 std::optional<std::string> take(const std::string& line, std::size_t count, char delimiter = ',') {
   const std::string held = line + '\n';
-  std::string out(count + 16, '?');
   const char* lineEnd = held.data() + line.size();
-  if (!takeAnswerCells(held.data(), lineEnd, held.data() + held.size(), count, delimiter, {'A', 'D'}, out.data())) {
-    return std::nullopt;
+  std::optional<std::string> found[2];
+  for (const CellGathering gathering : {CellGathering::best, CellGathering::basic}) {
+    std::string out(count + 16, '?');
+    if (takeAnswerCells(held.data(), lineEnd, held.data() + held.size(), count, delimiter, {'A', 'D'}, out.data(),
+                        gathering)) {
+      found[static_cast<int>(gathering)] = out.substr(0, count);
+    }
   }
-  return out.substr(0, count);
+  EXPECT_EQ(found[0], found[1]) << line;
+  return found[0];
 }
 
 // A run of cells long enough to cross several 16-byte chunks, with empty
