@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 
 #include "import/text_fields.h"
@@ -47,6 +48,16 @@ const char* findLineEnd(const char* data, std::size_t size, bool& quoted) {
   quoted = std::memchr(data, '"', length) || std::memchr(data, '\r', length);
   return end;
 #endif
+}
+
+// Asks for the bytes some lines ahead of `at`, which a mapped file has in
+// memory but not yet at hand: two cache lines a line keep ahead of lines up
+// to 128 bytes long. A look past the end does no harm.
+void prefetchAhead(const char* at) {
+  constexpr std::uintptr_t ahead = 1024;
+  const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(at) + ahead;
+  __builtin_prefetch(reinterpret_cast<const void*>(from));
+  __builtin_prefetch(reinterpret_cast<const void*>(from + 64));
 }
 
 }  // namespace
@@ -128,6 +139,7 @@ bool CsvReader::next() {
     // A whole line without quotes and carriage returns is taken as it is;
     // its cells are split from it only when asked for.
     const char* data = buffer_.data();
+    prefetchAhead(data);
     bool quoted = false;
     const char* lineEnd = findLineEnd(data, buffer_.size(), quoted);
     if (lineEnd == nullptr && !buffer_.exhausted()) {
