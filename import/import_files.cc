@@ -189,29 +189,24 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   for (const auto& [file, path] : files) {
     if (file && !file->ok()) return failed(cannotWrite(*path));
   }
+  std::vector<AtomicFile*> together;
+  std::vector<const std::string*> paths;
+  for (const auto& [file, path] : files) {
+    if (!file) continue;
+    together.push_back(file);
+    paths.push_back(path);
+  }
   // The answers and the companion files first, then the project and the
   // list last, so that a project never names files that are not there yet.
-  const std::size_t companionCount = 5;
-  const std::span<const std::pair<AtomicFile*, const std::string*>> steps[] = {
-      std::span(files).first(companionCount), std::span(files).subspan(companionCount, 1),
-      std::span(files).subspan(companionCount + 1)};
-  for (const auto step : steps) {
-    std::vector<AtomicFile*> together;
-    std::vector<const std::string*> paths;
-    for (const auto& [file, path] : step) {
-      if (!file) continue;
-      together.push_back(file);
-      paths.push_back(path);
+  const std::size_t steps[] = {together.size() - 2, 1, 1};
+  const std::size_t placed = AtomicFile::commitTogether(together, steps);
+  for (std::size_t k = 0; k < placed; ++k) outcome.files.push_back(*paths[k]);
+  if (placed < together.size()) {
+    std::string why = cannotWrite(*paths[placed]);
+    for (std::size_t k = 0; k < outcome.files.size(); ++k) {
+      why += (k == 0 ? "; already in place: " : ", ") + outcome.files[k];
     }
-    const std::size_t placed = AtomicFile::commitTogether(together);
-    for (std::size_t k = 0; k < placed; ++k) outcome.files.push_back(*paths[k]);
-    if (placed < together.size()) {
-      std::string why = cannotWrite(*paths[placed]);
-      for (std::size_t k = 0; k < outcome.files.size(); ++k) {
-        why += (k == 0 ? "; already in place: " : ", ") + outcome.files[k];
-      }
-      return failed(why);
-    }
+    return failed(why);
   }
   // An ids or groups file of an earlier import (replaced with --force)
   // would give this project's examinees the ids or groups of others.

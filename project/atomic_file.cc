@@ -94,7 +94,8 @@ void AtomicFile::discard() {
 
 bool AtomicFile::commit() {
   AtomicFile* const self = this;
-  return commitTogether(std::span(&self, 1)) == 1;
+  const std::size_t oneStep = 1;
+  return commitTogether(std::span(&self, 1), std::span(&oneStep, 1)) == 1;
 }
 
 bool AtomicFile::finishWriting() {
@@ -125,7 +126,7 @@ bool AtomicFile::putInPlace() {
   return true;
 }
 
-std::size_t AtomicFile::commitTogether(std::span<AtomicFile* const> files) {
+std::size_t AtomicFile::commitTogether(std::span<AtomicFile* const> files, std::span<const std::size_t> steps) {
   // Every file's pages go to the disk at once before any is waited for, so
   // that the flushes overlap.
   std::size_t ready = 0;
@@ -134,13 +135,17 @@ std::size_t AtomicFile::commitTogether(std::span<AtomicFile* const> files) {
   std::size_t flushed = 0;
   while (flushed < ready && syncToDisk(files[flushed]->temporary_, O_RDONLY)) ++flushed;
   std::size_t placed = 0;
-  while (placed < flushed && files[placed]->putInPlace()) ++placed;
-  std::vector<fs::path> folders;
-  for (std::size_t k = 0; k < placed; ++k) {
-    const fs::path folder = files[k]->target_.parent_path();
-    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  for (const std::size_t count : steps) {
+    const std::size_t stepStart = placed;
+    while (placed < std::min(stepStart + count, flushed) && files[placed]->putInPlace()) ++placed;
+    std::vector<fs::path> folders;
+    for (std::size_t k = stepStart; k < placed; ++k) {
+      const fs::path folder = files[k]->target_.parent_path();
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const fs::path& folder : folders) syncToDisk(folder, O_RDONLY | O_DIRECTORY);
+    if (placed < stepStart + count) break;
   }
-  for (const fs::path& folder : folders) syncToDisk(folder, O_RDONLY | O_DIRECTORY);
   return placed;
 }
 
