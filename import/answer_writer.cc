@@ -88,6 +88,7 @@ char AnswerWriter::longAnswerByte(std::size_t item, std::string_view text, const
 }
 
 void AnswerWriter::handOver() {
+  if (used_ == 0) return;  // the other block may still be in writing
   // Waits for the block before, so the other block is free.
   background_.write(block_.get(), used_);
   std::swap(block_, written_);

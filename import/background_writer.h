@@ -22,7 +22,7 @@ class BackgroundWriter {
 
   // Waits until the block handed over before is written, then has the
   // `count` bytes at `bytes` written; they must stay as they are until the
-  // next call of write() or wait() returns.
+  // next call of write() or wait() returns. No bytes: nothing is done.
   void write(const char* bytes, std::size_t count);
 
   // Waits until every block handed over is written; the stream is then the
