@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace marlowen {
@@ -14,6 +15,18 @@ constexpr std::uintptr_t pageSize = 4096;
 
 const char* pageDown(const char* at) {
   return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) / pageSize * pageSize);
+}
+
+// Brings the pages of `bytes` in at once; where the system cannot, each
+// page comes in when first touched.
+void populate(std::string_view bytes) {
+#ifdef MADV_POPULATE_READ
+  const char* first = pageDown(bytes.data());
+  ::madvise(const_cast<char*>(first), static_cast<std::size_t>(bytes.data() + bytes.size() - first),
+            MADV_POPULATE_READ);
+#else
+  (void)bytes;
+#endif
 }
 
 }  // namespace
@@ -38,17 +51,42 @@ MappedText::MappedText(char* base, std::size_t size) : base_(base), size_(size),
   setg(base_, base_, base_ + size_);
 }
 
-MappedText::~MappedText() { ::munmap(base_, size_); }
+MappedText::~MappedText() {
+  if (helper_.joinable()) {
+    {
+      const std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    helper_.join();
+  }
+  ::munmap(base_, size_);
+}
 
-void MappedText::prefetch(std::string_view bytes) const {
-#ifdef MADV_POPULATE_READ
-  // Where the system cannot, each page comes in when first touched.
-  const char* first = pageDown(bytes.data());
-  ::madvise(const_cast<char*>(first), static_cast<std::size_t>(bytes.data() + bytes.size() - first),
-            MADV_POPULATE_READ);
-#else
-  (void)bytes;
-#endif
+void MappedText::prefetch(std::string_view bytes) {
+  const auto end = static_cast<std::size_t>(bytes.data() + bytes.size() - base_);
+  if (brought_.load(std::memory_order_acquire) < end) populate(bytes);
+  {
+    const std::lock_guard lock(mutex_);
+    wanted_ = std::min(size_, end + readAheadBytes);
+  }
+  changed_.notify_one();
+  if (!helper_.joinable()) helper_ = std::thread([this] { readAhead(); });
+}
+
+void MappedText::readAhead() {
+  constexpr std::size_t step = std::size_t{1} << 20;
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [this] { return stopping_ || brought_.load(std::memory_order_relaxed) < wanted_; });
+    if (stopping_) return;
+    const std::size_t from = brought_.load(std::memory_order_relaxed);
+    const std::size_t to = std::min(wanted_, from + step);
+    lock.unlock();
+    populate(std::string_view(base_ + from, to - from));
+    brought_.store(to, std::memory_order_release);
+    lock.lock();
+  }
 }
 
 void MappedText::release(const char* end) {

@@ -1,19 +1,23 @@
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <thread>
 
 namespace marlowen {
 
 // A regular file mapped into memory, read only, as a stream buffer: any
 // stream reads it as a file, and a reader that knows it (BlockBuffer) takes
-// its bytes where they lie, without copying them. Pages are brought in as
-// they are asked for (prefetch) and let go of behind the reader (release),
-// so the process holds about what it reads at a time, however large the
-// file. The file must not shrink while it is mapped: the system stops a
+// its bytes where they lie, without copying them. Pages are brought in
+// ahead of the reader (prefetch), by a thread of its own while the reader
+// works, and let go of behind it (release), so the process holds about what
+// it reads at a time, however large the file. The file must not shrink while it is mapped: the system stops a
 // process that touches a page cut off.
 class MappedText : public std::streambuf {
  public:
@@ -27,9 +31,10 @@ class MappedText : public std::streambuf {
   // The bytes not read yet through the stream.
   std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
 
-  // Brings the pages of `bytes` (a part of the file) in at once, without
-  // waiting for each to be touched.
-  void prefetch(std::string_view bytes) const;
+  // Brings the pages of `bytes` (a part of the file, the next the reader
+  // reads) in at once, unless they are in already, and has those of the next
+  // readAheadBytes brought in on the side.
+  void prefetch(std::string_view bytes);
   // Lets go of the pages wholly before `end` (a place in the file), which
   // will not be read again; they stay in the system's cache.
   void release(const char* end);
@@ -39,11 +44,21 @@ class MappedText : public std::streambuf {
   pos_type seekpos(pos_type position, std::ios_base::openmode which) override;
 
  private:
+  static constexpr std::size_t readAheadBytes = std::size_t{8} << 20;
+
   MappedText(char* base, std::size_t size);
+  // The thread that brings pages in ahead of the reader.
+  void readAhead();
 
   char* base_;
   std::size_t size_;
   char* released_;  // the pages before this are let go of
+  std::atomic<std::size_t> brought_{0};  // the pages before this offset are in
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t wanted_ = 0;  // the offset the thread is to bring pages in up to
+  bool stopping_ = false;
+  std::thread helper_;  // started with the first prefetch
 };
 
 }  // namespace marlowen
