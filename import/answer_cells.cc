@@ -9,8 +9,7 @@
 #include "import/import_request.h"
 
 #ifdef __SSE2__
-#include <emmintrin.h>
-#include <tmmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace marlowen {
@@ -138,11 +137,11 @@ bool takeBasic(const char* cells, const char* lineEnd, const char* readableEnd, 
 constexpr std::array<std::uint64_t, 256> gatherOrders = [] {
   std::array<std::uint64_t, 256> orders{};
   for (unsigned set = 0; set < 256; ++set) {
-    std::uint64_t order = ~std::uint64_t{0};  // 0xFF: a byte of 0
+    std::uint64_t order = 0x8080808080808080ull;  // 0x80 (also with 8 added): a byte of 0
     unsigned next = 0;
     for (unsigned place = 0; place < 8; ++place) {
       if (set >> place & 1) {
-        order &= ~(std::uint64_t{0xFF} << (8 * next));
+        order &= ~(std::uint64_t{0xFF} << (8 * next));  // (the place, below 8)
         order |= std::uint64_t{place} << (8 * next);
         ++next;
       }
@@ -183,6 +182,73 @@ constexpr std::array<unsigned char, 256> placeCounts = [] {
   }
   return fits(scan, count);
 }
+
+// As takeShuffled, 32 bytes at a time.
+[[gnu::target("avx2")]] bool takeWide(const char* cells, const char* lineEnd, const char* readableEnd,
+                                      std::size_t count, char delimiter, CodeRange codes, char* out) {
+  const auto length = static_cast<std::size_t>(lineEnd - cells) + 1;  // the line feed ends the last cell
+  const __m256i delimiters = _mm256_set1_epi8(delimiter);
+  const __m256i lineFeeds = _mm256_set1_epi8('\n');
+  const __m256i first = _mm256_set1_epi8(static_cast<char>(codes.first));
+  const __m256i span = _mm256_set1_epi8(static_cast<char>(codes.last - codes.first));
+  const __m256i omitted = _mm256_set1_epi8(omittedAnswer);
+  const __m256i eights = _mm256_set1_epi64x(0x0808080808080808ll);
+  constexpr std::size_t wide = 32;
+  char copy[wide];
+  std::size_t taken = 0;
+  std::uint32_t wrong = 0;
+  bool lastWasOther = false;
+  char before = delimiter;
+  for (std::size_t start = 0; start < length; start += wide) {
+    const char* bytes = cells + start;
+    const std::size_t held = std::min(wide, length - start);
+    if (static_cast<std::size_t>(readableEnd - bytes) < wide) {
+      std::memcpy(copy, bytes, held);
+      std::memset(copy + held, 0, wide - held);
+      bytes = copy;
+    }
+    const std::uint32_t inLine = held == wide ? ~std::uint32_t{0} : (std::uint32_t{1} << held) - 1;
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes));
+    const std::uint32_t ends =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(
+            _mm256_or_si256(_mm256_cmpeq_epi8(v, delimiters), _mm256_cmpeq_epi8(v, lineFeeds)))) &
+        inLine;
+    const __m256i beyond = _mm256_subs_epu8(_mm256_sub_epi8(v, first), span);
+    const auto inRange =
+        static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(beyond, _mm256_setzero_si256())));
+    // Every byte one place on, `before` first: its last byte comes in
+    // through the lane the permutation puts below the bytes.
+    const __m256i below = _mm256_permute2x128_si256(_mm256_set1_epi8(before), v, 0x21);
+    const __m256i previous = _mm256_alignr_epi8(v, below, 15);
+    const __m256i previousEnds =
+        _mm256_or_si256(_mm256_cmpeq_epi8(previous, delimiters), _mm256_cmpeq_epi8(previous, lineFeeds));
+    const __m256i answers = _mm256_blendv_epi8(previous, omitted, previousEnds);
+    const std::uint32_t others = ~ends & inLine;
+    wrong |= others & ~inRange;
+    wrong |= others & (others >> 1);
+    if (lastWasOther) wrong |= others & 1;
+    lastWasOther = (others >> (wide - 1)) != 0;
+    const unsigned sets[4] = {ends & 0xFF, ends >> 8 & 0xFF, ends >> 16 & 0xFF, ends >> 24};
+    const __m256i orders = _mm256_add_epi8(
+        _mm256_set_epi64x(static_cast<long long>(gatherOrders[sets[3]]), static_cast<long long>(gatherOrders[sets[2]]),
+                          static_cast<long long>(gatherOrders[sets[1]]), static_cast<long long>(gatherOrders[sets[0]])),
+        _mm256_and_si256(eights, _mm256_set_epi64x(-1, 0, -1, 0)));
+    const __m256i gathered = _mm256_shuffle_epi8(answers, orders);
+    const __m128i low = _mm256_castsi256_si128(gathered);
+    const __m128i high = _mm256_extracti128_si256(gathered, 1);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + taken), low);
+    taken += placeCounts[sets[0]];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + taken), _mm_unpackhi_epi64(low, low));
+    taken += placeCounts[sets[1]];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + taken), high);
+    taken += placeCounts[sets[2]];
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out + taken), _mm_unpackhi_epi64(high, high));
+    taken += placeCounts[sets[3]];
+    if (taken > count) return false;
+    before = bytes[wide - 1];
+  }
+  return wrong == 0 && taken == count;
+}
 #else
 bool takeBasic(const char* cells, const char* lineEnd, const char* readableEnd, std::size_t count, char delimiter,
                CodeRange codes, char* out) {
@@ -215,8 +281,12 @@ bool takeBasic(const char* cells, const char* lineEnd, const char* readableEnd, 
 bool takeAnswerCells(const char* cells, const char* lineEnd, const char* readableEnd, std::size_t count,
                      char delimiter, CodeRange codes, char* out, CellGathering gathering) {
 #ifdef __SSE2__
+  static const bool canWiden = __builtin_cpu_supports("avx2");
   static const bool canShuffle = __builtin_cpu_supports("ssse3");
-  if (gathering == CellGathering::best && canShuffle) {
+  if (gathering == CellGathering::widest && canWiden) {
+    return takeWide(cells, lineEnd, readableEnd, count, delimiter, codes, out);
+  }
+  if (gathering != CellGathering::basic && canShuffle) {
     return takeShuffled(cells, lineEnd, readableEnd, count, delimiter, codes, out);
   }
 #endif

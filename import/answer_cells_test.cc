@@ -11,26 +11,27 @@ namespace {
 // The answers takeAnswerCells finds in `line` (without its line feed) with
 // codes A to D, or nothing when it refuses the line. The line lies at the
 // very end of what may be read, so every look past it goes through a copy.
-// Both ways of gathering must find the same.
+// Every way of gathering must find the same.
 std::optional<std::string> take(const std::string& line, std::size_t count, char delimiter = ',') {
   const std::string held = line + '\n';
   const char* lineEnd = held.data() + line.size();
-  std::optional<std::string> found[2];
-  for (const CellGathering gathering : {CellGathering::best, CellGathering::basic}) {
-    std::string out(count + 16, '?');
+  std::optional<std::string> found[3];
+  for (const CellGathering gathering : {CellGathering::widest, CellGathering::shuffled, CellGathering::basic}) {
+    std::string out(count + 32, '?');
     if (takeAnswerCells(held.data(), lineEnd, held.data() + held.size(), count, delimiter, {'A', 'D'}, out.data(),
                         gathering)) {
       found[static_cast<int>(gathering)] = out.substr(0, count);
     }
   }
-  EXPECT_EQ(found[0], found[1]) << line;
+  EXPECT_EQ(found[0], found[2]) << line;
+  EXPECT_EQ(found[1], found[2]) << line;
   return found[0];
 }
 
-// A run of cells long enough to cross several 16-byte chunks, with empty
+// A run of cells long enough to cross several chunks of 16 and 32 bytes, with empty
 // cells at every place, so that every way a chunk can be cut shows.
 TEST(AnswerCells, CellsAreTakenWhereverTheChunksEnd) {
-  const std::string answers = "ABCDDCBAABCDABCDDCBAABCDDCBAABCD";
+  const std::string answers = "ABCDDCBAABCDABCDDCBAABCDDCBAABCDBADCCDAB";
   for (std::size_t empty = 0; empty <= answers.size(); ++empty) {
     std::string line;
     std::string expected;

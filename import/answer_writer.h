@@ -29,7 +29,7 @@ inline constexpr std::size_t mostItems = 100'000;
 inline constexpr std::size_t answerBlockSize = std::size_t{1} << 20;
 
 // The bytes behind a record's room that AnswerWriter::room() leaves free.
-inline constexpr std::size_t recordSlack = 16;
+inline constexpr std::size_t recordSlack = 32;
 
 // Whether `byte` is a control character, which is never an answer code.
 inline bool isControl(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
