@@ -17,6 +17,13 @@ const char* pageDown(const char* at) {
   return reinterpret_cast<const char*>(reinterpret_cast<std::uintptr_t>(at) / pageSize * pageSize);
 }
 
+// Moves `brought` up to `to`, never down (the reader and the thread both move it).
+void raise(std::atomic<std::size_t>& brought, std::size_t to) {
+  std::size_t now = brought.load(std::memory_order_relaxed);
+  while (now < to && !brought.compare_exchange_weak(now, to, std::memory_order_release)) {
+  }
+}
+
 // Brings the pages of `bytes` in at once; where the system cannot, each
 // page comes in when first touched.
 void populate(std::string_view bytes) {
@@ -65,7 +72,12 @@ MappedText::~MappedText() {
 
 void MappedText::prefetch(std::string_view bytes) {
   const auto end = static_cast<std::size_t>(bytes.data() + bytes.size() - base_);
-  if (brought_.load(std::memory_order_acquire) < end) populate(bytes);
+  if (brought_.load(std::memory_order_acquire) < end) {
+    // The thread is behind: it skips what the reader brought in (and let go
+    // of since), so that it does not bring it back.
+    populate(bytes);
+    raise(brought_, end);
+  }
   {
     const std::lock_guard lock(mutex_);
     wanted_ = std::min(size_, end + readAheadBytes);
@@ -84,7 +96,7 @@ void MappedText::readAhead() {
     const std::size_t to = std::min(wanted_, from + step);
     lock.unlock();
     populate(std::string_view(base_ + from, to - from));
-    brought_.store(to, std::memory_order_release);
+    raise(brought_, to);
     lock.lock();
   }
 }
