@@ -106,8 +106,8 @@ class AnswerWriter {
   std::vector<std::vector<std::string>> long_;
   std::vector<bool> tooMany_;  // items with more answers than options; further ones are not kept
   std::size_t capacity_;
-  std::unique_ptr<char[]> block_;       // the block being filled
-  std::unique_ptr<char[]> written_;     // the block being written, or free
+  std::unique_ptr<char[]> block_;    // the block being filled
+  std::unique_ptr<char[]> written_;  // the block being written, or free
   std::size_t used_ = 0;
   BackgroundWriter background_;  // last: it stops before the blocks go
 };

@@ -86,8 +86,9 @@ std::size_t BlockBuffer::showMore() {
   }
   mapped_->release(base_ + start_);
   const std::size_t added = std::min({blockSize_, maxUnit_ - held, mappedSize_ - end_});
-  mapped_->prefetch(std::string_view(base_ + end_, added));
-  if (atStreamStart_ && std::string_view(base_ + end_, added).starts_with(byteOrderMark)) start_ += byteOrderMark.size();
+  const std::string_view shown(base_ + end_, added);
+  mapped_->prefetch(shown);
+  if (atStreamStart_ && shown.starts_with(byteOrderMark)) start_ += byteOrderMark.size();
   atStreamStart_ = false;
   end_ += added;
   if (end_ == mappedSize_) exhausted_ = true;

@@ -61,7 +61,7 @@ class BlockBuffer {
   std::size_t blockSize_;
   std::size_t maxUnit_;
   std::vector<char> buffer_;
-  const char* base_;          // where the bytes counted from start_ and end_ lie
+  const char* base_;            // where the bytes counted from start_ and end_ lie
   std::size_t mappedSize_ = 0;  // of a mapped stream, the bytes there are to read
   std::size_t start_ = 0;
   std::size_t end_ = 0;

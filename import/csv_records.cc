@@ -373,8 +373,8 @@ class CsvRecords {
   // and each single-character omitted cell; 0 for any other byte.
   std::vector<char> storeAs_;
   std::vector<Run> runs_;
-  CodeRange tailCodes_;          // for the quick way through the last run
-  bool tailCodesStale_ = true;   // whether codes were learnt since tailCodes_ was found
+  CodeRange tailCodes_;         // for the quick way through the last run
+  bool tailCodesStale_ = true;  // whether codes were learnt since tailCodes_ was found
 };
 
 }  // namespace

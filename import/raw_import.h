@@ -19,8 +19,9 @@ namespace marlowen {
 // score file text to `scores`, which must then be given; the cells of the
 // columns that identify examinees go to `ids` (header row first) when it is
 // given, and the cells of the group column the request names to `groups` as
-// rows of the groups file (header row first) when it is given. Memory stays a few blocks, one record and a small table per item,
-// whatever the number of examinees.
+// rows of the groups file (header row first) when it is given. Memory
+// stays a few blocks, one record and a small table per item, whatever the
+// number of examinees.
 //
 // Reports every problem to `problems` (reading stops once they are full).
 // Returns the new project; it is complete, and matches what went to the
