@@ -1,5 +1,7 @@
 #include "import/background_writer.h"
 
+#include <system_error>
+
 namespace marlowen {
 
 BackgroundWriter::~BackgroundWriter() {
@@ -14,7 +16,21 @@ BackgroundWriter::~BackgroundWriter() {
 
 void BackgroundWriter::write(const char* bytes, std::size_t count) {
   if (count == 0) return;
-  if (!thread_.joinable()) thread_ = std::thread([this] { run(); });
+  if (alone_) {
+    out_.write(bytes, static_cast<std::streamsize>(count));
+    return;
+  }
+  if (!thread_.joinable()) {
+    try {
+      thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+      // No thread to be had (such as under a limit on memory): the blocks
+      // are written here, as they come.
+      alone_ = true;
+      out_.write(bytes, static_cast<std::streamsize>(count));
+      return;
+    }
+  }
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return pending_ == nullptr; });
   pending_ = bytes;

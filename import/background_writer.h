@@ -10,8 +10,9 @@ namespace marlowen {
 
 // Writes blocks to a stream on a thread of its own, one block at a time and
 // in the order handed over, so that the copying into the file overlaps the
-// work that fills the next block. Keeps a reference to `out`, which must
-// outlive it and is touched by no one else until wait() returns.
+// work that fills the next block (or, where no thread can be started, as
+// they are handed over). Keeps a reference to `out`, which must outlive it
+// and is touched by no one else until wait() returns.
 class BackgroundWriter {
  public:
   explicit BackgroundWriter(std::ostream& out) : out_(out) {}
@@ -38,6 +39,7 @@ class BackgroundWriter {
   const char* pending_ = nullptr;  // the block to write, or null
   std::size_t count_ = 0;
   bool stopping_ = false;
+  bool alone_ = false;  // whether no thread could be started
   std::thread thread_;  // started with the first block
 };
 

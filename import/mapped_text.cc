@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <system_error>
 
 namespace marlowen {
 namespace {
@@ -83,7 +84,12 @@ void MappedText::prefetch(std::string_view bytes) {
     wanted_ = std::min(size_, end + readAheadBytes);
   }
   changed_.notify_one();
-  if (!helper_.joinable()) helper_ = std::thread([this] { readAhead(); });
+  if (helper_.joinable() || alone_) return;
+  try {
+    helper_ = std::thread([this] { readAhead(); });
+  } catch (const std::system_error&) {
+    alone_ = true;  // no thread to be had: the reader brings its pages in itself
+  }
 }
 
 void MappedText::readAhead() {

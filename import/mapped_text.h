@@ -58,6 +58,7 @@ class MappedText : public std::streambuf {
   std::condition_variable changed_;
   std::size_t wanted_ = 0;  // the offset the thread is to bring pages in up to
   bool stopping_ = false;
+  bool alone_ = false;  // whether no thread could be started
   std::thread helper_;  // started with the first prefetch
 };
 
