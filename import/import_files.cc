@@ -166,12 +166,21 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   // pipe or anything else that cannot be mapped is read from its stream.
   const std::unique_ptr<MappedText> mapped = raw ? MappedText::open(job.rawPath) : nullptr;
   std::istream mappedRaw(mapped.get());
+  const ImportProblems beforeReading = problems;
   const NewProject made =
       request.layout == RawLayout::statistical
           ? importStatisticalFile(job.rawPath, request, answers.stream(), scoreSink, &ids.stream(), &groups.stream(),
                                   problems)
           : importRawAnswers(mapped ? mappedRaw : *raw, request, answers.stream(), scoreSink, &ids.stream(),
                              &groups.stream(), problems);
+  // What was read of a file cut short meanwhile is not the file: whatever
+  // it showed is no problem of the file's.
+  if (mapped && mapped->cutShort()) {
+    problems = beforeReading;
+    problems.error({job.rawPath, 1, 1},
+                   "the file was cut short while it was read: import it again once no other program writes it");
+    return outcome;
+  }
   if (problems.hasErrors()) return outcome;
   const ProjectRecords& records = made.records;
 

@@ -1,12 +1,15 @@
 #include "import/mapped_text.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
+#include <mutex>
 #include <system_error>
 
 namespace marlowen {
@@ -37,6 +40,75 @@ void populate(std::string_view bytes) {
 #endif
 }
 
+// The mappings a bus error may hit: a page of a mapped file beyond its end
+// raises SIGBUS, which would end the program. Slots are taken and given back
+// by the mappings' owners; the handler only reads them.
+struct GuardedMapping {
+  std::atomic<char*> base{nullptr};  // null: the slot is free
+  std::atomic<std::size_t> size{0};
+  std::atomic<std::atomic<bool>*> cutShort{nullptr};
+};
+std::array<GuardedMapping, 16> guarded;
+struct sigaction otherBusAction;
+
+// Puts zero pages in place of the rest of the mapping a bus error hit and
+// marks it cut short; the faulting read then goes on and reads zeros. A bus
+// error elsewhere is left to what handled it before: the handler steps
+// aside and the fault comes again. Only async-signal-safe calls.
+void onBusError(int signal, siginfo_t* info, void* context) {
+  char* const address = static_cast<char*>(info->si_addr);
+  for (GuardedMapping& slot : guarded) {
+    char* const base = slot.base.load(std::memory_order_acquire);
+    const std::size_t size = slot.size.load(std::memory_order_acquire);
+    if (base == nullptr || address < base || address >= base + size) continue;
+    char* const from = const_cast<char*>(pageDown(address));
+    if (::mmap(from, static_cast<std::size_t>(base + size - from), PROT_READ,
+               MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
+      break;
+    }
+    slot.cutShort.load(std::memory_order_acquire)->store(true, std::memory_order_release);
+    return;
+  }
+  if ((otherBusAction.sa_flags & SA_SIGINFO) && otherBusAction.sa_sigaction != nullptr) {
+    otherBusAction.sa_sigaction(signal, info, context);
+  } else if (otherBusAction.sa_handler != SIG_DFL && otherBusAction.sa_handler != SIG_IGN) {
+    otherBusAction.sa_handler(signal);
+  } else {
+    ::sigaction(SIGBUS, &otherBusAction, nullptr);  // the fault comes again, handled as before
+  }
+}
+
+// Watches `[base, base + size)` for bus errors, marking `cutShort` on one.
+// False when every slot is taken (the caller then reads the file the usual
+// way).
+bool guard(char* base, std::size_t size, std::atomic<bool>& cutShort) {
+  static std::once_flag installed;
+  std::call_once(installed, [] {
+    struct sigaction action {};
+    action.sa_sigaction = onBusError;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &otherBusAction);
+  });
+  static std::mutex taking;
+  const std::lock_guard lock(taking);
+  for (GuardedMapping& slot : guarded) {
+    if (slot.base.load(std::memory_order_relaxed) != nullptr) continue;
+    slot.size.store(size, std::memory_order_release);
+    slot.cutShort.store(&cutShort, std::memory_order_release);
+    slot.base.store(base, std::memory_order_release);
+    return true;
+  }
+  return false;
+}
+
+void unguard(char* base) {
+  for (GuardedMapping& slot : guarded) {
+    char* expected = base;
+    if (slot.base.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel)) return;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<MappedText> MappedText::open(const std::string& path) {
@@ -52,7 +124,9 @@ std::unique_ptr<MappedText> MappedText::open(const std::string& path) {
   ::close(descriptor);  // the mapping holds the file
   if (base == MAP_FAILED) return nullptr;
   ::madvise(base, size, MADV_SEQUENTIAL);
-  return std::unique_ptr<MappedText>(new MappedText(static_cast<char*>(base), size));
+  std::unique_ptr<MappedText> text(new MappedText(static_cast<char*>(base), size));
+  if (!guard(text->base_, size, text->cutShort_)) return nullptr;
+  return text;
 }
 
 MappedText::MappedText(char* base, std::size_t size) : base_(base), size_(size), released_(base) {
@@ -68,6 +142,7 @@ MappedText::~MappedText() {
     changed_.notify_all();
     helper_.join();
   }
+  unguard(base_);
   ::munmap(base_, size_);
 }
 

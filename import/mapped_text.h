@@ -17,8 +17,11 @@ namespace marlowen {
 // its bytes where they lie, without copying them. Pages are brought in
 // ahead of the reader (prefetch), by a thread of its own while the reader
 // works, and let go of behind it (release), so the process holds about what
-// it reads at a time, however large the file. The file must not shrink while it is mapped: the system stops a
-// process that touches a page cut off.
+// it reads at a time, however large the file. A file cut short while it is
+// mapped (another program rewriting it) does not stop the process, as a
+// page cut off otherwise would: the bytes from the first such page on read
+// as zeros, and cutShort() tells the reader that what it read is not the
+// file.
 class MappedText : public std::streambuf {
  public:
   // Maps the file at `path`; null when it is no regular file, is empty or
@@ -27,6 +30,9 @@ class MappedText : public std::streambuf {
   ~MappedText() override;
   MappedText(const MappedText&) = delete;
   MappedText& operator=(const MappedText&) = delete;
+
+  // Whether the file was found cut short while it was read (see above).
+  bool cutShort() const { return cutShort_.load(std::memory_order_acquire); }
 
   // The bytes not read yet through the stream.
   std::string_view unread() const { return {gptr(), static_cast<std::size_t>(egptr() - gptr())}; }
@@ -59,6 +65,7 @@ class MappedText : public std::streambuf {
   std::size_t wanted_ = 0;  // the offset the thread is to bring pages in up to
   bool stopping_ = false;
   bool alone_ = false;  // whether no thread could be started
+  std::atomic<bool> cutShort_{false};
   std::thread helper_;  // started with the first prefetch
 };
 
