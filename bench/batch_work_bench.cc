@@ -13,7 +13,7 @@
 
 #include "app/analyze_project.h"
 #include "app/batch_run.h"
-#include "app/companion_files.h"
+#include "app/extra_result_files.h"
 #include "app/examinee_scores.h"
 #include "app/smoothing_suggestion.h"
 #include "bench/allocation_meter.h"
@@ -68,7 +68,7 @@ void Analysis(benchmark::State& state) { measure(state, analysisWork()); }
 void AnalysisAndExamineeFile(benchmark::State& state) {
   BatchWork work = analysisWork();
   work.perProject = [](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
-    return analyzeWithCompanionFiles(ui, settings, project, {.examineeScores = true});
+    return analyzeWithExtraResultFiles(ui, settings, project, {.examineeScores = true});
   };
   measure(state, work);
 }

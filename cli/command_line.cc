@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/companion_files.h"
+#include "app/extra_result_files.h"
 #include "app/examinee_scores.h"
 #include "app/item_statistics_files.h"
 #include "app/run_options.h"
@@ -255,9 +255,9 @@ BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
     work.projectAccess = ProjectAccess::readOnly;
     work.resultFiles = groupComparisonFiles;
   } else if (line.examineeScores || line.itemStatistics) {
-    const CompanionFiles files{line.examineeScores, line.itemStatistics};
+    const ExtraResultFiles files{line.examineeScores, line.itemStatistics};
     work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
-      return analyzeWithCompanionFiles(ui, settings, project, files);
+      return analyzeWithExtraResultFiles(ui, settings, project, files);
     };
     work.resultFiles = [files](const ProjectSet& project) {
       std::vector<std::string> written = analysisResultFiles(project);

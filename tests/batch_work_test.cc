@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/batch_run.h"
-#include "app/companion_files.h"
+#include "app/extra_result_files.h"
 #include "app/group_comparison_run.h"
 #include "app/smoothing_suggestion.h"
 #include "project/companion_files.h"
@@ -39,10 +39,10 @@ class BatchWorkRun : public ::testing::Test {
   }
 
   RunOutcome analyse() { return runBatch(ui, settings); }
-  RunOutcome analyseWith(CompanionFiles files) {
+  RunOutcome analyseWith(ExtraResultFiles files) {
     BatchWork work = analysisWork();
     work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
-      return analyzeWithCompanionFiles(ui, settings, project, files);
+      return analyzeWithExtraResultFiles(ui, settings, project, files);
     };
     return runBatch(ui, settings, work);
   }
@@ -80,7 +80,7 @@ class BatchWorkRun : public ::testing::Test {
   std::string file(const std::string& name) const { return testing::readFile(dir.file(name)); }
 };
 
-TEST_F(BatchWorkRun, CompanionFilesLeaveTheAnalysisAsItIs) {
+TEST_F(BatchWorkRun, ExtraResultFilesLeaveTheAnalysisAsItIs) {
   const auto original = folder();
   ASSERT_EQ(analyse(), RunOutcome::finished);
   const std::vector<std::string> plainMessages = ui.messages;

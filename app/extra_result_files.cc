@@ -1,4 +1,4 @@
-#include "app/companion_files.h"
+#include "app/extra_result_files.h"
 
 #include <vector>
 
@@ -8,8 +8,8 @@
 
 namespace marlowen {
 
-Step analyzeWithCompanionFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
-                               CompanionFiles files) {
+Step analyzeWithExtraResultFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+                                 ExtraResultFiles files) {
   // The analysis only reads the scores: the files start from them as given.
   const std::vector<float>& testScores = project.scores;
   ExamineeIds ids;

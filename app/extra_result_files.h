@@ -8,19 +8,19 @@
 namespace marlowen {
 
 // The files a batch run can write beside a project's result files.
-struct CompanionFiles {
+struct ExtraResultFiles {
   bool examineeScores = false;  // base name + "-examinees.csv"
   bool itemStatistics = false;  // base name + "-items.csv" and "-options.csv"
 };
 
 // Analyses a set-up project exactly as analyzeProject does and, once the
-// analysis is complete, writes the companion files `files` asks for, in the
+// analysis is complete, writes the extra result files `files` asks for, in the
 // order above (writeExamineeScores, writeItemStatisticsFiles), each from the
 // scores the run started from. With the examinee file, the project's ids
 // file is read first (readProjectExamineeIds): ids that do not fit end the
 // run before the analysis. The first that fails ends the run; what was
 // written before stays.
-Step analyzeWithCompanionFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
-                               CompanionFiles files);
+Step analyzeWithExtraResultFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+                                 ExtraResultFiles files);
 
 }  // namespace marlowen
