@@ -205,23 +205,32 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
     together.push_back(file);
     paths.push_back(path);
   }
-  // The answers and the companion files first, then the project and the
-  // list last, so that a project never names files that are not there yet.
-  const std::size_t steps[] = {together.size() - 2, 1, 1};
-  const std::size_t placed = AtomicFile::commitTogether(together, steps);
-  for (std::size_t k = 0; k < placed; ++k) outcome.files.push_back(*paths[k]);
-  if (placed < together.size()) {
-    std::string why = cannotWrite(*paths[placed]);
+  const auto failedAt = [&](const std::string& path) {
+    std::string why = cannotWrite(path);
     for (std::size_t k = 0; k < outcome.files.size(); ++k) {
       why += (k == 0 ? "; already in place: " : ", ") + outcome.files[k];
     }
     return failed(why);
-  }
+  };
+  // The answers and the companion files first, then the project and the
+  // list last, so that a project never names files that are not there yet.
+  const std::size_t companions = together.size() - 2;
+  const std::size_t companionSteps[] = {companions};
+  const std::size_t placedCompanions =
+      AtomicFile::commitTogether(std::span(together).first(companions), companionSteps);
+  for (std::size_t k = 0; k < placedCompanions; ++k) outcome.files.push_back(*paths[k]);
+  if (placedCompanions < companions) return failedAt(*paths[placedCompanions]);
   // An ids or groups file of an earlier import (replaced with --force)
-  // would give this project's examinees the ids or groups of others.
-  std::error_code error;
-  if (!made.withIds) fs::remove(idsPath, error);
-  if (!made.withGroups) fs::remove(groupsPath, error);
+  // would give this project's examinees the ids or groups of others: it
+  // goes before the project takes the old one's place.
+  for (const auto& [stale, path] : {std::pair(!made.withIds, &idsPath), std::pair(!made.withGroups, &groupsPath)}) {
+    std::error_code error;
+    if (stale && !fs::remove(*path, error) && error) return failedAt(*path);
+  }
+  const std::size_t projectSteps[] = {1, 1};
+  const std::size_t placed = AtomicFile::commitTogether(std::span(together).subspan(companions), projectSteps);
+  for (std::size_t k = 0; k < placed; ++k) outcome.files.push_back(*paths[companions + k]);
+  if (placed < 2) return failedAt(*paths[companions + placed]);
   outcome.written = true;
   outcome.examinees = records.header.subjectCount;
   outcome.items = records.header.itemCount;
