@@ -5,6 +5,12 @@
 
 namespace marlowen {
 
+// Queues the pages of the file open at `descriptor` from byte `offset` on
+// (`length` bytes, 0: to its end) for writing to disk, without waiting for
+// them; does nothing where the system offers no such call. A failure does no
+// harm: a flush to disk writes every page anyway.
+void queueForDisk(int descriptor, std::int64_t offset = 0, std::int64_t length = 0);
+
 // A file buffer that has the system start writing a large file to disk
 // while it is still being written: each time about `stretch` more bytes
 // have gone to the file, the whole pages written since the last time are
@@ -12,12 +18,6 @@ namespace marlowen {
 // makes a file durable then waits only for the last stretch instead of the
 // whole file. Where the system offers no such call, it is a plain file
 // buffer.
-// Queues the pages of the file open at `descriptor` from byte `offset` on
-// (`length` bytes, 0: to its end) for writing to disk, without waiting for
-// them; does nothing where the system offers no such call. A failure does no
-// harm: a flush to disk writes every page anyway.
-void queueForDisk(int descriptor, std::int64_t offset = 0, std::int64_t length = 0);
-
 class WritebackBuffer : public std::filebuf {
  public:
   static constexpr std::int64_t defaultStretch = std::int64_t{8} << 20;
