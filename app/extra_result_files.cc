@@ -26,7 +26,7 @@ Step analyzeWithExtraResultFiles(RunInterface& ui, const RunSettings& settings, 
       return step;
     }
   }
-  if (files.itemStatistics) return writeItemStatisticsFiles(ui, settings, project, testScores);
+  if (files.itemStatistics) return writeItemStatisticsFiles(ui, settings, project, testScores, files.flagThresholds);
   return Step::goOn;
 }
 

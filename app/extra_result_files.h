@@ -4,6 +4,7 @@
 #include "app/run_interface.h"
 #include "app/run_settings.h"
 #include "app/run_step.h"
+#include "stats/item_flags.h"
 
 namespace marlowen {
 
@@ -11,6 +12,7 @@ namespace marlowen {
 struct ExtraResultFiles {
   bool examineeScores = false;  // base name + "-examinees.csv"
   bool itemStatistics = false;  // base name + "-items.csv" and "-options.csv"
+  FlagThresholds flagThresholds{};  // of the item analysis files' flags
 };
 
 // Analyses a set-up project exactly as analyzeProject does and, once the

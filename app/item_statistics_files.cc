@@ -14,7 +14,7 @@ std::string itemStatisticsFilePath(const ProjectSet& project) { return project.c
 std::string optionStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-options.csv"); }
 
 Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
-                              std::span<const float> testScores) {
+                              std::span<const float> testScores, const FlagThresholds& thresholds) {
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses = projectResponses(ui, project);
   const RestScore rest = settings.options.inputScores ? RestScore::criterion : RestScore::criterionMinusItem;
@@ -22,9 +22,10 @@ Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, con
   if (const DataStatus status = analyseItems(responses, items, testScores, rest, analysis); status != DataStatus::ok) {
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
-  const auto flags = flagItems(analysis, items, project.records.header.displayCount);
-  for (const auto& [path, text] : {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags)},
-                                   std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags)}}) {
+  const auto flags = flagItems(analysis, items, project.records.header.displayCount, thresholds);
+  for (const auto& [path, text] :
+       {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags, nullptr, thresholds)},
+        std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags, nullptr, thresholds)}}) {
     if (!writeTextFile(path, text)) return failWith(ui, "Unable to write file " + path);
   }
   return Step::goOn;

@@ -7,6 +7,7 @@
 #include "app/run_interface.h"
 #include "app/run_settings.h"
 #include "app/run_step.h"
+#include "stats/item_flags.h"
 
 namespace marlowen {
 
@@ -19,11 +20,11 @@ std::string optionStatisticsFilePath(const ProjectSet& project);
 // files (itemStatisticsCsv, optionStatisticsCsv) with `testScores`, the
 // scores the run started from, as the criterion: the rest score is the score
 // without the item's own, or, with the run's input scores, the given score
-// itself. The flags read the curves of the analysis stored in
+// itself. The flags, by `thresholds`, read the curves of the analysis stored in
 // `project.records`, which must hold one. When the data cannot be read again
 // or a file cannot be written, an error notice ends the run; a file is
 // either written in full or not at all.
 Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
-                              std::span<const float> testScores);
+                              std::span<const float> testScores, const FlagThresholds& thresholds);
 
 }  // namespace marlowen

@@ -8,8 +8,10 @@
 #include "app/item_statistics_files.h"
 #include "app/run_options.h"
 #include "app/smoothing_suggestion.h"
+#include "cli/flag_thresholds_option.h"
 #include "cli/program_style.h"
 #include "number_text/number_text.h"
+#include "reports/flag_thresholds_file.h"
 
 namespace marlowen {
 namespace {
@@ -33,7 +35,7 @@ files as they are, and compares groups of examinees item by item (base name
 summary per project on standard output).
 )";
 
-constexpr const char* footer =
+constexpr const char* footerBeforeFlags =
     R"(The display values are equally spaced on the standard normal scale from
 the lower to the upper limit. The questions are "Monotonicity Check",
 "Negative Variance Check" and "Result File Check"; without --yes or --no
@@ -87,14 +89,12 @@ item_total and item_rest (Pearson correlations), alpha_if_deleted
 has per item one row per option and one "omitted" row: count, proportion of
 all examinees, mean_criterion of those who chose it, option_rest (its
 point-biserial correlation with the rest score) and flags. A correlation
-with a score that does not vary is empty. The flags, in words in the files:
-item-rest correlation below 0.20 (weak) or below 0 (reversed); proportion
-right above 0.95 or below 1/options; more than 5% omitted; a wrong option
-with a positive option-rest correlation, or whose curve rises by more than
-0.01 over the upper third of the display values; a right answer whose curve
-falls by more than 0.05 from one display value to a higher one; an option
-nobody chose.
+with a score that does not vary is empty. The flags are in words in the
+files, by the rules below.
+)";
 
+constexpr const char* footerAfterFlags =
+    R"(
 Group comparison (--compare-groups): each examinee's group comes from
 --groups FILE (a CSV with a header row and one row per examinee in data
 order, the group in its last cell), or else from base name + "-groups.csv"
@@ -179,7 +179,7 @@ CLI::Validator seedNumber() {
 
 std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
   auto app = std::make_unique<CLI::App>(description, "marlowen-batch");
-  app->footer(footer);
+  app->footer(std::string(footerBeforeFlags) + "\n" + flagRulesHelp() + footerAfterFlags);
   app->get_formatter()->column_width(24);
   addVersionFlag(*app);
 
@@ -211,6 +211,7 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
       app->add_flag("--examinee-scores", line.examineeScores, "also write base name + \"-examinees.csv\"");
   CLI::Option* itemStatistics = app->add_flag("--item-statistics", line.itemStatistics,
                                               "also write base name + \"-items.csv\" and \"-options.csv\"");
+  addFlagThresholdsOption(*app, line.flagThresholds)->needs(itemStatistics);
   suggest->excludes(examinees);
   suggest->excludes(itemStatistics);
   CLI::Option* compare = app->add_flag("--compare-groups", line.compareGroups,
@@ -255,7 +256,7 @@ BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
     work.projectAccess = ProjectAccess::readOnly;
     work.resultFiles = groupComparisonFiles;
   } else if (line.examineeScores || line.itemStatistics) {
-    const ExtraResultFiles files{line.examineeScores, line.itemStatistics};
+    const ExtraResultFiles files{line.examineeScores, line.itemStatistics, line.flagThresholds};
     work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
       return analyzeWithExtraResultFiles(ui, settings, project, files);
     };

@@ -8,6 +8,7 @@
 #include "app/batch_run.h"
 #include "app/group_comparison_run.h"
 #include "cli/terminal_interface.h"
+#include "stats/item_flags.h"
 
 namespace marlowen {
 
@@ -19,6 +20,7 @@ struct CommandLine {
   bool suggestSmoothing = false;  // print the smoothing suggestion instead of analysing
   bool examineeScores = false;    // also write every project's examinee file
   bool itemStatistics = false;    // also write every project's item analysis files
+  FlagThresholds flagThresholds;  // of the item analysis files' flags
   bool compareGroups = false;     // compare the groups of every project instead of analysing
   GroupComparisonRequest groups;  // how, with compareGroups
   // Whether the run writes nothing but its tables to standard output.

@@ -6,6 +6,7 @@
 
 #include "cli/program_style.h"
 #include "tests/support/number_texts.h"
+#include "tests/support/project_builder.h"
 
 namespace marlowen {
 namespace {
@@ -123,13 +124,31 @@ TEST(CommandLine, UsageErrorsAreOneLineAndAPointerToHelp) {
   }
 }
 
+TEST(CommandLine, FlagThresholdsFromAFileWithTheItemStatistics) {
+  testing::TempDir dir;
+  const std::string good = dir.file("flags.txt");
+  testing::writeFile(good, "# stricter\ndistractor_rest_floor = 0.1\n");
+  const Parsed parsed = parse({"--item-statistics", "--flag-thresholds", good, "a.txt"});
+  ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
+  EXPECT_EQ(parsed.line.flagThresholds.distractorRestFloor, 0.1);
+  EXPECT_EQ(parsed.line.flagThresholds.weakItemRest, FlagThresholds{}.weakItemRest);
+
+  const std::string bad = dir.file("bad.txt");
+  testing::writeFile(bad, "weak_item_rest = 0.3\nwrong_option_rize = 0.1\n");
+  const Parsed refused = parse({"--item-statistics", "--flag-thresholds", bad, "a.txt"});
+  EXPECT_EQ(refused.status, exitUsage);
+  EXPECT_NE(refused.err.find(bad + ":2: unknown key \"wrong_option_rize\""), std::string::npos) << refused.err;
+  EXPECT_EQ(parse({"--flag-thresholds", good, "a.txt"}).status, exitUsage);  // no flags without the statistics
+}
+
 TEST(CommandLine, HelpAndVersion) {
   const Parsed help = parse({"--help"});
   EXPECT_EQ(help.status, exitFinished);
   EXPECT_NE(help.out.find("--display-values"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
   for (const char* explained : {"--suggest-smoothing", "--examinee-scores", "1.06 n^(-1/5)", "CV(h) =",
-                                "standard_error = 1 / sqrt(-L'')", "Read the table as", "--item-statistics", "alpha_if_deleted"}) {
+                                "standard_error = 1 / sqrt(-L'')", "Read the table as", "--item-statistics", "alpha_if_deleted",
+                                "--flag-thresholds", "(too hard)", "distractor_rest_floor = 0.05"}) {
     EXPECT_NE(help.out.find(explained), std::string::npos) << explained;
   }
 

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "cli/flag_thresholds_option.h"
 #include "cli/program_style.h"
+#include "reports/flag_thresholds_file.h"
 
 namespace marlowen {
 namespace {
@@ -62,7 +64,12 @@ then beside PROJECT) and score them as the analysis does; with
 --input-scores the criterion is the score file's (base name + ".abi"), as
 marlowen-batch --input-scores takes it. When they cannot be read the report
 is written without item statistics and a warning says why. The statistics
-and flags are those of marlowen-batch --item-statistics (see its --help).
+and flags are those of marlowen-batch --item-statistics (see its --help);
+the report's first page lists the rules with the thresholds it used.
+)";
+
+constexpr const char* footerAfterFlags =
+    R"(
 
 Groups: when marlowen-batch --compare-groups has left its tables beside the
 project (base name + "-groups-items.csv" and "-groups-curves.csv", found as
@@ -95,7 +102,7 @@ std::optional<DisplayScale> scaleNamed(const std::string& name) {
 
 std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line) {
   auto app = std::make_unique<CLI::App>(description, "marlowen-report");
-  app->footer(footer);
+  app->footer(std::string(footer) + "\n" + flagRulesHelp() + footerAfterFlags);
   app->get_formatter()->column_width(20);
   addVersionFlag(*app);
 
@@ -118,6 +125,7 @@ std::unique_ptr<CLI::App> reportCommandLine(ReportCommandLine& line) {
   app->add_flag("--group-options", line.groupOptions, "also plot every group's option curves (implies --groups)");
   app->add_flag("--input-scores", line.inputScores,
                 "item statistics against the scores of base name + \".abi\"");
+  addFlagThresholdsOption(*app, line.flagThresholds);
   app->add_flag("--force", line.force, "replace DIR even when it is not an earlier report");
   return app;
 }

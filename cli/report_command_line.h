@@ -6,6 +6,7 @@
 #include <string>
 
 #include "project_report/display_scale.h"
+#include "stats/item_flags.h"
 
 namespace marlowen {
 
@@ -21,6 +22,7 @@ struct ReportCommandLine {
   std::string programPath;  // how the program was called (argv[0]), to name marlowen-batch beside it
   bool groups = false;       // the group comparison must be there (it is shown whenever it is)
   bool groupOptions = false;  // also every group's option curves, which must then be there
+  FlagThresholds flagThresholds;  // of the item statistics' flags
 };
 
 // The parser of marlowen-report's command line; parsing fills `line`, which

@@ -23,11 +23,12 @@ fs::path reportCompanionPath(const ProjectRecords& records, const fs::path& proj
 namespace {
 
 ItemReport readItemReport(const ProjectRecords& records, const std::string& dataPath, const fs::path& projectPath,
-                          bool givenScores) {
+                          bool givenScores, const FlagThresholds& thresholds) {
   const ProjectItems items(records.items, records.options);
   const ResponseFile responses(dataPath, static_cast<std::uint64_t>(records.header.subjectCount), items.size());
   ItemReport report;
   report.givenScores = givenScores;
+  report.thresholds = thresholds;
   std::vector<float> scores(responses.subjectCount());
   if (givenScores) {
     const std::string scorePath = reportCompanionPath(records, projectPath, ".abi").string();
@@ -50,7 +51,7 @@ ItemReport readItemReport(const ProjectRecords& records, const std::string& data
     report.missing = dataProblemText(status, dataPath);
     return report;
   }
-  report.flags = flagItems(analysis, items, records.header.displayCount);
+  report.flags = flagItems(analysis, items, records.header.displayCount, thresholds);
   report.analysis = std::move(analysis);
   report.scores = std::move(scores);
   return report;
@@ -58,12 +59,14 @@ ItemReport readItemReport(const ProjectRecords& records, const std::string& data
 
 }  // namespace
 
-ItemReport loadItemReport(const ProjectRecords& records, const fs::path& projectPath, bool givenScores) {
+ItemReport loadItemReport(const ProjectRecords& records, const fs::path& projectPath, bool givenScores,
+                          const FlagThresholds& thresholds) {
   const std::string dataPath = reportCompanionPath(records, projectPath, ".exo").string();
   try {
-    return readItemReport(records, dataPath, projectPath, givenScores);
+    return readItemReport(records, dataPath, projectPath, givenScores, thresholds);
   } catch (const std::bad_alloc&) {
     ItemReport report;
+    report.thresholds = thresholds;
     report.missing = "Not enough memory to analyse the answers in " + dataPath;
     return report;
   }

@@ -19,9 +19,11 @@ std::filesystem::path reportCompanionPath(const ProjectRecords& records, const s
 // `projectPath`: its response data read once to score every examinee as the
 // analysis does (or, with `givenScores`, the scores of its score file), once
 // more for the statistics (analyseItems, the rest score without the item's
-// own unless the scores are given), then flagItems over the stored curves.
+// own unless the scores are given), then flagItems by `thresholds` over the
+// stored curves.
 // When the data or the scores cannot be read, or memory runs out, the report
 // has no analysis and says why.
-ItemReport loadItemReport(const ProjectRecords& records, const std::filesystem::path& projectPath, bool givenScores);
+ItemReport loadItemReport(const ProjectRecords& records, const std::filesystem::path& projectPath, bool givenScores,
+                          const FlagThresholds& thresholds);
 
 }  // namespace marlowen

@@ -101,7 +101,7 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
 
   const fs::path folder = line.outFolder.empty() ? defaultReportFolder(line.projectPath) : fs::path(line.outFolder);
   auto application = startOffscreenGui();
-  const ItemReport items = loadItemReport(records, line.projectPath, line.inputScores);
+  const ItemReport items = loadItemReport(records, line.projectPath, line.inputScores, line.flagThresholds);
   if (!items.analysis) err << program << "warning: no item statistics: " << items.missing << "\n";
   ReportRequest request{line.scale, line.pdf, line.png, fs::path(line.projectPath).filename().string(),
                         "marlowen-report " + std::string(marlowenVersion()), &items, {}, line.force};

@@ -15,6 +15,7 @@ namespace marlowen {
 struct ItemReport {
   std::optional<ItemAnalysis> analysis;
   std::vector<std::vector<ItemFlag>> flags;  // per item, with an analysis
+  FlagThresholds thresholds;                 // the flags were raised by
   std::vector<float> scores;                 // the criterion, by examinee, with an analysis
   bool givenScores = false;                  // the criterion came from the score file
   std::string missing;                       // without an analysis: why, as a message without a full stop

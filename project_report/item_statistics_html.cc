@@ -33,10 +33,6 @@ std::string_view shortName(FlagRule rule) {
   return {};
 }
 
-constexpr FlagRule allRules[] = {FlagRule::weak,          FlagRule::reversed,           FlagRule::tooEasy,
-                                 FlagRule::belowChance,   FlagRule::manyOmitted,        FlagRule::wrongOptionPositive,
-                                 FlagRule::wrongOptionRises, FlagRule::rightAnswerFalls, FlagRule::unchosenOption};
-
 }  // namespace
 
 std::vector<std::string_view> itemStatisticsHeadings(const ItemReport& report) {
@@ -88,8 +84,9 @@ std::string testSummaryHtml(const ItemReport& report, const std::string& figureH
   html += " A correlation with a score that is the same for every examinee is left empty.</p>\n";
   html += figureHtml;
   html += "<p>Flags and their rules:</p>\n<ul>\n";
-  for (const FlagRule rule : allRules) {
-    html += "<li><strong>" + std::string(shortName(rule)) + "</strong>: " + escapedHtml(flagRuleText(rule)) + "</li>\n";
+  for (const FlagRule rule : allFlagRules) {
+    html += "<li><strong>" + std::string(shortName(rule)) + "</strong>: " +
+            escapedHtml(flagRuleText(rule, report.thresholds)) + "</li>\n";
   }
   return html + "</ul>\n";
 }
@@ -119,7 +116,7 @@ std::string itemAnswersHtml(const ItemReport& report, const ItemView& item, std:
   html += "<p>Flags:</p>\n<ul class=\"flags\">\n";
   const auto optionLabels = labels ? std::span<const std::string>(labels->options[index]) : std::span<const std::string>();
   for (const ItemFlag& flag : report.flags[index]) {
-    html += "<li>" + escapedHtml(flagText(flag, item, {}, optionLabels)) + "</li>\n";
+    html += "<li>" + escapedHtml(flagText(flag, item, report.thresholds, optionLabels)) + "</li>\n";
   }
   return html + "</ul>\n";
 }

@@ -171,10 +171,10 @@ class ReportWriter {
     };
     if (!forEachReportTable(records_, logistics, binSizes_, &labels_, writeTable)) return;
     if (analysis &&
-        (!writeTable({"item-statistics.csv", itemStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)},
+        (!writeTable({"item-statistics.csv", itemStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_, analysis->thresholds)},
                      false) ||
          !writeTable(
-             {"option-statistics.csv", optionStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_)},
+             {"option-statistics.csv", optionStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_, analysis->thresholds)},
              false))) {
       return;
     }

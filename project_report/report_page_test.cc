@@ -103,6 +103,7 @@ TEST_F(ReportPage, ShowsTheItemAnalysis) {
   analysis.items[0].options = {{100, 0.2, 1.5, -0.1}, {200, 0.4, 3.0, 0.1}, {200, 0.4, 2.5, 0.05}};
   analysis.items[1].options.resize(2);
   report.flags = {{{FlagRule::weak}, {FlagRule::wrongOptionPositive, 2}}, {}, {}};
+  report.thresholds.weakItemRest = 0.3;
   const PageFigure distribution{"Observed test scores", "<svg>scores</svg>", 960, 600, "plots/s.svg", "plots/s.png",
                                 std::nullopt};
   const std::string html =
@@ -114,7 +115,10 @@ TEST_F(ReportPage, ShowsTheItemAnalysis) {
                             "<td class=\"number\">0.400</td><td class=\"number\"></td><td class=\"number\">"
                             "0.100</td>",
                             "<td>weak, distractor</td>",
-                            "<li>wrong option o2 (2) with a positive option-rest correlation (draws strong examinees)</li>",
+                            "<li>wrong option o2 (2) with an option-rest correlation above 0.05 and significantly "
+                            "above 0 (one-sided p below 0.05) (draws strong examinees)</li>",
+                            // The rules as the flags were raised, before the items table.
+                            "<li><strong>weak</strong>: item-rest correlation below 0.30 (weak)</li>",
                             "<td>omitted</td>", "item-statistics.csv"}) {
     EXPECT_NE(html.find(shown), std::string::npos) << shown;
   }
@@ -134,7 +138,7 @@ TEST_F(ReportPage, ShowsTheItemAnalysis) {
   EXPECT_NE(index.find("<tr class=\"flagged\"><td data-sort=\"1\"><a href=\"item-001.html\">"), std::string::npos);
   EXPECT_EQ(index.find("<td>omitted</td>"), std::string::npos);
   const std::string first = itemPage(records, split, 0);
-  for (const char* shown : {"<li>wrong option o2 (2) with a positive option-rest correlation", "<td>omitted</td>",
+  for (const char* shown : {"<li>wrong option o2 (2) with an option-rest correlation above 0.05", "<td>omitted</td>",
                             "href=\"index.html\""}) {
     EXPECT_NE(first.find(shown), std::string::npos) << shown;
   }

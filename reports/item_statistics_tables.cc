@@ -11,6 +11,13 @@ std::string real(double value) { return fixedText(value, 6); }
 std::string real(const std::optional<double>& value) { return value ? real(*value) : ""; }
 std::string count(std::uint64_t value) { return std::to_string(value); }
 
+// A threshold with two decimals as the defaults have them (0.20, 0.05), or
+// in full when two decimals would round a value the user set.
+std::string thresholdText(double value) {
+  const std::string twoDecimals = fixedText(value, 2);
+  return std::stod(twoDecimals) == value ? twoDecimals : realText(value);
+}
+
 std::string nameOf(const ItemView& item, int option, std::span<const std::string> optionLabels) {
   const auto o = static_cast<std::size_t>(option);
   const QVOptions& record = item.options[o];
@@ -30,12 +37,12 @@ std::span<const std::string> optionLabelsOf(std::size_t index, const ShownLabels
 // The texts of `flags` that `keep` accepts, joined by "; ".
 template <typename Keep>
 std::string flagTexts(const std::vector<ItemFlag>& flags, const ItemView& item,
-                      std::span<const std::string> optionLabels, Keep keep) {
+                      std::span<const std::string> optionLabels, const FlagThresholds& thresholds, Keep keep) {
   std::string out;
   for (const ItemFlag& flag : flags) {
     if (!keep(flag)) continue;
     if (!out.empty()) out += "; ";
-    out += flagText(flag, item, {}, optionLabels);
+    out += flagText(flag, item, thresholds, optionLabels);
   }
   return out;
 }
@@ -45,22 +52,25 @@ std::string flagTexts(const std::vector<ItemFlag>& flags, const ItemView& item,
 std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds) {
   switch (rule) {
     case FlagRule::weak:
-      return "item-rest correlation below " + fixedText(thresholds.weakItemRest, 2) + " (weak)";
+      return "item-rest correlation below " + thresholdText(thresholds.weakItemRest) + " (weak)";
     case FlagRule::reversed:
-      return "item-rest correlation below " + fixedText(thresholds.reversedItemRest, 2) + " (reversed)";
+      return "item-rest correlation below " + thresholdText(thresholds.reversedItemRest) + " (reversed)";
     case FlagRule::tooEasy:
-      return "proportion right above " + fixedText(thresholds.easyProportion, 2) + " (too easy)";
+      return "proportion right above " + thresholdText(thresholds.easyProportion) + " (too easy)";
     case FlagRule::belowChance:
-      return "proportion right below the chance level 1/options (too hard)";
+      return "proportion right below the chance level 1/answers, for multiple-choice items of at least " +
+             std::to_string(thresholds.chanceMinimumAnswers) + " different answers (too hard)";
     case FlagRule::manyOmitted:
       return "more than " + realText(100.0 * thresholds.omittedProportion) + "% omitted";
     case FlagRule::wrongOptionPositive:
-      return "a wrong option with a positive option-rest correlation (draws strong examinees)";
+      return "a wrong option with an option-rest correlation above " +
+             thresholdText(thresholds.distractorRestFloor) + " and significantly above 0 (one-sided p below " +
+             thresholdText(thresholds.distractorPValue) + ") (draws strong examinees)";
     case FlagRule::wrongOptionRises:
-      return "a wrong option whose curve rises by more than " + fixedText(thresholds.wrongOptionRise, 2) +
+      return "a wrong option whose curve rises by more than " + thresholdText(thresholds.wrongOptionRise) +
              " over the upper third of the display values (draws strong examinees)";
     case FlagRule::rightAnswerFalls:
-      return "right answer's curve falls by more than " + fixedText(thresholds.rightAnswerFall, 2) +
+      return "right answer's curve falls by more than " + thresholdText(thresholds.rightAnswerFall) +
              " from one display value to a higher one (not monotone)";
     case FlagRule::unchosenOption:
       return "an option chosen by nobody";
@@ -72,13 +82,14 @@ std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThres
                      std::span<const std::string> optionLabels) {
   switch (flag.rule) {
     case FlagRule::belowChance:
-      return "proportion right below the chance level 1/" + std::to_string(item.optionCount()) + " (too hard)";
+      return "proportion right below the chance level 1/" + std::to_string(answerChoices(item)) + " (too hard)";
     case FlagRule::wrongOptionPositive:
-      return "wrong option " + nameOf(item, flag.option, optionLabels) +
-             " with a positive option-rest correlation (draws strong examinees)";
+      return "wrong option " + nameOf(item, flag.option, optionLabels) + " with an option-rest correlation above " +
+             thresholdText(thresholds.distractorRestFloor) + " and significantly above 0 (one-sided p below " +
+             thresholdText(thresholds.distractorPValue) + ") (draws strong examinees)";
     case FlagRule::wrongOptionRises:
       return "wrong option " + nameOf(item, flag.option, optionLabels) + " whose curve rises by more than " +
-             fixedText(thresholds.wrongOptionRise, 2) +
+             thresholdText(thresholds.wrongOptionRise) +
              " over the upper third of the display values (draws strong examinees)";
     case FlagRule::unchosenOption:
       return "option " + nameOf(item, flag.option, optionLabels) + " chosen by nobody";
@@ -89,7 +100,8 @@ std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThres
 }
 
 std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
-                              const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels) {
+                              const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels,
+                              const FlagThresholds& thresholds) {
   std::string out;
   appendCsvRow(out, {"item", "item_label", "item_type", "option_count", "key", "answered", "omitted", "mean",
                      "sd", "proportion_right", "item_total", "item_rest", "alpha_if_deleted", "flags"});
@@ -102,13 +114,14 @@ std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& ana
                        count(stats.omitted), real(stats.mean), real(stats.standardDeviation),
                        real(stats.proportionRight), real(stats.itemTotal), real(stats.itemRest),
                        real(stats.alphaIfDeleted),
-                       flagTexts(flags[i], item, optionLabelsOf(i, labels), [](const ItemFlag&) { return true; })});
+                       flagTexts(flags[i], item, optionLabelsOf(i, labels), thresholds, [](const ItemFlag&) { return true; })});
   }
   return out;
 }
 
 std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
-                                const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels) {
+                                const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels,
+                              const FlagThresholds& thresholds) {
   std::string out;
   appendCsvRow(out, {"item", "item_label", "option", "option_label", "code", "weight", "right_answer", "count",
                      "proportion", "mean_criterion", "option_rest", "flags"});
@@ -129,12 +142,12 @@ std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& a
                                       shortestText(option.weight),
                                       item.multipleChoice() && o == item.key() ? "1" : "0"};
       for (std::string& cell : answerCells(stats.options[static_cast<std::size_t>(o)])) row.push_back(cell);
-      row.push_back(flagTexts(flags[i], item, optionLabels, [o](const ItemFlag& flag) { return flag.option == o; }));
+      row.push_back(flagTexts(flags[i], item, optionLabels, thresholds, [o](const ItemFlag& flag) { return flag.option == o; }));
       appendCsvRow(out, row);
     }
     std::vector<std::string> row = {count(i + 1), itemLabel, "omitted", "", "", "", ""};
     for (std::string& cell : answerCells(stats.omittedAnswers)) row.push_back(cell);
-    row.push_back(flagTexts(flags[i], item, optionLabels,
+    row.push_back(flagTexts(flags[i], item, optionLabels, thresholds,
                           [](const ItemFlag& flag) { return flag.rule == FlagRule::manyOmitted; }));
     appendCsvRow(out, row);
   }

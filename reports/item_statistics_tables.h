@@ -22,9 +22,8 @@ namespace marlowen {
 std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThresholds& thresholds = {},
                      std::span<const std::string> optionLabels = {});
 
-// A rule in words with its threshold, as the report's list of rules shows
-// it, such as "a wrong option with a positive option-rest correlation
-// (draws strong examinees)".
+// A rule in words with its threshold, as the report's list of rules and
+// --help show it, such as "item-rest correlation below 0.20 (weak)".
 std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds = {});
 
 // The item table: a header row
@@ -36,9 +35,11 @@ std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds = {});
 // statistics (a statistic that is undefined or does not apply is empty) and
 // its flags in words, joined by "; ". Reals in fixed notation, 6 decimals.
 // Items and options are labelled by `labels` when given (shownLabels of
-// the same items), by the project's own labels otherwise.
+// the same items), by the project's own labels otherwise. The flags' words
+// name the `thresholds` they were raised with.
 std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
-                              const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels = nullptr);
+                              const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels = nullptr,
+                              const FlagThresholds& thresholds = {});
 
 // The option table: a header row
 //   item,item_label,option,option_label,code,weight,right_answer,count,
@@ -48,6 +49,7 @@ std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& ana
 // match no option (its label, code, weight and right_answer empty), with the
 // option's flags in words. Numbers and labels as in the item table.
 std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& analysis,
-                                const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels = nullptr);
+                                const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels = nullptr,
+                              const FlagThresholds& thresholds = {});
 
 }  // namespace marlowen

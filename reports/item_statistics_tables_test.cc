@@ -70,17 +70,33 @@ TEST(ItemStatisticsTables, EveryRuleInWords) {
       {{FlagRule::reversed}, "item-rest correlation below 0.00 (reversed)"},
       {{FlagRule::belowChance}, "proportion right below the chance level 1/2 (too hard)"},
       {{FlagRule::wrongOptionPositive, 1},
-       "wrong option no (B) with a positive option-rest correlation (draws strong examinees)"},
+       "wrong option no (B) with an option-rest correlation above 0.05 and significantly above 0 (one-sided p "
+       "below 0.05) (draws strong examinees)"},
       {{FlagRule::wrongOptionRises, 1},
-       "wrong option no (B) whose curve rises by more than 0.01 over the upper third of the display values "
+       "wrong option no (B) whose curve rises by more than 0.05 over the upper third of the display values "
        "(draws strong examinees)"},
       {{FlagRule::rightAnswerFalls, 0},
        "right answer's curve falls by more than 0.05 from one display value to a higher one (not monotone)"},
   };
   for (const auto& [flag, text] : cases) EXPECT_EQ(flagText(flag, item), text);
   // In general, as the report lists the rules.
-  EXPECT_EQ(flagRuleText(FlagRule::belowChance), "proportion right below the chance level 1/options (too hard)");
+  EXPECT_EQ(flagRuleText(FlagRule::belowChance),
+            "proportion right below the chance level 1/answers, for multiple-choice items of at least 3 different "
+            "answers (too hard)");
   EXPECT_EQ(flagRuleText(FlagRule::unchosenOption), "an option chosen by nobody");
+}
+
+TEST(ItemStatisticsTables, FlagsNameTheThresholdsTheyWereRaisedWith) {
+  const TwoItems t;
+  const FlagThresholds set{.weakItemRest = 0.3, .omittedProportion = 0.025};
+  EXPECT_EQ(flagRuleText(FlagRule::weak, set), "item-rest correlation below 0.30 (weak)");
+  const std::string items = itemStatisticsCsv(t.records.view(), t.analysis, t.flags, nullptr, set);
+  EXPECT_NE(items.find("item-rest correlation below 0.30 (weak); more than 2.5% omitted\n"), std::string::npos)
+      << items;
+  const FlagThresholds fine{.distractorRestFloor = 0.025};
+  EXPECT_EQ(flagText({FlagRule::wrongOptionPositive, 1}, t.records.view()[0], fine),
+            "wrong option no (B) with an option-rest correlation above 0.025 and significantly above 0 (one-sided p "
+            "below 0.05) (draws strong examinees)");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <set>
 
 namespace marlowen {
 namespace {
@@ -30,6 +32,20 @@ double upperThirdRise(std::span<const std::int32_t> curve) {
 
 }  // namespace
 
+int answerChoices(const ItemView& item) {
+  std::set<char> codes;
+  for (const QVOptions& option : item.options) codes.insert(option.code);
+  return static_cast<int>(codes.size());
+}
+
+double correlationPValue(double r, std::uint64_t n) {
+  if (n < 4) return 1.0;
+  if (r >= 1.0) return 0.0;
+  if (r <= -1.0) return 1.0;
+  const double z = std::atanh(r) * std::sqrt(static_cast<double>(n - 3));
+  return 0.5 * std::erfc(z / std::sqrt(2.0));
+}
+
 std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const ProjectItems& items,
                                              int displayCount, const FlagThresholds& thresholds) {
   assert(analysis.items.size() == items.size());
@@ -41,14 +57,14 @@ std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const
     std::vector<ItemFlag>& out = flags[i];
     const bool multipleChoice = item.multipleChoice() && item.optionCount() > 0;
 
-    if (stats.itemRest && *stats.itemRest < thresholds.reversedItemRest) {
-      out.push_back({FlagRule::reversed});
-    } else if (stats.itemRest && *stats.itemRest < thresholds.weakItemRest) {
-      out.push_back({FlagRule::weak});
-    }
+    if (stats.itemRest && *stats.itemRest < thresholds.weakItemRest) out.push_back({FlagRule::weak});
+    if (stats.itemRest && *stats.itemRest < thresholds.reversedItemRest) out.push_back({FlagRule::reversed});
     if (multipleChoice && stats.proportionRight) {
       if (*stats.proportionRight > thresholds.easyProportion) out.push_back({FlagRule::tooEasy});
-      if (*stats.proportionRight < 1.0 / item.optionCount()) out.push_back({FlagRule::belowChance});
+      const int choices = answerChoices(item);
+      if (choices >= thresholds.chanceMinimumAnswers && *stats.proportionRight < 1.0 / choices) {
+        out.push_back({FlagRule::belowChance});
+      }
     }
     if (analysis.test.examinees > 0 && stats.omittedAnswers.proportion > thresholds.omittedProportion) {
       out.push_back({FlagRule::manyOmitted});
@@ -57,7 +73,8 @@ std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const
       const int key = item.key();
       for (int o = 0; o < item.optionCount(); ++o) {
         const AnswerStatistics& option = stats.options[static_cast<std::size_t>(o)];
-        if (o != key && option.restCorrelation && *option.restCorrelation > 0.0) {
+        if (o != key && option.restCorrelation && *option.restCorrelation > thresholds.distractorRestFloor &&
+            correlationPValue(*option.restCorrelation, analysis.test.examinees) < thresholds.distractorPValue) {
           out.push_back({FlagRule::wrongOptionPositive, o});
         }
       }
