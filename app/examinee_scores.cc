@@ -20,15 +20,16 @@ Step readProjectExamineeIds(RunInterface& ui, const ProjectSet& project, Examine
 
 Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
                          std::span<const float> testScores, const AnalysedProject& analysed,
-                         const ExamineeIds& ids) {
+                         const ExamineeIds& ids, TraitMethod method) {
   const ProjectItems items(project.records.items, project.records.options);
   const std::string path = examineeFilePath(project);
   const ExamineeRanking ranking{testScores, analysed.scoreOrder, analysed.normalScores};
-  ExamineeFile file(path, ranking, ids.status == CompanionStatus::read ? &ids : nullptr);
+  ExamineeFile file(path, ranking, ids.status == CompanionStatus::read ? &ids : nullptr, method);
   if (!file.ok()) return failWith(ui, "Unable to write file " + path);
   const DataStatus data =
       estimateExamineeTraits(projectResponses(ui, project), items, analysed.smoothed, settings.normalDisplayValues,
-                             [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); });
+                             [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); },
+                             method);
   if (data != DataStatus::ok) return failWith(ui, dataProblemText(data, project.dataPath));
   if (!file.commit()) return failWith(ui, "Unable to write file " + path);
   return Step::goOn;

@@ -9,6 +9,7 @@
 #include "app/run_settings.h"
 #include "app/run_step.h"
 #include "project/companion_files.h"
+#include "stats/trait_estimate.h"
 
 namespace marlowen {
 
@@ -25,13 +26,13 @@ Step readProjectExamineeIds(RunInterface& ui, const ProjectSet& project, Examine
 // Writes the examinee file of a project whose analysis is complete
 // (ExamineeFile) from `testScores`, the scores the run started from, the
 // analysis's ranking `analysed`, and the trait of every examinee estimated
-// from its smoothed curves and the response data read again
+// by `method` from its smoothed curves and the response data read again
 // (estimateExamineeTraits), with the examinees' ids when `ids` holds them
 // read (readProjectExamineeIds). When the data cannot be read again or the
 // file cannot be written, an error notice ends the run; the analysis's own
 // files stay as written.
 Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
                          std::span<const float> testScores, const AnalysedProject& analysed,
-                         const ExamineeIds& ids);
+                         const ExamineeIds& ids, TraitMethod method);
 
 }  // namespace marlowen

@@ -22,7 +22,7 @@ Step analyzeWithExtraResultFiles(RunInterface& ui, const RunSettings& settings, 
     return step;
   }
   if (files.examineeScores) {
-    if (const Step step = writeExamineeScores(ui, settings, project, testScores, analysed, ids); step != Step::goOn) {
+    if (const Step step = writeExamineeScores(ui, settings, project, testScores, analysed, ids, files.traitMethod); step != Step::goOn) {
       return step;
     }
   }

@@ -5,6 +5,7 @@
 #include "app/run_settings.h"
 #include "app/run_step.h"
 #include "stats/item_flags.h"
+#include "stats/trait_estimate.h"
 
 namespace marlowen {
 
@@ -13,6 +14,7 @@ struct ExtraResultFiles {
   bool examineeScores = false;  // base name + "-examinees.csv"
   bool itemStatistics = false;  // base name + "-items.csv" and "-options.csv"
   FlagThresholds flagThresholds{};  // of the item analysis files' flags
+  TraitMethod traitMethod = TraitMethod::maximumLikelihood;  // of the examinee file's traits
 };
 
 // Analyses a set-up project exactly as analyzeProject does and, once the

@@ -66,16 +66,24 @@ nearly equal values the larger smoothing gives the smoother curves.
 
 Examinee scores (--examinee-scores): after each analysis, one row per
 examinee in data order: examinee (from 1), score, rank (1 = lowest score),
-normal_score, trait, standard_error, expected_score, maximum. The trait is
-where the log-likelihood under the project's smoothed option curves P
+normal_score, trait, standard_error, expected_score, maximum, method. The
+log-likelihood of an examinee's answers under the project's smoothed
+option curves P is
   L(t) = sum over items i of log max(0.0005, P_i(a_i | t))
-is highest (answers that match no option left out): the highest display
-value, refined to the vertex of the parabola through it and its two
-neighbours, whose curvature L'' gives standard_error = 1 / sqrt(-L'').
-expected_score is the expected total score at the trait. maximum is
-"inside", "lower" or "upper" (the highest value lies at an end of the
-display values: the trait may lie beyond it, and no standard error is
-given), or "none" (no answer matched an option: no estimate).
+(answers that match no option left out), each log P interpolated between
+the display values by a monotone cubic spline (Fritsch-Carlson), so that L
+is smooth. --trait mle (the default): the trait is where L is highest
+(found exactly on the splines), standard_error = 1 / sqrt(I(trait)) with
+  I(t) = sum over answered items i, answers c of P_ic(t) (d log P_ic / dt)^2
+the test information of the answered items; at an end of the display
+values no standard error is given. --trait eap: the trait is the mean of
+the posterior exp(L(t)) phi(t) (standard normal prior, over the display
+values' range) and standard_error its standard deviation, for every
+examinee with an answer, those at an end included. expected_score is the
+expected total score at the trait. maximum is "inside", "lower" or "upper"
+(L is highest at an end of the display values: the trait may lie beyond
+it), or "none" (no answer matched an option: no estimate). method is "mle"
+or "eap".
 
 Item statistics (--item-statistics): after each analysis, the answers are
 read once more and the test scores the analysis started from are the
@@ -212,6 +220,19 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
   CLI::Option* itemStatistics = app->add_flag("--item-statistics", line.itemStatistics,
                                               "also write base name + \"-items.csv\" and \"-options.csv\"");
   addFlagThresholdsOption(*app, line.flagThresholds)->needs(itemStatistics);
+  app->add_option_function<std::string>(
+         "--trait",
+         [&line](const std::string& name) {
+           line.traitMethod = name == "eap" ? TraitMethod::expectedPosterior : TraitMethod::maximumLikelihood;
+         },
+         "the examinee file's trait estimate: mle (maximum likelihood, the default) or eap (posterior mean)")
+      ->check(CLI::Validator(
+          [](std::string& name) -> std::string {
+            return name == "mle" || name == "eap" ? "" : "\"" + name + "\" is not mle or eap";
+          },
+          ""))
+      ->type_name("METHOD")
+      ->needs(examinees);
   suggest->excludes(examinees);
   suggest->excludes(itemStatistics);
   CLI::Option* compare = app->add_flag("--compare-groups", line.compareGroups,
@@ -256,7 +277,7 @@ BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
     work.projectAccess = ProjectAccess::readOnly;
     work.resultFiles = groupComparisonFiles;
   } else if (line.examineeScores || line.itemStatistics) {
-    const ExtraResultFiles files{line.examineeScores, line.itemStatistics, line.flagThresholds};
+    const ExtraResultFiles files{line.examineeScores, line.itemStatistics, line.flagThresholds, line.traitMethod};
     work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
       return analyzeWithExtraResultFiles(ui, settings, project, files);
     };

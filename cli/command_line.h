@@ -9,6 +9,7 @@
 #include "app/group_comparison_run.h"
 #include "cli/terminal_interface.h"
 #include "stats/item_flags.h"
+#include "stats/trait_estimate.h"
 
 namespace marlowen {
 
@@ -21,6 +22,7 @@ struct CommandLine {
   bool examineeScores = false;    // also write every project's examinee file
   bool itemStatistics = false;    // also write every project's item analysis files
   FlagThresholds flagThresholds;  // of the item analysis files' flags
+  TraitMethod traitMethod = TraitMethod::maximumLikelihood;  // of the examinee file
   bool compareGroups = false;     // compare the groups of every project instead of analysing
   GroupComparisonRequest groups;  // how, with compareGroups
   // Whether the run writes nothing but its tables to standard output.

@@ -141,13 +141,25 @@ TEST(CommandLine, FlagThresholdsFromAFileWithTheItemStatistics) {
   EXPECT_EQ(parse({"--flag-thresholds", good, "a.txt"}).status, exitUsage);  // no flags without the statistics
 }
 
+TEST(CommandLine, TraitMethodForTheExamineeFile) {
+  EXPECT_EQ(parse({"--examinee-scores", "a.txt"}).line.traitMethod, TraitMethod::maximumLikelihood);
+  const Parsed eap = parse({"--examinee-scores", "--trait", "eap", "a.txt"});
+  ASSERT_EQ(eap.status, std::nullopt) << eap.err;
+  EXPECT_EQ(eap.line.traitMethod, TraitMethod::expectedPosterior);
+  EXPECT_EQ(parse({"--examinee-scores", "--trait=mle", "a.txt"}).line.traitMethod, TraitMethod::maximumLikelihood);
+  const Parsed unknown = parse({"--examinee-scores", "--trait", "map", "a.txt"});
+  EXPECT_EQ(unknown.status, exitUsage);
+  EXPECT_NE(unknown.err.find("\"map\" is not mle or eap"), std::string::npos) << unknown.err;
+  EXPECT_EQ(parse({"--trait", "eap", "a.txt"}).status, exitUsage);  // no traits without the examinee file
+}
+
 TEST(CommandLine, HelpAndVersion) {
   const Parsed help = parse({"--help"});
   EXPECT_EQ(help.status, exitFinished);
   EXPECT_NE(help.out.find("--display-values"), std::string::npos);
   EXPECT_NE(help.out.find("Exit status:"), std::string::npos);
   for (const char* explained : {"--suggest-smoothing", "--examinee-scores", "1.06 n^(-1/5)", "CV(h) =",
-                                "standard_error = 1 / sqrt(-L'')", "Read the table as", "--item-statistics", "alpha_if_deleted",
+                                "standard_error = 1 / sqrt(I(trait))", "--trait eap", "Read the table as", "--item-statistics", "alpha_if_deleted",
                                 "--flag-thresholds", "(too hard)", "distractor_rest_floor = 0.05"}) {
     EXPECT_NE(help.out.find(explained), std::string::npos) << explained;
   }

@@ -26,14 +26,19 @@ constexpr std::size_t flushSize = 1u << 20;
 
 }  // namespace
 
-ExamineeFile::ExamineeFile(const std::string& path, const ExamineeRanking& ranking, const ExamineeIds* ids)
-    : ranking_(ranking), ids_(ids), rank_(ranking.testScores.size()), file_(path, false) {
+ExamineeFile::ExamineeFile(const std::string& path, const ExamineeRanking& ranking, const ExamineeIds* ids,
+                           TraitMethod method)
+    : ranking_(ranking),
+      ids_(ids),
+      method_(method == TraitMethod::expectedPosterior ? "eap" : "mle"),
+      rank_(ranking.testScores.size()),
+      file_(path, false) {
   const std::size_t examinees = ranking.testScores.size();
   assert(ranking.scoreOrder.size() == examinees && ranking.normalScores.size() == examinees &&
          (!ids || ids->rows.size() == examinees));
   for (std::size_t r = 0; r < examinees; ++r) rank_[ranking.scoreOrder[r]] = static_cast<int>(r + 1);
   if (ids_) text_ = ids_->header + ",";
-  text_ += "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum\n";
+  text_ += "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum,method\n";
 }
 
 void ExamineeFile::add(std::uint64_t examinee, const ExamineeTrait& trait) {
@@ -54,13 +59,15 @@ void ExamineeFile::add(std::uint64_t examinee, const ExamineeTrait& trait) {
   text_ += ',';
   if (estimate.maximum != TraitMaximum::none) text_ += fixedText(estimate.trait, 4);
   text_ += ',';
-  if (estimate.maximum == TraitMaximum::inside && !std::isnan(estimate.standardError)) {
+  if (estimate.maximum != TraitMaximum::none && !std::isnan(estimate.standardError)) {
     text_ += fixedText(estimate.standardError, 4);
   }
   text_ += ',';
   if (estimate.maximum != TraitMaximum::none) text_ += fixedText(trait.expectedScore, 4);
   text_ += ',';
   text_ += maximumText(estimate.maximum);
+  text_ += ',';
+  text_ += method_;
   text_ += '\n';
   if (text_.size() >= flushSize) {
     file_.stream().write(text_.data(), static_cast<std::streamsize>(text_.size()));

@@ -20,12 +20,13 @@ struct ExamineeRanking {
 
 // The examinee file: a header line, then one comma-separated row per
 // examinee in data order,
-//   examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum
+//   examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum,method
 // with the examinee's number from 1, its test score, its rank from 1 (lowest
-// score) to n, its normal score, its trait value, the standard error, the
-// expected total score there, and where the maximum lies: "inside", "lower"
-// or "upper" (an end of the grid, no standard error) or "none" (no answer
-// matches an option: trait, error and expected score empty). With the
+// score) to n, its normal score, its trait value, the standard error (empty
+// when there is none), the expected total score there, where the
+// likelihood's maximum lies: "inside", "lower" or "upper" (an end of the
+// grid) or "none" (no answer matches an option: trait, error and expected
+// score empty), and how the trait was estimated: "mle" or "eap". With the
 // examinees' ids, each row begins with the examinee's ids and the header
 // with their columns' names. The file takes
 // the place of its path only once complete; until then the file there stays
@@ -34,8 +35,10 @@ class ExamineeFile {
  public:
   // Begins the examinee file `path` of the examinees of `ranking`, whose
   // arrays must outlive this, with the ids `ids` (read, one row per
-  // examinee; it must outlive this too) when given; check ok().
-  ExamineeFile(const std::string& path, const ExamineeRanking& ranking, const ExamineeIds* ids = nullptr);
+  // examinee; it must outlive this too) when given, of traits estimated by
+  // `method`; check ok().
+  ExamineeFile(const std::string& path, const ExamineeRanking& ranking, const ExamineeIds* ids = nullptr,
+               TraitMethod method = TraitMethod::maximumLikelihood);
 
   // False when the file cannot be written.
   bool ok() const { return file_.ok(); }
@@ -51,6 +54,7 @@ class ExamineeFile {
  private:
   ExamineeRanking ranking_;
   const ExamineeIds* ids_;
+  const char* method_;  // the method column's text
   std::vector<int> rank_;  // by examinee, from 1
   AtomicFile file_;
   std::string text_;       // rows not yet handed to the file

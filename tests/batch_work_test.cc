@@ -107,7 +107,7 @@ TEST_F(BatchWorkRun, ExtraResultFilesLeaveTheAnalysisAsItIs) {
   std::istringstream rows(file("a-examinees.csv"));
   std::string line;
   std::getline(rows, line);
-  EXPECT_EQ(line, "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum");
+  EXPECT_EQ(line, "examinee,score,rank,normal_score,trait,standard_error,expected_score,maximum,method");
   std::vector<bool> ranked(400, false);
   int count = 0;
   while (std::getline(rows, line)) {
@@ -115,13 +115,14 @@ TEST_F(BatchWorkRun, ExtraResultFilesLeaveTheAnalysisAsItIs) {
     std::vector<std::string> field;
     for (std::string f; std::getline(fields, f, ',');) field.push_back(f);
     if (line.back() == ',') field.push_back("");
-    ASSERT_EQ(field.size(), 8u) << line;
+    ASSERT_EQ(field.size(), 9u) << line;
     EXPECT_EQ(field[0], std::to_string(++count));
     const int rank = std::stoi(field[2]);
     ASSERT_TRUE(rank >= 1 && rank <= 400 && !ranked[rank - 1]) << line;
     ranked[rank - 1] = true;
     EXPECT_TRUE(field[7] == "inside" || field[7] == "lower" || field[7] == "upper") << line;
     EXPECT_EQ(field[5].empty(), field[7] != "inside") << line;
+    EXPECT_EQ(field[8], "mle") << line;
   }
   EXPECT_EQ(count, 400);
   EXPECT_TRUE(fs::exists(dir.file("b-examinees.csv")));
