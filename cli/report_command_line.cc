@@ -42,9 +42,9 @@ constexpr const char* footer =
                     (a row per option and display value, with the
                     examinees of the display value's bin)
   report.pdf        with --pdf: the report on A4 pages: a title page with
-                    the settings, the items table, the plots of the whole
-                    test, each item on a page of its own; numbered pages
-                    and an outline by item
+                    the settings and the rules of the flags, the items
+                    table, the plots of the whole test, each item on a
+                    page of its own; numbered pages and an outline by item
   .marlowen-report  the mark of a report folder
 The report is written into a new folder beside DIR, which takes the place of
 the old DIR as a whole once it is complete: a report that fails leaves the

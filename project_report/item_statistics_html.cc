@@ -82,8 +82,12 @@ std::string testSummaryHtml(const ItemReport& report, const std::string& figureH
   html += report.givenScores ? "the score read from the score file, which is also the rest score."
                              : "the test score; an item's rest score is the test score without the item's own.";
   html += " A correlation with a score that is the same for every examinee is left empty.</p>\n";
-  html += figureHtml;
-  html += "<p>Flags and their rules:</p>\n<ul>\n";
+  return html + figureHtml;
+}
+
+std::string flagRulesHtml(const ItemReport& report) {
+  if (!report.analysis) return {};
+  std::string html = "<p>Flags and their rules (an item is flagged for every rule it breaks):</p>\n<ul>\n";
   for (const FlagRule rule : allFlagRules) {
     html += "<li><strong>" + std::string(shortName(rule)) + "</strong>: " +
             escapedHtml(flagRuleText(rule, report.thresholds)) + "</li>\n";

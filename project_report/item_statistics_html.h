@@ -24,10 +24,13 @@ bool itemFlagged(const ItemReport& report, std::size_t item);
 
 // The section on the test score: examinees, items, mean, standard deviation,
 // Cronbach's alpha and the standard error of measurement, what the criterion
-// is, then `figureHtml` (the plot of the observed scores) and the rules of
-// the flags in words with their thresholds; without an analysis, why there
-// is none.
+// is, then `figureHtml` (the plot of the observed scores); without an
+// analysis, why there is none.
 std::string testSummaryHtml(const ItemReport& report, const std::string& figureHtml);
+
+// The rules of the flags in words with the thresholds the report's flags
+// were raised by, for the first page; nothing without an analysis.
+std::string flagRulesHtml(const ItemReport& report);
 
 // Item `index`'s answers: per option (and for the omitted answers) the count,
 // proportion, mean criterion and option-rest correlation, the right answer

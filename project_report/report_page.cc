@@ -294,6 +294,7 @@ std::string reportPage(const ProjectRecords& records, std::span<const ItemLogist
   const ItemReport& report = shownItemReport(context);
   html += settingsSection(records, context);
   html += testSummaryHtml(report, context.scoreDistribution ? figureHtml(*context.scoreDistribution, true) : "");
+  html += flagRulesHtml(report);
   html += itemsTable(items, labels, logistics, report, context.itemPages);
   html += "<p>Tables: " + tableLink("parameters.csv") + " (every item and option), " + tableLink("curves.csv") +
           " (every option curve, one row per option and display value), " +

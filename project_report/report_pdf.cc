@@ -188,6 +188,7 @@ std::string reportPdf(const ProjectRecords& records, std::span<const ReportChart
     first += settingsHtml(records, context);
     first += "<p>Made by " + escapedHtml(context.generator) + " from " + escapedHtml(context.projectName) +
              ".</p>\n";
+    first += flagRulesHtml(report);
     flow.html(first, false, "Analysis");
     flow.html(testSummaryHtml(report, "") + itemsHtml(records, labels, logistics, report), true, "Items");
     flow.html(heading("The whole test"), true, "The whole test");
