@@ -21,8 +21,8 @@ namespace marlowen {
 // log-probabilities are interpolated by monotone cubic Hermite splines
 // (Fritsch-Carlson): smooth where the curves are, never overshooting the
 // values at the display values, so the log-likelihood built from them has a
-// maximum and a curvature that move smoothly with the answers instead of
-// jumping from one display value to the next.
+// maximum that moves smoothly with the answers instead of jumping from one
+// display value to the next.
 class AnswerLogLikelihoods {
  public:
   // From the `smoothed` curves of `items`, one row per option.
@@ -76,7 +76,8 @@ enum class TraitMethod {
   maximumLikelihood,
   // The mean of the posterior exp(L(t)) phi(t) over the display range
   // (standard normal prior phi, cut off at the ends of the grid), its
-  // standard deviation as the error: finite for every examinee.
+  // standard deviation as the error: finite for every examinee with an
+  // answer that counts, those whose likelihood is highest at an end too.
   expectedPosterior,
 };
 
@@ -129,9 +130,8 @@ struct ExamineeTrait {
 using ExamineeTraitConsumer = std::function<void(std::uint64_t examinee, const ExamineeTrait& trait)>;
 
 // Estimates the trait of every examinee of `responses` by `method`
-// (estimateTrait) under
-// the `smoothed` curves of `items` on the display grid `theta`, and hands
-// each to `consume` in data order. Reads `responses` once, front to back, in
+// (estimateTrait) under the `smoothed` curves of `items` on the display grid
+// `theta`, and hands each to `consume` in data order. Reads `responses` once, front to back, in
 // blocks; holds one row of log-likelihoods per item and answer code, never
 // the answers. Returns how reading ended; when not ok, only some examinees
 // were handed on.
