@@ -203,10 +203,11 @@ double standardDeviation(std::span<const double> values) {
 }
 
 // One comparison on the matching score `scores`, everything but the
-// purification.
+// purification and the areas' standard errors; `binCounts` receives the
+// counts per group and display bin that those start from.
 DataStatus compareOnce(const ProjectItems& items, std::span<const float> scores, std::span<const float> grid,
                        const KernelWeights& kernel, const ResponseSource& responses, const GroupAssignment& groups,
-                       const ComparisonSettings& settings, GroupComparison& result) {
+                       const ComparisonSettings& settings, GroupComparison& result, CellCounts& binCounts) {
   const std::size_t n = scores.size();
   const int d = static_cast<int>(grid.size());
   const int groupCount = static_cast<int>(groups.names.size());
@@ -226,7 +227,6 @@ DataStatus compareOnce(const ProjectItems& items, std::span<const float> scores,
     const std::int32_t g = groups.groupOf[e];
     cellOf[e] = g == GroupAssignment::noGroup ? noCell : static_cast<std::uint32_t>(g * d + bins[e]);
   }
-  CellCounts binCounts;
   if (const DataStatus status = countAnswersByCell(responses, items, cellOf, static_cast<std::size_t>(groupCount) * d,
                                                    binCounts);
       status != DataStatus::ok) {
@@ -279,36 +279,10 @@ DataStatus compareOnce(const ProjectItems& items, std::span<const float> scores,
   if (settings.replicates < 2) return DataStatus::ok;
   const std::size_t rows = result.differences.size();
   const auto replicates = static_cast<std::size_t>(settings.replicates);
-  std::vector<double> signedAreas(rows * replicates);
-  std::vector<double> unsignedAreas(rows * replicates);
-  RandomDraws random(settings.seed);
+  // A stream of its own, apart from the standard errors' drawn from the seed itself.
+  RandomDraws random(settings.seed ^ 0x9E3779B97F4A7C15ull);
   CellCounts drawn = binCounts;
-  std::vector<std::uint32_t> from;
-  std::vector<std::uint32_t> to;
   std::vector<CurveTable<float>> scoresOf(groupCount);
-  for (std::size_t r = 0; r < replicates; ++r) {
-    drawReplicate(random, binCounts, groups, d, drawn, from, to);
-    for (int g = 0; g < groupCount; ++g) {
-      scoresOf[g] =
-          computeExpectedTotal(items, groupCurves(items, kernel, settings.monotoneRightAnswer, drawn, g), grid)
-              .itemScores;
-    }
-    for (std::size_t row = 0; row < rows; ++row) {
-      const ItemDifference& difference = result.differences[row];
-      const Areas areas = weightedAreas(drawn, difference.item, difference.focal,
-                                        scoresOf[difference.focal].row(difference.item),
-                                        scoresOf[reference].row(difference.item));
-      signedAreas[row * replicates + r] = areas.signedArea;
-      unsignedAreas[row * replicates + r] = areas.unsignedArea;
-    }
-  }
-  for (std::size_t row = 0; row < rows; ++row) {
-    result.differences[row].signedAreaError =
-        standardDeviation(std::span<const double>(signedAreas).subspan(row * replicates, replicates));
-    result.differences[row].unsignedAreaError =
-        standardDeviation(std::span<const double>(unsignedAreas).subspan(row * replicates, replicates));
-  }
-
   const CellCounts pooled = pooledOverGroups(binCounts, groupCount, d);
   std::vector<std::size_t> signedReached(rows, 1);  // the observed areas count as reached
   std::vector<std::size_t> unsignedReached(rows, 1);
@@ -340,6 +314,47 @@ DataStatus compareOnce(const ProjectItems& items, std::span<const float> scores,
   return DataStatus::ok;
 }
 
+// The bootstrap standard errors of the areas of `result`, whose examinees
+// `binCounts` counts per group and display bin.
+void bootstrapErrors(const ProjectItems& items, std::span<const float> grid, const KernelWeights& kernel,
+                     const GroupAssignment& groups, const ComparisonSettings& settings, const CellCounts& binCounts,
+                     GroupComparison& result) {
+  const int d = static_cast<int>(grid.size());
+  const int groupCount = static_cast<int>(groups.names.size());
+  const int reference = settings.reference;
+  const std::size_t rows = result.differences.size();
+  const auto replicates = static_cast<std::size_t>(settings.replicates);
+  std::vector<double> signedAreas(rows * replicates);
+  std::vector<double> unsignedAreas(rows * replicates);
+  RandomDraws random(settings.seed);
+  CellCounts drawn = binCounts;
+  std::vector<std::uint32_t> from;
+  std::vector<std::uint32_t> to;
+  std::vector<CurveTable<float>> scoresOf(groupCount);
+  for (std::size_t r = 0; r < replicates; ++r) {
+    drawReplicate(random, binCounts, groups, d, drawn, from, to);
+    for (int g = 0; g < groupCount; ++g) {
+      scoresOf[g] =
+          computeExpectedTotal(items, groupCurves(items, kernel, settings.monotoneRightAnswer, drawn, g), grid)
+              .itemScores;
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+      const ItemDifference& difference = result.differences[row];
+      const Areas areas = weightedAreas(drawn, difference.item, difference.focal,
+                                        scoresOf[difference.focal].row(difference.item),
+                                        scoresOf[reference].row(difference.item));
+      signedAreas[row * replicates + r] = areas.signedArea;
+      unsignedAreas[row * replicates + r] = areas.unsignedArea;
+    }
+  }
+  for (std::size_t row = 0; row < rows; ++row) {
+    result.differences[row].signedAreaError =
+        standardDeviation(std::span<const double>(signedAreas).subspan(row * replicates, replicates));
+    result.differences[row].unsignedAreaError =
+        standardDeviation(std::span<const double>(unsignedAreas).subspan(row * replicates, replicates));
+  }
+}
+
 // The items any check of `comparison` classes B or C.
 std::vector<bool> itemsFound(const GroupComparison& comparison, std::size_t itemCount) {
   std::vector<bool> found(itemCount, false);
@@ -362,38 +377,39 @@ DataStatus compareGroups(const ProjectItems& items, std::span<const float> score
                          const KernelWeights& kernel, const ResponseSource& responses, const GroupAssignment& groups,
                          const ComparisonSettings& settings, GroupComparison& result) {
   std::vector<bool> leftOut(items.size(), false);
-  if (const DataStatus status = compareOnce(items, scores, grid, kernel, responses, groups, settings, result);
+  CellCounts binCounts;
+  if (const DataStatus status =
+          compareOnce(items, scores, grid, kernel, responses, groups, settings, result, binCounts);
       status != DataStatus::ok) {
     return status;
   }
   result.leftOut = leftOut;
   result.rounds = 1;
-  if (!settings.purify) return DataStatus::ok;
-  std::vector<float> matching(scores.size());
-  for (int round = 1; round <= maxPurificationRounds; ++round) {
+  std::vector<float> matching(settings.purify ? scores.size() : 0);
+  for (int round = 1; settings.purify && round <= maxPurificationRounds; ++round) {
     const std::vector<bool> found = itemsFound(result, items.size());
     const auto foundCount = static_cast<std::size_t>(std::count(found.begin(), found.end(), true));
     if (found == leftOut || 2 * foundCount > items.size()) break;
-    switch (scoreDataFile(responses, items, matching, found)) {
-      case ScoringResult::cannotRead:
-        return DataStatus::cannotOpen;
-      case ScoringResult::tooShort:
-        return DataStatus::tooShort;
-      case ScoringResult::noVariation:
-        return DataStatus::ok;  // nothing to match on without those items: the comparison stands
-      case ScoringResult::varied:
-        break;
-    }
+    const ScoringResult scoring = scoreDataFile(responses, items, matching, found);
+    if (scoring == ScoringResult::cannotRead) return DataStatus::cannotOpen;
+    if (scoring == ScoringResult::tooShort) return DataStatus::tooShort;
+    // Without those items nothing is left to match on: the comparison stands.
+    if (scoring == ScoringResult::noVariation) break;
     GroupComparison purified;
-    if (const DataStatus status = compareOnce(items, matching, grid, kernel, responses, groups, settings, purified);
+    CellCounts purifiedCounts;
+    if (const DataStatus status =
+            compareOnce(items, matching, grid, kernel, responses, groups, settings, purified, purifiedCounts);
         status != DataStatus::ok) {
       return status;
     }
     leftOut = found;
     result = std::move(purified);
+    binCounts = std::move(purifiedCounts);
     result.leftOut = leftOut;
     result.rounds = round + 1;
   }
+  // Only the comparison that stands needs its standard errors.
+  if (settings.replicates >= 2) bootstrapErrors(items, grid, kernel, groups, settings, binCounts, result);
   return DataStatus::ok;
 }
 

@@ -104,7 +104,7 @@ bool differenceFound(const ItemDifference& row);
 // draw as many replicates again without a difference: every group's
 // examinees of each display bin keep their number and answer as the pooled
 // examinees of that bin do (a multinomial draw per group, item and bin from
-// the pooled counts).
+// the pooled counts), from a second generator started from the seed.
 // With `settings.purify`, as long as some check classes an item B or C
 // (differenceFound, for any focal group): every examinee is scored anew
 // without those items (scoreDataFile, one more pass over `responses`) and
@@ -113,7 +113,7 @@ bool differenceFound(const ItemDifference& row);
 // items that its matching score left out, or when the items found are more
 // than half of all (a matching score of the rest would say little); the
 // result is the last comparison made, with the items its matching score
-// left out. Returns how the reading ended; the result is complete only when
+// left out; only it gets the bootstrap. Returns how the reading ended; the result is complete only when
 // it is ok.
 DataStatus compareGroups(const ProjectItems& items, std::span<const float> scores, std::span<const float> grid,
                          const KernelWeights& kernel, const ResponseSource& responses, const GroupAssignment& groups,
