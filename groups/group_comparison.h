@@ -100,21 +100,23 @@ bool differenceFound(const ItemDifference& row);
 // Mantel-Haenszel statistics and the logistic regression of multiple-choice
 // items' right answers (right: the key option's code; wrong: any other
 // answer) and Mantel's test with the standardized mean difference of scale
-// items, all over the strata of equal total score. The areas' tests
-// draw as many replicates again without a difference: every group's
-// examinees of each display bin keep their number and answer as the pooled
-// examinees of that bin do (a multinomial draw per group, item and bin from
-// the pooled counts), from a second generator started from the seed.
+// items, all over the strata of equal total score. The areas' tests draw
+// as many replicates again without a difference: every group keeps its
+// number of examinees in each display bin, and they answer as all groups'
+// examinees of that bin together do (a multinomial draw per group, item and
+// bin from the pooled counts), from a second generator started from the
+// seed.
 // With `settings.purify`, as long as some check classes an item B or C
 // (differenceFound, for any focal group): every examinee is scored anew
 // without those items (scoreDataFile, one more pass over `responses`) and
 // everything above is done again on that matching score, at most
 // maxPurificationRounds times, stopping when a comparison finds exactly the
 // items that its matching score left out, or when the items found are more
-// than half of all (a matching score of the rest would say little); the
-// result is the last comparison made, with the items its matching score
-// left out; only it gets the bootstrap. Returns how the reading ended; the result is complete only when
-// it is ok.
+// than half of all (a matching score of the rest would say little) or the
+// score without them does not vary; the result is the last comparison made,
+// with the items its matching score left out, and only it gets the
+// bootstrap. Returns how the reading ended; the result is complete only
+// when it is ok.
 DataStatus compareGroups(const ProjectItems& items, std::span<const float> scores, std::span<const float> grid,
                          const KernelWeights& kernel, const ResponseSource& responses, const GroupAssignment& groups,
                          const ComparisonSettings& settings, GroupComparison& result);
