@@ -17,9 +17,21 @@ namespace marlowen {
 std::string groupItemsFilePath(const ProjectSet& project) { return project.companionPath("-groups-items.csv"); }
 std::string groupCurvesFilePath(const ProjectSet& project) { return project.companionPath("-groups-curves.csv"); }
 std::string groupOptionsFilePath(const ProjectSet& project) { return project.companionPath("-groups-options.csv"); }
+std::string groupSettingsFilePath(const ProjectSet& project) { return project.companionPath("-groups-settings.csv"); }
 
 std::vector<std::string> groupComparisonFiles(const ProjectSet& project) {
-  return {groupItemsFilePath(project), groupCurvesFilePath(project), groupOptionsFilePath(project)};
+  return {groupItemsFilePath(project), groupCurvesFilePath(project), groupOptionsFilePath(project),
+          groupSettingsFilePath(project)};
+}
+
+GroupTableSettings comparisonScale(const QVScale& header, const RunSettings& settings) {
+  GroupTableSettings scale{settings.options.smoothing, settings.normalDisplayValues,
+                           settings.options.monotoneRightAnswer, settings.options.inputScores};
+  if (header.resultsPresent) {
+    scale.smoothing = header.smoothing;
+    scale.grid.assign(header.normalPoints.begin(), header.normalPoints.begin() + header.displayCount);
+  }
+  return scale;
 }
 
 Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
@@ -38,16 +50,17 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
   const std::optional<int> reference = referenceGroup(groups, request.reference);
   if (!reference) return failWith(ui, "Group file " + groupPath + " names no group \"" + *request.reference + "\"");
 
-  const std::vector<float>& grid = settings.normalDisplayValues;
+  const GroupTableSettings scale = comparisonScale(project.records.header, settings);
+  const std::vector<float>& grid = scale.grid;
   KernelWeights kernel;
-  if (!buildKernelWeights(settings.options.smoothing, grid, static_cast<std::uint32_t>(project.scores.size()),
+  if (!buildKernelWeights(scale.smoothing, grid, static_cast<std::uint32_t>(project.scores.size()),
                           kernel)) {
     return failWith(ui, outermostValuesProblem());
   }
   ui.setProgress(40);
   const ProjectItems items(project.records.items, project.records.options);
-  const ComparisonSettings comparisonSettings{*reference, request.replicates, request.seed,
-                                              settings.options.monotoneRightAnswer};
+  const ComparisonSettings comparisonSettings{*reference, request.replicates, request.seed, scale.monotoneRightAnswer,
+                                              request.purify && !scale.inputScores};
   GroupComparison comparison;
   if (const DataStatus status = compareGroups(items, project.scores, grid, kernel, projectResponses(ui, project),
                                               groups, comparisonSettings, comparison);
@@ -58,7 +71,8 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
   for (const auto& [path, text] :
        {std::pair{groupItemsFilePath(project), groupItemsCsv(items, groups, *reference, comparison)},
         std::pair{groupCurvesFilePath(project), groupCurvesCsv(items, groups, grid, comparison)},
-        std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, groups, grid, comparison)}}) {
+        std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, groups, grid, comparison)},
+        std::pair{groupSettingsFilePath(project), groupSettingsCsv(scale, groups, comparisonSettings, comparison)}}) {
     if (!writeTextFile(path, text)) return failWith(ui, "Unable to write file " + path);
   }
   out << groupSummaryText(project.projectPath, items, groups, comparisonSettings, comparison) << std::flush;

@@ -1,6 +1,7 @@
 // The group comparison of marlowen-batch --compare-groups at 1,000,000
-// examinees x 50 items, 2 groups, 200 bootstrap replicates (goal: under 60
-// seconds), through a batch run as the program makes it: set-up and scoring,
+// examinees x 50 items, 2 groups, 200 bootstrap replicates, with the areas'
+// tests and purification (goal: under 10 seconds), through a batch run as
+// the program makes it: set-up and scoring,
 // then the comparison step by step at the progress positions it sets
 // (reading the group file, ranking with the two counting passes and the
 // bootstrap, writing the table). Wall and processor times; on a machine busy

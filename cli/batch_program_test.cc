@@ -19,6 +19,7 @@ TEST(BatchProgram, ExitStatusAndStreams) {
   } cases[] = {
       {{"--smoothing", "x", "list.txt"}, exitUsage, "marlowen-batch: "},
       {{"--replicates", "5", "list.txt"}, exitUsage, "marlowen-batch: --replicates requires --compare-groups"},
+      {{"--no-purify", "list.txt"}, exitUsage, "marlowen-batch: --no-purify requires --compare-groups"},
       {{"--compare-groups", "--seed", "-3", "list.txt"}, exitUsage,
        "marlowen-batch: --seed: \"-3\" is not a whole number from 0 to 9223372036854775807"},
       {{"--compare-groups", "--suggest-smoothing", "list.txt"}, exitUsage, "marlowen-batch: --suggest-smoothing excludes --compare-groups"},

@@ -31,8 +31,8 @@ examinee's trait estimate (base name + "-examinees.csv"); with
 project, how well each smoothing parameter predicts the examinees' answers;
 with --compare-groups it analyses nothing, leaves the project and its result
 files as they are, and compares groups of examinees item by item (base name
-+ "-groups-items.csv", "-groups-curves.csv" and "-groups-options.csv", and a
-summary per project on standard output).
++ "-groups-items.csv", "-groups-curves.csv", "-groups-options.csv" and
+"-groups-settings.csv", and a summary per project on standard output).
 )";
 
 constexpr const char* footerBeforeFlags =
@@ -113,7 +113,10 @@ is --reference GROUP, or else the largest. All examinees are scored, ranked
 and binned together exactly as the analysis does (one common scale); then
 every group's option curves are estimated with the analysis's display
 values, kernel weights and --monotone, and each group's expected item score
-from them. Per item and focal group (every group but the reference):
+from them. An analysed project keeps the smoothing and display values its
+analysis stored (the options name them only for projects without results);
+base name + "-groups-settings.csv" states the scale used. Per item and
+focal group (every group but the reference):
   signed_area   = sum over display values k of w_k (E_f(k) - E_r(k)),
   unsigned_area = sum over k of w_k |E_f(k) - E_r(k)|,
 where E_f, E_r are the focal and reference expected item scores and w_k the
@@ -122,7 +125,16 @@ harder for the focal group. Their standard errors come from --replicates N
 bootstrap replicates (default 200; below 2: none), each drawing every
 group's examinees anew with replacement from its own counts per display bin
 and answer, from a generator seeded with --seed N (default 1): the same seed
-gives the same figures. area_flag: |signed_area| > 1.96 standard errors.
+gives the same figures. signed_area_p and unsigned_area_p: the share of as
+many replicates drawn without a difference (every group's examinees of a
+display bin answering as all examinees of that bin do) whose area reaches
+the observed one (the signed area by its size). area_class: per area A
+unless p < 0.05, then B from 0.05 and C from 0.10 times the item's score
+range (from the lower of 0 and its smallest option weight to its largest);
+the larger class of
+the two areas, followed by "-" (harder for the focal group) or "+" when the
+signed area reaches it, by nothing when only the unsigned area does (the
+curves cross).
 For multiple-choice items, the Mantel-Haenszel common odds ratio alpha
 (reference over focal) of the right answer over the strata of equal total
 score, mh_delta = -2.35 ln(alpha) with its standard error (from the
@@ -131,16 +143,34 @@ Robins-Breslow-Greenland variance of ln(alpha)), and the class:
   C  |delta| >= 1.5 and |delta| - 1 > 1.645 se (significantly above 1)
   B  otherwise,
 followed by "-" when the item favours the reference group (delta < 0) and
-"+" when it favours the focal group. base name + "-groups-items.csv" has one
+"+" when it favours the focal group. Also for multiple-choice items, the
+logistic regression of the right answer on the total score S and the group
+G: lr_uniform_chisq (model S + G over S) and lr_nonuniform_chisq (S + G +
+S x G over S + G) with their one-degree p values, lr_delta_r2 (Nagelkerke's
+R-squared of the last model minus the first) and lr_class: A when
+lr_delta_r2 < 0.035 or the two-degree test p >= 0.05, C from 0.070, B
+otherwise. For scale items, Mantel's test for ordered answers (item score =
+option weight) over the same strata, mantel_chisq and mantel_p, the
+standardized mean difference smd, smd_effect = smd over the item score's
+standard deviation, and smd_class: AA when p >= 0.05 or |smd_effect| <=
+0.17, CC when |smd_effect| > 0.25, BB otherwise, "-" when harder for the
+focal group. Purification (unless --no-purify): while any check classes
+an item B or C, the examinees are scored again without those items and the
+comparison is made again on that score, at most 3 times more, until a
+comparison finds exactly the items it left out (not when more than half of
+the items are found; never with --input-scores). base name + "-groups-items.csv" has one
 row per item and focal group: item, item_label, focal_group,
 reference_group, focal_n, reference_n, signed_area, unsigned_area,
-signed_area_se, unsigned_area_se, area_flag, mh_alpha, mh_delta,
-mh_delta_se, mh_class. base name + "-groups-curves.csv" has every group's
+signed_area_se, unsigned_area_se, signed_area_p, unsigned_area_p,
+area_class, mh_alpha, mh_delta, mh_delta_se, mh_class, lr_uniform_chisq,
+lr_uniform_p, lr_nonuniform_chisq, lr_nonuniform_p, lr_delta_r2, lr_class,
+mantel_chisq, mantel_p, smd, smd_effect, smd_class, left_out_of_matching
+("yes" for the items the last matching score left out). base name + "-groups-curves.csv" has every group's
 expected item score: item, group, display_value, expected_score; base name
 + "-groups-options.csv" every group's smoothed option curves: item, option,
 group, display_value, probability. The
-summary prints the groups, the rules and the rows flagged by either check,
-largest unsigned area first.
+summary prints the groups, the rules and the rows either check classes B
+or C, largest unsigned area first.
 
 A message box prints its caption and text on standard error. When a file
 cannot be opened the message says which folder it was looked for in (and
@@ -255,6 +285,9 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
   app->add_option("--seed", groups.seed, "seed of the bootstrap, 0 or more (default 1)")
       ->check(seedNumber())
       ->type_name("N")
+      ->needs(compare);
+  app->add_flag_callback("--no-purify", [&groups] { groups.purify = false; },
+                         "match on the whole total score, keeping the items found to differ")
       ->needs(compare);
   return app;
 }

@@ -66,6 +66,13 @@ TEST(CommandLine, EveryOption) {
   ASSERT_EQ(suggestion.status, std::nullopt) << suggestion.err;
   EXPECT_TRUE(suggestion.line.suggestSmoothing);
   EXPECT_EQ(suggestion.line.options.texts.displayCount, "31");
+
+  const Parsed comparison = parse({"--compare-groups", "list.txt"});
+  ASSERT_EQ(comparison.status, std::nullopt) << comparison.err;
+  EXPECT_TRUE(comparison.line.groups.purify);
+  const Parsed whole = parse({"--compare-groups", "--no-purify", "list.txt"});
+  ASSERT_EQ(whole.status, std::nullopt) << whole.err;
+  EXPECT_FALSE(whole.line.groups.purify);
 }
 
 TEST(CommandLine, NumbersAreTakenWholeOrRefused) {

@@ -75,9 +75,11 @@ Groups: when marlowen-batch --compare-groups has left its tables beside the
 project (base name + "-groups-items.csv" and "-groups-curves.csv", found as
 the labels are), the report shows per item every group's expected item
 score in one plot (the reference group black and thick) and, after the
-items table, a table of every item and focal group, the largest unsigned
-area first, with the area flag and the Mantel-Haenszel class (the rules as
-in marlowen-batch --help). Tables that do not fit the project are left out
+items table, a table of every item and focal group, the flagged rows first
+(any class B or C), then the largest unsigned area first, with every check's
+class (the rules as in marlowen-batch --help). Tables that do not fit the project, or whose
+settings (base name + "-groups-settings.csv") name another smoothing, number
+of display values or limits than the project's analysis, are left out
 with a warning; with --groups their absence or misfit is an error. With
 --group-options the report also plots, per item and group, that group's
 option curves (item-NNN-group-G-options, G the group's number in name

@@ -272,6 +272,8 @@ TEST(ReportProgram, ShowsTheGroupComparison) {
   testing::writeFile(dir.file("list.txt"), project + "\n");
   testing::ScriptedInterface ui;
   ui.listPath = dir.file("list.txt");
+  // Options other than the analysis's: the comparison keeps the project's.
+  ui.options.texts = {"31", "0.3", "-2", "2"};
   RunSettings settings;
   std::ostringstream summary;
   ASSERT_EQ(runBatch(ui, settings,
@@ -294,6 +296,21 @@ TEST(ReportProgram, ShowsTheGroupComparison) {
   const std::string page = testing::readFile(folder / "index.html");
   EXPECT_NE(page.find("<h2>Groups compared</h2>"), std::string::npos);
   EXPECT_NE(page.find("<td>x</td><td>100</td>"), std::string::npos);
+
+  // Tables made on another scale than the analysis's are left out.
+  const std::string settingsTable = testing::readFile(dir.file("maths-groups-settings.csv"));
+  std::string otherScale = settingsTable;
+  for (const std::string row : {"smoothing,0.3", "display_values,31"}) {
+    const std::size_t at = otherScale.find(row.substr(0, row.find(',') + 1));
+    otherScale.replace(at, otherScale.find('\n', at) - at, row);
+  }
+  testing::writeFile(dir.file("maths-groups-settings.csv"), otherScale);
+  ran = runProgram({project});
+  ASSERT_EQ(ran.status, exitFinished) << ran.err;
+  EXPECT_EQ(ran.err, "marlowen-report: warning: " + dir.file("maths-groups-settings.csv") +
+                         " does not fit the project's analysis: smoothing 0.3 where the analysis has 0.5, "
+                         "display_values 31 where the analysis has 51; the group comparison is left out\n");
+  testing::writeFile(dir.file("maths-groups-settings.csv"), settingsTable);
 
   testing::writeFile(dir.file("maths-groups-curves.csv"), "item,group,display_value,expected_score\n1,x,0,1\n");
   ran = runProgram({project});

@@ -5,12 +5,14 @@
 #include <cassert>
 #include <cmath>
 
+#include "groups/area_class.h"
 #include "groups/cell_counts.h"
 #include "groups/random_draws.h"
 #include "stats/answer_counts.h"
 #include "stats/expected_total.h"
 #include "stats/option_curves.h"
 #include "stats/rank_scores.h"
+#include "stats/scoring.h"
 
 namespace marlowen {
 namespace {
@@ -93,6 +95,104 @@ void drawReplicate(RandomDraws& random, const CellCounts& observed, const GroupA
   }
 }
 
+// Every group's examinees drawn anew from `observed` into `drawn` as if no
+// group differed: per group, item and display bin as many as it holds,
+// answering as `pooled` (every group's examinees of that bin together) does.
+void drawNullReplicate(RandomDraws& random, const CellCounts& observed, const CellCounts& pooled,
+                       std::size_t groupCount, int displayCount, CellCounts& drawn) {
+  const AnswerCategories& categories = observed.categories;
+  for (std::size_t g = 0; g < groupCount; ++g) {
+    for (int k = 0; k < displayCount; ++k) {
+      const std::size_t cell = g * displayCount + k;
+      for (std::size_t i = 0; i < categories.countOfItem.size(); ++i) {
+        const std::size_t offset = cell * categories.perCell + categories.firstOfItem[i];
+        const std::span<std::uint32_t> to(drawn.counts.data() + offset, categories.countOfItem[i]);
+        drawMultinomial(random, observed.cellSize(cell, i), pooled.of(static_cast<std::size_t>(k), i), to);
+      }
+    }
+  }
+}
+
+// The counts of every group's display bin k summed into cell k.
+CellCounts pooledOverGroups(const CellCounts& counts, std::size_t groupCount, int displayCount) {
+  CellCounts pooled;
+  pooled.categories = counts.categories;
+  pooled.cellCount = static_cast<std::size_t>(displayCount);
+  const std::size_t width = counts.categories.perCell * displayCount;
+  pooled.counts.assign(width, 0);
+  for (std::size_t g = 0; g < groupCount; ++g) {
+    for (std::size_t c = 0; c < width; ++c) pooled.counts[c] += counts.counts[g * width + c];
+  }
+  return pooled;
+}
+
+// The option weight of each answer category of item `item` that matches an
+// option (the first option of a category gives its weight).
+std::vector<double> categoryWeights(const ProjectItems& items, const AnswerCategories& categories, std::size_t item) {
+  const ItemView& view = items[item];
+  std::vector<double> weights(static_cast<std::size_t>(categories.countOfItem[item] - 1), 0.0);
+  for (int j = view.optionCount() - 1; j >= 0; --j) {
+    weights[static_cast<std::size_t>(categories.ofOption[view.firstOption + j])] = view.options[j].weight;
+  }
+  return weights;
+}
+
+// Item `item`'s right answers of the focal and the reference group per
+// stratum of `counts` (cell group * strata + stratum), checked by
+// Mantel-Haenszel and by logistic regression into `row`.
+void checkRightAnswers(const ProjectItems& items, const CellCounts& counts, std::span<const float> strata,
+                       int reference, ItemDifference& row) {
+  const std::size_t s = strata.size();
+  const std::size_t i = row.item;
+  const std::size_t key = items[i].firstOption + items[i].key();
+  std::vector<RightWrongTable> tables(s);
+  std::vector<ScoreCell> cells;
+  cells.reserve(2 * s);
+  for (std::size_t k = 0; k < s; ++k) {
+    const std::size_t referenceCell = static_cast<std::size_t>(reference) * s + k;
+    const std::size_t focalCell = static_cast<std::size_t>(row.focal) * s + k;
+    const double referenceRight = counts.chosen(referenceCell, i, key);
+    const double focalRight = counts.chosen(focalCell, i, key);
+    const double referenceCount = counts.cellSize(referenceCell, i);
+    const double focalCount = counts.cellSize(focalCell, i);
+    tables[k] = {referenceRight, referenceCount - referenceRight, focalRight, focalCount - focalRight};
+    cells.push_back({strata[k], false, referenceRight, referenceCount});
+    cells.push_back({strata[k], true, focalRight, focalCount});
+  }
+  row.mantelHaenszel = mantelHaenszel(tables);
+  row.logistic = logisticDif(cells);
+}
+
+// Scale item `item`'s scores of the focal and the reference group per
+// stratum of `counts`, checked by Mantel's test into `row`; answers that
+// match no option count nowhere.
+void checkOrderedAnswers(const ProjectItems& items, const CellCounts& counts, std::size_t strataCount,
+                         int reference, ItemDifference& row) {
+  const std::vector<double> weights = categoryWeights(items, counts.categories, row.item);
+  std::vector<ScoreStratum> strata(strataCount);
+  double n = 0.0;
+  double sum = 0.0;
+  double squares = 0.0;
+  for (std::size_t k = 0; k < strataCount; ++k) {
+    ScoreStratum& stratum = strata[k];
+    for (const bool focal : {false, true}) {
+      const std::size_t cell = static_cast<std::size_t>(focal ? row.focal : reference) * strataCount + k;
+      const std::span<const std::uint32_t> answers = counts.of(cell, row.item);
+      for (std::size_t c = 0; c < weights.size(); ++c) {
+        const double count = answers[c];
+        (focal ? stratum.focalCount : stratum.referenceCount) += count;
+        (focal ? stratum.focalSum : stratum.referenceSum) += count * weights[c];
+        stratum.squareSum += count * weights[c] * weights[c];
+      }
+    }
+    n += stratum.focalCount + stratum.referenceCount;
+    sum += stratum.focalSum + stratum.referenceSum;
+    squares += stratum.squareSum;
+  }
+  const double deviation = n > 1.0 ? std::sqrt(std::max(0.0, (squares - sum * sum / n) / (n - 1.0))) : 0.0;
+  row.ordered = orderedDifference(strata, deviation);
+}
+
 double standardDeviation(std::span<const double> values) {
   double mean = 0.0;
   for (double v : values) mean += v;
@@ -102,11 +202,12 @@ double standardDeviation(std::span<const double> values) {
   return std::sqrt(squares / static_cast<double>(values.size() - 1));
 }
 
-}  // namespace
-
-DataStatus compareGroups(const ProjectItems& items, std::span<const float> scores, std::span<const float> grid,
-                         const KernelWeights& kernel, const ResponseSource& responses, const GroupAssignment& groups,
-                         const ComparisonSettings& settings, GroupComparison& result) {
+// One comparison on the matching score `scores`, everything but the
+// purification and the areas' standard errors; `binCounts` receives the
+// counts per group and display bin that those start from.
+DataStatus compareOnce(const ProjectItems& items, std::span<const float> scores, std::span<const float> grid,
+                       const KernelWeights& kernel, const ResponseSource& responses, const GroupAssignment& groups,
+                       const ComparisonSettings& settings, GroupComparison& result, CellCounts& binCounts) {
   const std::size_t n = scores.size();
   const int d = static_cast<int>(grid.size());
   const int groupCount = static_cast<int>(groups.names.size());
@@ -126,7 +227,6 @@ DataStatus compareGroups(const ProjectItems& items, std::span<const float> score
     const std::int32_t g = groups.groupOf[e];
     cellOf[e] = g == GroupAssignment::noGroup ? noCell : static_cast<std::uint32_t>(g * d + bins[e]);
   }
-  CellCounts binCounts;
   if (const DataStatus status = countAnswersByCell(responses, items, cellOf, static_cast<std::size_t>(groupCount) * d,
                                                    binCounts);
       status != DataStatus::ok) {
@@ -138,20 +238,16 @@ DataStatus compareGroups(const ProjectItems& items, std::span<const float> score
   strata.erase(std::unique(strata.begin(), strata.end()), strata.end());
   const std::size_t s = strata.size();
   result.strata = s;
-  const bool anyMultipleChoice =
-      std::any_of(items.begin(), items.end(), [](const ItemView& item) { return item.multipleChoice(); });
   CellCounts strataCounts;
-  if (anyMultipleChoice) {
-    for (std::size_t e = 0; e < n; ++e) {
-      const std::int32_t g = groups.groupOf[e];
-      const auto stratum = static_cast<std::size_t>(std::lower_bound(strata.begin(), strata.end(), scores[e]) -
-                                                    strata.begin());
-      cellOf[e] = g == GroupAssignment::noGroup ? noCell : static_cast<std::uint32_t>(g * s + stratum);
-    }
-    if (const DataStatus status = countAnswersByCell(responses, items, cellOf, groupCount * s, strataCounts);
-        status != DataStatus::ok) {
-      return status;
-    }
+  for (std::size_t e = 0; e < n; ++e) {
+    const std::int32_t g = groups.groupOf[e];
+    const auto stratum =
+        static_cast<std::size_t>(std::lower_bound(strata.begin(), strata.end(), scores[e]) - strata.begin());
+    cellOf[e] = g == GroupAssignment::noGroup ? noCell : static_cast<std::uint32_t>(g * s + stratum);
+  }
+  if (const DataStatus status = countAnswersByCell(responses, items, cellOf, groupCount * s, strataCounts);
+      status != DataStatus::ok) {
+    return status;
   }
 
   const int reference = settings.reference;
@@ -172,22 +268,60 @@ DataStatus compareGroups(const ProjectItems& items, std::span<const float> score
                                         result.expectedScores[reference].row(i));
       row.signedArea = areas.signedArea;
       row.unsignedArea = areas.unsignedArea;
-      if (!items[i].multipleChoice()) continue;
-      const std::size_t key = items[i].firstOption + items[i].key();
-      std::vector<RightWrongTable> tables(s);
-      for (std::size_t k = 0; k < s; ++k) {
-        const std::size_t referenceCell = static_cast<std::size_t>(reference) * s + k;
-        const std::size_t focalCell = static_cast<std::size_t>(f) * s + k;
-        const double referenceRight = strataCounts.chosen(referenceCell, i, key);
-        const double focalRight = strataCounts.chosen(focalCell, i, key);
-        tables[k] = {referenceRight, strataCounts.cellSize(referenceCell, i) - referenceRight, focalRight,
-                     strataCounts.cellSize(focalCell, i) - focalRight};
+      if (items[i].multipleChoice()) {
+        checkRightAnswers(items, strataCounts, strata, reference, row);
+      } else {
+        checkOrderedAnswers(items, strataCounts, s, reference, row);
       }
-      row.mantelHaenszel = mantelHaenszel(tables);
     }
   }
 
   if (settings.replicates < 2) return DataStatus::ok;
+  const std::size_t rows = result.differences.size();
+  const auto replicates = static_cast<std::size_t>(settings.replicates);
+  // A stream of its own, apart from the standard errors' drawn from the seed itself.
+  RandomDraws random(settings.seed ^ 0x9E3779B97F4A7C15ull);
+  CellCounts drawn = binCounts;
+  std::vector<CurveTable<float>> scoresOf(groupCount);
+  const CellCounts pooled = pooledOverGroups(binCounts, groupCount, d);
+  std::vector<std::size_t> signedReached(rows, 1);  // the observed areas count as reached
+  std::vector<std::size_t> unsignedReached(rows, 1);
+  for (std::size_t r = 0; r < replicates; ++r) {
+    drawNullReplicate(random, binCounts, pooled, groupCount, d, drawn);
+    for (int g = 0; g < groupCount; ++g) {
+      scoresOf[g] =
+          computeExpectedTotal(items, groupCurves(items, kernel, settings.monotoneRightAnswer, drawn, g), grid)
+              .itemScores;
+    }
+    for (std::size_t row = 0; row < rows; ++row) {
+      const ItemDifference& difference = result.differences[row];
+      const Areas areas = weightedAreas(drawn, difference.item, difference.focal,
+                                        scoresOf[difference.focal].row(difference.item),
+                                        scoresOf[reference].row(difference.item));
+      signedReached[row] += std::fabs(areas.signedArea) >= std::fabs(difference.signedArea);
+      unsignedReached[row] += areas.unsignedArea >= difference.unsignedArea;
+    }
+  }
+  for (std::size_t row = 0; row < rows; ++row) {
+    ItemDifference& difference = result.differences[row];
+    const double draws = static_cast<double>(replicates + 1);
+    difference.signedAreaP = static_cast<double>(signedReached[row]) / draws;
+    difference.unsignedAreaP = static_cast<double>(unsignedReached[row]) / draws;
+    const double scoreRange = areaFloorUnit(items[difference.item]);
+    difference.signedAreaClass = classifyArea({difference.signedArea, *difference.signedAreaP}, scoreRange);
+    difference.unsignedAreaClass = classifyArea({difference.unsignedArea, *difference.unsignedAreaP}, scoreRange);
+  }
+  return DataStatus::ok;
+}
+
+// The bootstrap standard errors of the areas of `result`, whose examinees
+// `binCounts` counts per group and display bin.
+void bootstrapErrors(const ProjectItems& items, std::span<const float> grid, const KernelWeights& kernel,
+                     const GroupAssignment& groups, const ComparisonSettings& settings, const CellCounts& binCounts,
+                     GroupComparison& result) {
+  const int d = static_cast<int>(grid.size());
+  const int groupCount = static_cast<int>(groups.names.size());
+  const int reference = settings.reference;
   const std::size_t rows = result.differences.size();
   const auto replicates = static_cast<std::size_t>(settings.replicates);
   std::vector<double> signedAreas(rows * replicates);
@@ -219,6 +353,63 @@ DataStatus compareGroups(const ProjectItems& items, std::span<const float> score
     result.differences[row].unsignedAreaError =
         standardDeviation(std::span<const double>(unsignedAreas).subspan(row * replicates, replicates));
   }
+}
+
+// The items any check of `comparison` classes B or C.
+std::vector<bool> itemsFound(const GroupComparison& comparison, std::size_t itemCount) {
+  std::vector<bool> found(itemCount, false);
+  for (const ItemDifference& row : comparison.differences) {
+    if (differenceFound(row)) found[row.item] = true;
+  }
+  return found;
+}
+
+}  // namespace
+
+bool differenceFound(const ItemDifference& row) {
+  const auto above = [](std::optional<DifferenceClass> c) { return c && *c != DifferenceClass::a; };
+  return above(row.areaClass()) || (row.mantelHaenszel && above(row.mantelHaenszel->differenceClass)) ||
+         (row.logistic && above(row.logistic->differenceClass)) ||
+         (row.ordered && above(row.ordered->differenceClass));
+}
+
+DataStatus compareGroups(const ProjectItems& items, std::span<const float> scores, std::span<const float> grid,
+                         const KernelWeights& kernel, const ResponseSource& responses, const GroupAssignment& groups,
+                         const ComparisonSettings& settings, GroupComparison& result) {
+  std::vector<bool> leftOut(items.size(), false);
+  CellCounts binCounts;
+  if (const DataStatus status =
+          compareOnce(items, scores, grid, kernel, responses, groups, settings, result, binCounts);
+      status != DataStatus::ok) {
+    return status;
+  }
+  result.leftOut = leftOut;
+  result.rounds = 1;
+  std::vector<float> matching(settings.purify ? scores.size() : 0);
+  for (int round = 1; settings.purify && round <= maxPurificationRounds; ++round) {
+    const std::vector<bool> found = itemsFound(result, items.size());
+    const auto foundCount = static_cast<std::size_t>(std::count(found.begin(), found.end(), true));
+    if (found == leftOut || 2 * foundCount > items.size()) break;
+    const ScoringResult scoring = scoreDataFile(responses, items, matching, found);
+    if (scoring == ScoringResult::cannotRead) return DataStatus::cannotOpen;
+    if (scoring == ScoringResult::tooShort) return DataStatus::tooShort;
+    // Without those items nothing is left to match on: the comparison stands.
+    if (scoring == ScoringResult::noVariation) break;
+    GroupComparison purified;
+    CellCounts purifiedCounts;
+    if (const DataStatus status =
+            compareOnce(items, matching, grid, kernel, responses, groups, settings, purified, purifiedCounts);
+        status != DataStatus::ok) {
+      return status;
+    }
+    leftOut = found;
+    result = std::move(purified);
+    binCounts = std::move(purifiedCounts);
+    result.leftOut = leftOut;
+    result.rounds = round + 1;
+  }
+  // Only the comparison that stands needs its standard errors.
+  if (settings.replicates >= 2) bootstrapErrors(items, grid, kernel, groups, settings, binCounts, result);
   return DataStatus::ok;
 }
 

@@ -1,6 +1,7 @@
 #include "project_report/group_report.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,10 +16,38 @@ namespace {
 
 using Records = std::vector<std::vector<std::string>>;
 
-const std::vector<std::string> itemsHeader = {"item",           "item_label",       "focal_group", "reference_group",
-                                              "focal_n",        "reference_n",      "signed_area", "unsigned_area",
-                                              "signed_area_se", "unsigned_area_se", "area_flag",   "mh_alpha",
-                                              "mh_delta",       "mh_delta_se",      "mh_class"};
+// The columns of the items table that the report shows, found by name.
+enum ItemsColumn {
+  itemColumn,
+  focalColumn,
+  referenceColumn,
+  focalCountColumn,
+  referenceCountColumn,
+  signedAreaColumn,
+  unsignedAreaColumn,
+  signedAreaErrorColumn,
+  areaClassColumn,
+  deltaColumn,
+  deltaErrorColumn,
+  mantelHaenszelClassColumn,
+  logisticClassColumn,
+  orderedClassColumn,
+  itemsColumnCount
+};
+const std::array<std::string, itemsColumnCount> itemsColumns = {
+    "item",     "focal_group", "reference_group", "focal_n",  "reference_n", "signed_area", "unsigned_area",
+    "signed_area_se", "area_class", "mh_delta",   "mh_delta_se", "mh_class", "lr_class",    "smd_class"};
+
+// Where each of itemsColumns stands in `header`; nullopt when one is missing.
+std::optional<std::array<std::size_t, itemsColumnCount>> itemsColumnsOf(const std::vector<std::string>& header) {
+  std::array<std::size_t, itemsColumnCount> at{};
+  for (std::size_t c = 0; c < itemsColumnCount; ++c) {
+    const auto found = std::find(header.begin(), header.end(), itemsColumns[c]);
+    if (found == header.end()) return std::nullopt;
+    at[c] = static_cast<std::size_t>(found - header.begin());
+  }
+  return at;
+}
 const std::vector<std::string> curvesHeader = {"item", "group", "display_value", "expected_score"};
 const std::vector<std::string> optionsHeader = {"item", "option", "group", "display_value", "probability"};
 
@@ -52,9 +81,36 @@ std::string refusal(const std::string& path, std::size_t record) {
   return path + " line " + std::to_string(record + 1) + " does not fit the project";
 }
 
+// Why the settings table at `path` does not fit the analysis stored in
+// `header`: each setting that differs with both values; empty when they fit.
+std::string settingsMismatch(const Records& settings, const std::string& path, const QVScale& header) {
+  if (settings.empty() || settings[0] != std::vector<std::string>{"setting", "value"}) {
+    return path + " does not begin with its header row";
+  }
+  const auto d = static_cast<std::size_t>(header.displayCount);
+  const std::pair<const char*, std::string> analysed[] = {
+      {"smoothing", shortestText(header.smoothing)},
+      {"display_values", std::to_string(d)},
+      {"lower_limit", shortestText(header.normalPoints[0])},
+      {"upper_limit", shortestText(header.normalPoints[d - 1])}};
+  std::string differences;
+  for (const auto& [name, value] : analysed) {
+    const auto row = std::find_if(settings.begin() + 1, settings.end(), [name](const std::vector<std::string>& cells) {
+      return cells.size() == 2 && cells[0] == name;
+    });
+    const std::string stated = row == settings.end() ? "missing" : (*row)[1];
+    if (stated != value) {
+      differences += (differences.empty() ? "" : ", ") + std::string(name) + " " + stated + " where the analysis has " +
+                     value;
+    }
+  }
+  return differences.empty() ? "" : path + " does not fit the project's analysis: " + differences;
+}
+
 }  // namespace
 
-GroupReport readGroupReport(const std::string& base, const ProjectItems& projectItems, bool withOptions) {
+GroupReport readGroupReport(const std::string& base, const QVScale& header, const ProjectItems& projectItems,
+                            bool withOptions) {
   const std::size_t itemCount = projectItems.size();
   GroupReport report;
   const std::string itemsPath = base + "-groups-items.csv";
@@ -69,18 +125,29 @@ GroupReport readGroupReport(const std::string& base, const ProjectItems& project
     return report;
   };
 
+  const std::string settingsPath = base + "-groups-settings.csv";
+  const std::optional<Records> settings = readRecords(settingsPath, report.problem);
+  if (!settings) return report;
+  if (std::string mismatch = settingsMismatch(*settings, settingsPath, header); !mismatch.empty()) {
+    return refused(std::move(mismatch));
+  }
+
   const std::optional<Records> items = readRecords(itemsPath, report.problem);
   if (!items) return report;
-  if (items->empty() || (*items)[0] != itemsHeader) return refused(itemsPath + " does not begin with its header row");
+  const auto at = items->empty() ? std::nullopt : itemsColumnsOf((*items)[0]);
+  if (!at) return refused(itemsPath + " does not begin with its header row");
   for (std::size_t r = 1; r < items->size(); ++r) {
     const std::vector<std::string>& cells = (*items)[r];
-    const std::optional<std::size_t> item = cells.size() == itemsHeader.size() ? itemOf(cells[0], itemCount)
-                                                                                : std::nullopt;
-    const std::optional<double> signedArea = item ? real(cells[6]) : std::nullopt;
-    const std::optional<double> unsignedArea = item ? real(cells[7]) : std::nullopt;
+    const auto cell = [&cells, &at](ItemsColumn column) -> const std::string& { return cells[(*at)[column]]; };
+    const std::optional<std::size_t> item =
+        cells.size() == (*items)[0].size() ? itemOf(cell(itemColumn), itemCount) : std::nullopt;
+    const std::optional<double> signedArea = item ? real(cell(signedAreaColumn)) : std::nullopt;
+    const std::optional<double> unsignedArea = item ? real(cell(unsignedAreaColumn)) : std::nullopt;
     if (!signedArea || !unsignedArea) return refused(refusal(itemsPath, r));
-    report.rows.push_back({*item, cells[2], cells[3], cells[4], cells[5], *signedArea, *unsignedArea, cells[8],
-                           cells[10] == "yes", cells[12], cells[13], cells[14]});
+    report.rows.push_back({*item, cell(focalColumn), cell(referenceColumn), cell(focalCountColumn),
+                           cell(referenceCountColumn), *signedArea, *unsignedArea, cell(signedAreaErrorColumn),
+                           cell(areaClassColumn), cell(deltaColumn), cell(deltaErrorColumn),
+                           cell(mantelHaenszelClassColumn), cell(logisticClassColumn), cell(orderedClassColumn)});
   }
 
   const std::optional<Records> curves = readRecords(curvesPath, report.problem);
@@ -164,13 +231,16 @@ GroupReport readGroupReport(const std::string& base, const ProjectItems& project
 
 GroupReport readProjectGroupReport(const ProjectRecords& records, const std::string& projectPath, bool withOptions) {
   const ProjectItems items(records.items, records.options);
-  GroupReport report = readGroupReport(records.header.dataFileBase, items, withOptions);
+  GroupReport report = readGroupReport(records.header.dataFileBase, records.header, items, withOptions);
   if (report.status != CompanionStatus::absent) return report;
-  return readGroupReport(std::filesystem::path(projectPath).replace_extension().string(), items, withOptions);
+  return readGroupReport(std::filesystem::path(projectPath).replace_extension().string(), records.header, items,
+                         withOptions);
 }
 
 bool groupRowFlagged(const GroupDifferenceRow& row) {
-  return row.areaFlag || row.differenceClass.starts_with('B') || row.differenceClass.starts_with('C');
+  const auto above = [](const std::string& text) { return text.starts_with('B') || text.starts_with('C'); };
+  return above(row.areaClass) || above(row.differenceClass) || above(row.logisticClass) ||
+         above(row.orderedClass);
 }
 
 std::string groupReportHtml(const GroupReport& report, const ShownLabels& labels,
@@ -178,6 +248,8 @@ std::string groupReportHtml(const GroupReport& report, const ShownLabels& labels
   std::vector<const GroupDifferenceRow*> rows;
   for (const GroupDifferenceRow& row : report.rows) rows.push_back(&row);
   std::stable_sort(rows.begin(), rows.end(), [](const GroupDifferenceRow* a, const GroupDifferenceRow* b) {
+    const bool aFlagged = groupRowFlagged(*a);
+    if (aFlagged != groupRowFlagged(*b)) return aFlagged;
     return a->unsignedArea > b->unsignedArea;
   });
   std::string html = "<section id=\"groups\">\n<h2>Groups compared</h2>\n<p>Groups:";
@@ -192,16 +264,18 @@ std::string groupReportHtml(const GroupReport& report, const ShownLabels& labels
     rules.erase(0, at + 1);
   }
   html += "</p>\n<table class=\"sortable\">\n<thead><tr><th>Item</th><th>Focal group</th><th>n</th>"
-          "<th>Signed area</th><th>Unsigned area</th><th>SE (signed)</th><th>Area flag</th>"
-          "<th>MH delta</th><th>SE</th><th>Class</th></tr></thead>\n<tbody>\n";
+          "<th>Signed area</th><th>Unsigned area</th><th>SE (signed)</th><th>Area class</th>"
+          "<th>MH delta</th><th>SE</th><th>MH class</th><th>LR class</th><th>SMD class</th></tr></thead>\n"
+          "<tbody>\n";
   for (const GroupDifferenceRow* row : rows) {
     html += std::string(groupRowFlagged(*row) ? "<tr class=\"flagged\">" : "<tr>") + "<td><a href=\"" +
             escapedHtml(itemLink(row->item)) + "\">" + escapedHtml(shownItemName(labels, row->item)) + "</a></td><td>" +
             escapedHtml(row->focal) + "</td><td>" + escapedHtml(row->focalCount) + "</td><td>" +
             fixedText(row->signedArea, 4) + "</td><td>" + fixedText(row->unsignedArea, 4) + "</td><td>" +
-            escapedHtml(row->signedAreaError) + "</td><td>" + (row->areaFlag ? "yes" : "") + "</td><td>" +
+            escapedHtml(row->signedAreaError) + "</td><td>" + escapedHtml(row->areaClass) + "</td><td>" +
             escapedHtml(row->delta) + "</td><td>" + escapedHtml(row->deltaError) + "</td><td>" +
-            escapedHtml(row->differenceClass) + "</td></tr>\n";
+            escapedHtml(row->differenceClass) + "</td><td>" + escapedHtml(row->logisticClass) + "</td><td>" +
+            escapedHtml(row->orderedClass) + "</td></tr>\n";
   }
   return html + "</tbody>\n</table>\n</section>\n";
 }

@@ -11,8 +11,8 @@
 #include "reports/project_text.h"
 
 // The group comparison that marlowen-batch --compare-groups left beside a
-// project (base name + "-groups-items.csv" and "-groups-curves.csv"), as
-// the report shows it.
+// project (base name + "-groups-settings.csv", "-groups-items.csv" and
+// "-groups-curves.csv"), as the report shows it.
 namespace marlowen {
 
 // One row of the items table: one item and focal group, its cells as the
@@ -26,10 +26,12 @@ struct GroupDifferenceRow {
   double signedArea = 0.0;
   double unsignedArea = 0.0;
   std::string signedAreaError;  // empty without a bootstrap
-  bool areaFlag = false;
+  std::string areaClass;  // "A", "B-", "C", ...; empty without the areas' tests
   std::string delta;  // empty where there is no Mantel-Haenszel check
   std::string deltaError;
-  std::string differenceClass;  // "A", "B-", "C+", ...
+  std::string differenceClass;  // Mantel-Haenszel: "A", "B-", "C+", ...; empty for scale items
+  std::string logisticClass;    // "A", "B" or "C"; empty for scale items
+  std::string orderedClass;     // Mantel and SMD: "AA", "BB-", "CC+", ...; empty for multiple-choice items
 };
 
 struct GroupReport {
@@ -46,11 +48,14 @@ struct GroupReport {
 };
 
 // The comparison's files of the project whose data file base is `base`
-// (base + "-groups-items.csv", base + "-groups-curves.csv", and with
-// `withOptions` base + "-groups-options.csv"): absent when the items file is
-// not there, refused (naming the file and why) when one of them does not
-// have the columns the batch writes or does not fit `items`, read otherwise.
-GroupReport readGroupReport(const std::string& base, const ProjectItems& items, bool withOptions = false);
+// (base + "-groups-settings.csv", "-groups-items.csv", "-groups-curves.csv",
+// and with `withOptions` "-groups-options.csv"): absent when the items file
+// is not there, refused (naming the file and why) when one of them does not
+// have the columns the batch writes or does not fit `items`, or when the
+// settings table's smoothing, number of display values or limits differ
+// from the analysis in `header` (naming each difference); read otherwise.
+GroupReport readGroupReport(const std::string& base, const QVScale& header, const ProjectItems& items,
+                            bool withOptions = false);
 
 // The comparison of the project `records` read from `projectPath`: found
 // from its data file base (taken from the current directory when relative),
@@ -59,13 +64,13 @@ GroupReport readGroupReport(const std::string& base, const ProjectItems& items, 
 GroupReport readProjectGroupReport(const ProjectRecords& records, const std::string& projectPath,
                                    bool withOptions = false);
 
-// Whether a row is flagged by either check: the area flag, or a
-// Mantel-Haenszel class B or C.
+// Whether a row is flagged by any check: a class B or C (BB or CC).
 bool groupRowFlagged(const GroupDifferenceRow& row);
 
 // The page's section on the comparison: the groups, the rules of the flags
-// and classes, and a sortable table of every item and focal group, the
-// largest unsigned area first, items named by `labels`, each linked to
+// and classes, and a sortable table of every item and focal group with
+// every check's class, the flagged rows first, then the largest unsigned
+// area first, items named by `labels`, each linked to
 // `itemLink(item)` (the item's section or page).
 std::string groupReportHtml(const GroupReport& report, const ShownLabels& labels,
                             const std::function<std::string(std::size_t item)>& itemLink);

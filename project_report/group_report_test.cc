@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "reports/group_tables.h"
 #include "tests/support/item_records.h"
 #include "tests/support/project_builder.h"
@@ -17,12 +20,30 @@ struct WrittenComparison {
   GroupComparison comparison;
   std::vector<float> grid = {-1.0f, 0.0f, 1.0f};
 
+  QVScale header;  // analysed on `grid` with smoothing 0.4
+
   WrittenComparison() {
+    header.displayCount = 3;
+    header.smoothing = 0.4f;
+    std::copy(grid.begin(), grid.end(), header.normalPoints.begin());
     records.addMultipleChoice("AB", 0).addMultipleChoice("AB", 1);
     records.items[0].label = "first";
     records.items[1].label = "second";
-    comparison.differences = {{0, 1, 0.01, 0.02, 0.05, 0.01, std::nullopt},
-                              {1, 1, -0.2, 0.25, 0.05, 0.01, MantelHaenszel{3.0, -2.58, 0.5, DifferenceClass::c}}};
+    ItemDifference clear;
+    clear.focal = 1;
+    clear.signedArea = 0.01;
+    clear.unsignedArea = 0.02;
+    clear.signedAreaError = 0.05;
+    ItemDifference large = clear;
+    large.item = 1;
+    large.signedArea = -0.2;
+    large.unsignedArea = 0.25;
+    large.signedAreaP = 0.01;
+    large.unsignedAreaP = 0.01;
+    large.signedAreaClass = DifferenceClass::c;
+    large.unsignedAreaClass = DifferenceClass::c;
+    large.mantelHaenszel = MantelHaenszel{3.0, -2.58, 0.5, DifferenceClass::c};
+    comparison.differences = {clear, large};
     for (int g = 0; g < 2; ++g) {
       CurveTable<float> scores(2, 3);
       for (int i = 0; i < 2; ++i) {
@@ -40,15 +61,17 @@ struct WrittenComparison {
     testing::writeFile(dir.file("p-groups-items.csv"), groupItemsCsv(records.view(), groups, 0, comparison));
     testing::writeFile(dir.file("p-groups-curves.csv"), groupCurvesCsv(records.view(), groups, grid, comparison));
     testing::writeFile(dir.file("p-groups-options.csv"), groupOptionsCsv(records.view(), groups, grid, comparison));
+    testing::writeFile(dir.file("p-groups-settings.csv"),
+                       groupSettingsCsv({0.4f, grid, false, false}, groups, {}, comparison));
   }
 };
 
 TEST(GroupReport, ReadsWhatTheBatchWrote) {
   const WrittenComparison written;
   const ProjectItems items = written.records.view();
-  EXPECT_EQ(readGroupReport(written.dir.file("p"), items).status, CompanionStatus::absent);
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, items).status, CompanionStatus::absent);
   written.write();
-  const GroupReport report = readGroupReport(written.dir.file("p"), items, true);
+  const GroupReport report = readGroupReport(written.dir.file("p"), written.header, items, true);
   ASSERT_EQ(report.status, CompanionStatus::read) << report.problem;
   EXPECT_EQ(report.groups, (std::vector<std::string>{"a", "b<"}));
   EXPECT_EQ(report.displayValues, (std::vector<double>{-1, 0, 1}));
@@ -59,7 +82,7 @@ TEST(GroupReport, ReadsWhatTheBatchWrote) {
   EXPECT_EQ(report.rows[1].focal, "b<");
   EXPECT_EQ(report.rows[1].reference, "a");
   EXPECT_DOUBLE_EQ(report.rows[1].unsignedArea, 0.25);
-  EXPECT_TRUE(report.rows[1].areaFlag);
+  EXPECT_EQ(report.rows[1].areaClass, "C-");
   EXPECT_EQ(report.rows[1].differenceClass, "C-");
   EXPECT_TRUE(groupRowFlagged(report.rows[1]));
   EXPECT_FALSE(groupRowFlagged(report.rows[0]));
@@ -77,21 +100,43 @@ TEST(GroupReport, RefusesFilesThatDoNotFitTheProject) {
   written.write();
   testing::ItemRecords one;
   one.addMultipleChoice("AB", 0);
-  EXPECT_EQ(readGroupReport(written.dir.file("p"), one.view()).problem,
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, one.view()).problem,
             written.dir.file("p-groups-items.csv") + " line 3 does not fit the project");
   const ProjectItems items = written.records.view();
   std::string options = testing::readFile(written.dir.file("p-groups-options.csv"));
   // The last row missing.
   testing::writeFile(written.dir.file("p-groups-options.csv"), options.substr(0, options.rfind('\n', options.size() - 2) + 1));
-  EXPECT_EQ(readGroupReport(written.dir.file("p"), items).status, CompanionStatus::read);
-  EXPECT_EQ(readGroupReport(written.dir.file("p"), items, true).problem,
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, items).status, CompanionStatus::read);
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, items, true).problem,
             written.dir.file("p-groups-options.csv") + " does not hold every option's curves");
   std::string curves = testing::readFile(written.dir.file("p-groups-curves.csv"));
   testing::writeFile(written.dir.file("p-groups-curves.csv"), curves.substr(0, curves.rfind("2,")));
-  EXPECT_EQ(readGroupReport(written.dir.file("p"), items).problem,
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, items).problem,
             written.dir.file("p-groups-curves.csv") + " does not hold every item's curves");
   testing::writeFile(written.dir.file("p-groups-curves.csv"), "item,group\n");
-  EXPECT_EQ(readGroupReport(written.dir.file("p"), items).status, CompanionStatus::refused);
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, items).status, CompanionStatus::refused);
+}
+
+// Tables made on another scale than the project's analysis are refused with
+// every difference named; without their settings they are refused too.
+TEST(GroupReport, RefusesTablesOfAnotherScale) {
+  const WrittenComparison written;
+  written.write();
+  const ProjectItems items = written.records.view();
+  const std::string settings = written.dir.file("p-groups-settings.csv");
+  QVScale header = written.header;
+  header.smoothing = 0.2f;
+  header.normalPoints[2] = 1.5f;
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), header, items).problem,
+            settings + " does not fit the project's analysis: smoothing 0.4 where the analysis has 0.2, "
+                       "upper_limit 1 where the analysis has 1.5");
+  header = written.header;
+  header.displayCount = 2;
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), header, items).problem,
+            settings + " does not fit the project's analysis: display_values 3 where the analysis has 2, "
+                       "upper_limit 1 where the analysis has 0");
+  std::filesystem::remove(settings);
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, items).problem, settings + " cannot be opened");
 }
 
 }  // namespace

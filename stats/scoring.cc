@@ -32,12 +32,14 @@ struct AnswerTable {
   }
 };
 
-AnswerTable buildAnswerTable(const ProjectItems& items) {
+// Items marked in `leftOut` (empty or one entry per item) are worth nothing.
+AnswerTable buildAnswerTable(const ProjectItems& items, const std::vector<bool>& leftOut) {
   const std::size_t itemCount = items.size();
   AnswerTable table{std::vector<float>(itemCount * 256, 0.0f),
                     std::vector<unsigned char>(itemCount * 256, 0), items};
   std::vector<int> matches(256);
   for (std::size_t item = 0; item < itemCount; ++item) {
+    if (!leftOut.empty() && leftOut[item]) continue;
     std::fill(matches.begin(), matches.end(), 0);
     for (const QVOptions& option : items[item].options) {
       const auto code = static_cast<unsigned char>(option.code);
@@ -156,11 +158,12 @@ class NumberRight {
 }  // namespace
 
 ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems& items,
-                            std::span<float> scores) {
+                            std::span<float> scores, const std::vector<bool>& leftOut) {
   assert(responses.subjectCount() == scores.size() && responses.itemCount() == items.size());
+  assert(leftOut.empty() || leftOut.size() == items.size());
   if (scores.empty()) return ScoringResult::noVariation;
 
-  const AnswerTable table = buildAnswerTable(items);
+  const AnswerTable table = buildAnswerTable(items, leftOut);
   const std::size_t itemCount = items.size();
   const std::optional<NumberRight> numberRight = NumberRight::of(table, itemCount);
   // The parts write the scores of examinees of their own.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <vector>
 
 #include "project/project_items.h"
 #include "project/response_data.h"
@@ -16,10 +17,12 @@ enum class ScoringResult {
 
 // Scores every examinee of `responses` (`scores.size()` of them, one answer
 // per item of `items`): an answer byte equal to an option's code adds that
-// option's weight, options in file order, the sum kept as a float. Also checks
-// that the scores vary. `scores` is filled completely unless the responses
-// cannot be read in full; then it is left zeroed.
+// option's weight, options in file order, the sum kept as a float. Items
+// marked in `leftOut` (empty, or one entry per item) add nothing, so a score
+// without them equals the sum over the others. Also checks that the scores
+// vary. `scores` is filled completely unless the responses cannot be read in
+// full; then it is left zeroed.
 ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems& items,
-                            std::span<float> scores);
+                            std::span<float> scores, const std::vector<bool>& leftOut = {});
 
 }  // namespace marlowen

@@ -57,6 +57,28 @@ TEST(Scoring, OptionsSharingACodeAllAdd) {
   EXPECT_EQ(scores, (std::vector<float>{0.75f, 9}));
 }
 
+// Items left out add nothing, whether answers are weighed one by one,
+// replayed for a shared code, or counted as number right.
+TEST(Scoring, LeftOutItemsAddNothing) {
+  ItemRecords shared;
+  shared.add('S', 0, "xxy", {0.5f, 0.25f, 9}).add('S', 0, "123", {0, 1, 2});
+  std::vector<float> scores(2);
+  const ProjectItems sharedItems = shared.view();
+  EXPECT_EQ(scoreDataFile(ResponseBytes("x3y2", 2, 2), sharedItems, scores, {true, false}), ScoringResult::varied);
+  EXPECT_EQ(scores, (std::vector<float>{2, 1}));
+  EXPECT_EQ(scoreDataFile(ResponseBytes("x3y2", 2, 2), sharedItems, scores, {false, true}), ScoringResult::varied);
+  EXPECT_EQ(scores, (std::vector<float>{0.75f, 9}));
+
+  ItemRecords keyed;
+  for (int item = 0; item < 9; ++item) keyed.addMultipleChoice("AB", 0);
+  const ProjectItems keyedItems = keyed.view();
+  std::vector<bool> leftOut(9, false);
+  leftOut[0] = leftOut[8] = true;
+  EXPECT_EQ(scoreDataFile(ResponseBytes("AAAAAAAAAAAAAAABAB", 2, 9), keyedItems, scores, leftOut),
+            ScoringResult::varied);
+  EXPECT_EQ(scores, (std::vector<float>{7, 6}));
+}
+
 TEST(Scoring, RecordsAreReadInExamineeOrderAndTrailingBytesIgnored) {
   ItemRecords t = twoItems();
   t.add('S', 0, "", {});  // a third item without options

@@ -252,9 +252,15 @@ TEST_F(BatchWorkRun, GroupComparisonAddsItsTableAndChangesNoOtherFile) {
     const std::string options = std::string(project) + "-groups-options.csv";
     ASSERT_EQ(after.count(options), 1u) << options;
     EXPECT_EQ(std::count(after[options].first.begin(), after[options].first.end(), '\n'), 1 + 40 * 2 * 51) << options;
+    // The scale the comparison ran on: the run's, as these projects hold no results yet.
+    const std::string settings = std::string(project) + "-groups-settings.csv";
+    ASSERT_EQ(after.count(settings), 1u) << settings;
+    EXPECT_TRUE(after[settings].first.starts_with("setting,value\nsmoothing,0.5\ndisplay_values,51\n"))
+        << after[settings].first;
     after.erase(items);
     after.erase(curves);
     after.erase(options);
+    after.erase(settings);
   }
   EXPECT_EQ(after, before);
   EXPECT_NE(printed.str().find("project: " + dir.file("a.qv") + "\nexaminees: 400 (0 in no group)\n"

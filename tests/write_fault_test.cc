@@ -360,7 +360,7 @@ std::vector<OutputKind> outputKinds() {
       {"group comparison files", MARLOWEN_BATCH_PROGRAM,
        {"--compare-groups", "--groups", "groups.csv", "--seed", "1", "list.txt"},
        {"--compare-groups", "--groups", "groups.csv", "--seed", "2", "list.txt"},
-       {"a-groups-items.csv", "a-groups-curves.csv", "a-groups-options.csv"}, false},
+       {"a-groups-items.csv", "a-groups-curves.csv", "a-groups-options.csv", "a-groups-settings.csv"}, false},
       {"imported project", MARLOWEN_IMPORT_PROGRAM, {"--type", "scale", "--id-columns", "id", "raw1.csv", "b"},
        {"--type", "scale", "--id-columns", "id", "--force", "raw2.csv", "b"},
        {"b.qv", "b.exo", "b.txt", "b-labels.csv", "b-ids.csv"}, false},
