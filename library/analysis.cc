@@ -33,6 +33,7 @@ Status analyse(const Answers& answers, const std::vector<Item>& items, const Opt
   }
   Ranking ranking;
   ranking.testScores = prepared.scores;
+  ranking.answersFingerprint = answersFingerprint(answers);
 
   const ProjectItems view(prepared.records.items, prepared.records.options);
   ProjectAnalysis computed;

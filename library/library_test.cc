@@ -75,6 +75,16 @@ TEST(Library, AnalysesAnswersAsTheBatchRunAnalysesTheProject) {
   ASSERT_TRUE(examineeScores(answersOf(bytes, examinees, 7), ours, scores));
   ASSERT_EQ(scores.trait.size(), static_cast<std::size_t>(examinees));
   EXPECT_FALSE(examineeScores(answersOf(bytes, examinees, 7), stored, scores));
+  // Other answers of the same size would put results on the wrong rows.
+  std::string swapped = bytes;
+  std::swap_ranges(swapped.begin(), swapped.begin() + 7, swapped.begin() + 7);
+  std::string changed = bytes;
+  changed.back() = changed.back() == '1' ? '2' : '1';
+  for (const std::string& other : {swapped, changed}) {
+    ASSERT_NE(other, bytes);
+    EXPECT_EQ(examineeScores(answersOf(other, examinees, 7), ours, scores).message,
+              "The answers are not those the analysis was made from, the same rows in the same order");
+  }
 
   SmoothingSuggestion suggestion;
   ASSERT_TRUE(suggestSmoothing(answersOf(bytes, examinees, 7), stored.items, Options{}, suggestion));

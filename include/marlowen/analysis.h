@@ -107,6 +107,9 @@ struct Ranking {
   std::vector<float> testScores;    // the scores the ranking started from
   std::vector<std::int32_t> rank;   // 1 (lowest tie-broken score) to E
   std::vector<float> normalScores;  // the rank-based normal scores
+  // The fingerprint of the answers ranked (answersFingerprint): results per
+  // examinee are given only for these answers, in this order.
+  std::uint64_t answersFingerprint = 0;
 };
 
 // Marks a statistic that is undefined or does not apply.
@@ -224,9 +227,16 @@ struct ExamineeScores {
   std::vector<TraitMaximum> maximum;
 };
 
+// A 64-bit fingerprint of `answers`: their counts and every byte in place.
+// Answers that differ anywhere (rows in another order, one answer changed)
+// have different fingerprints but for a chance of one in 2^64.
+std::uint64_t answersFingerprint(const Answers& answers);
+
 // Estimates the trait of every examinee of `answers` under the smoothed
 // curves of `analysis`, which analyse made from the same answers. Refuses an
-// analysis without a ranking of these examinees.
+// analysis without a ranking of these examinees, and answers whose
+// fingerprint is not the ranking's (other answers, or the same in another
+// row order), which would put every examinee's results on another's row.
 Status examineeScores(const Answers& answers, const Analysis& analysis, ExamineeScores& scores);
 
 }  // namespace marlowen::library

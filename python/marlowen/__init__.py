@@ -41,6 +41,11 @@ def _is_frame(value):
     return _pd is not None and isinstance(value, _pd.DataFrame)
 
 
+def _row_index(answers):
+    """The rows' index of the answers: a data frame's own, else None."""
+    return answers.index.copy() if _is_frame(answers) else None
+
+
 def _encode(answers):
     """The answers as an examinees x items matrix of answer bytes, the codes
     found for each item, and the items' labels."""
@@ -159,7 +164,7 @@ def _describe_items(labels, found, key, items, kind):
 
 def _prepare(answers, key, items, kind):
     matrix, found, labels = _encode(answers)
-    return matrix, _describe_items(labels, found, key, items, kind)
+    return matrix, _describe_items(labels, found, key, items, kind), _row_index(answers)
 
 
 def _scores(scores):
@@ -210,8 +215,12 @@ class Analysis:
     otherwise.
     """
 
-    def __init__(self, core):
+    def __init__(self, core, answers=None, index=None):
         self._core = core
+        # The answer bytes the analysis was made from and the rows' index:
+        # examinee_scores puts its results on these rows.
+        self._answers = answers
+        self._index = index
         arrays = core.arrays()
         described = arrays.pop("items")
         self.items = [
@@ -349,15 +358,10 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
     the answers, the items or the options. An expected total score that does
     not rise is no error: `Analysis.monotone` is then False.
     """
-    matrix, described = _prepare(answers, key, items, type)
-    return _analyse_matrix(matrix, described, scores, smoothing, display_values, lower, upper, monotone)
-
-
-def _analyse_matrix(matrix, described, scores=None, smoothing=0.5, display_values=51, lower=-2.5, upper=2.5,
-                    monotone=False):
+    matrix, described, index = _prepare(answers, key, items, type)
     core = _marlowen.analyse(matrix, described, int(display_values), float(smoothing), float(lower),
                              float(upper), bool(monotone), _scores(scores))
-    return Analysis(core)
+    return Analysis(core, matrix, index)
 
 
 def read_project(path):
@@ -380,7 +384,7 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
     columns smoothing, criterion, per_answer and below_best; NaN where the
     analysis would refuse the candidate), "best" (the best smoothing, or None),
     "rule_of_thumb" (1.06 n^(-1/5)) and "answers_scored"."""
-    matrix, described = _prepare(answers, key, items, type)
+    matrix, described, _ = _prepare(answers, key, items, type)
     rows, scored, rule, best = _marlowen.suggest_smoothing(matrix, described, int(display_values), float(lower),
                                                            float(upper), _scores(scores))
     smoothing = _np.array([round(float(s), 2) for s, _, _ in rows])
@@ -401,24 +405,28 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
 _MAXIMUM = _np.array(["inside", "lower", "upper", "none"], dtype=object)
 
 
-def examinee_scores(answers, analysis=None, key=None, items=None, **options):
-    """Where each examinee stands, as marlowen-batch --examinee-scores writes
-    it: one row per examinee, in data order, with the columns examinee (from
-    1), score, rank, normal_score, trait, standard_error, expected_score and
-    maximum ("inside", "lower", "upper" or "none"; NaN where the file leaves
-    a field empty).
+def examinee_scores(analysis):
+    """Where each examinee of `analysis` (made by `analyse`) stands, as
+    marlowen-batch --examinee-scores writes it: one row per examinee, in the
+    order of the answers the analysis was made from and indexed as they
+    were (a DataFrame's index; 0 to E-1 for an array), with the columns
+    examinee (the row's place, from 1), score, rank, normal_score (standard
+    normal units), trait (on the standard-normal display scale),
+    standard_error (of the trait, same units), expected_score (score
+    points) and maximum ("inside", "lower", "upper" or "none"; NaN where the
+    file leaves a field empty).
 
-    With `analysis` (from `analyse` on the same answers) it is used;
-    otherwise the answers are analysed first with `key`, `items` and the
-    keyword options of `analyse`. Returns a DataFrame, or a dict of arrays
-    without pandas."""
-    if analysis is None:
-        kind = options.pop("type", "mc")
-        matrix, described = _prepare(answers, key, items, kind)
-        analysis = _analyse_matrix(matrix, described, **options)
-    else:
-        matrix = _encode(answers)[0]
-    trait, error, expected, maximum = _marlowen.examinee_scores(matrix, analysis._core)
+    The analysis keeps its answers, so no rows can be matched with another
+    examinee's results. Raises marlowen.Error for an analysis read from a
+    project file, which holds no examinees. Returns a DataFrame, or a dict
+    of arrays without pandas."""
+    if not isinstance(analysis, Analysis):
+        raise Error("examinee_scores takes the Analysis that analyse made from the answers, "
+                    "not %s" % type(analysis).__name__)
+    if analysis._answers is None:
+        raise Error("The analysis holds no examinees (it was read from a project file); "
+                    "analyse their answers first")
+    trait, error, expected, maximum = _marlowen.examinee_scores(analysis._answers, analysis._core)
     table = {
         "examinee": _np.arange(1, len(trait) + 1),
         "score": analysis.scores,
@@ -431,4 +439,4 @@ def examinee_scores(answers, analysis=None, key=None, items=None, **options):
     }
     if _pd is None:
         return table
-    return _pd.DataFrame(table)
+    return _pd.DataFrame(table, index=analysis._index)

@@ -80,7 +80,7 @@ def test_examinee_scores_and_smoothing_equal_the_batch_run(example):
     run_batch(example, "--examinee-scores")
     written = pd.read_csv(example / "mathexam-examinees.csv", keep_default_na=False)
     answers = example_answers()
-    ours = marlowen.examinee_scores(answers, key="1" * 13, items=example_items())
+    ours = marlowen.examinee_scores(marlowen.analyse(answers, key="1" * 13, items=example_items()))
     np.testing.assert_array_equal(ours["rank"], written["rank"])
     np.testing.assert_array_equal(ours["score"], written["score"])
     np.testing.assert_array_equal(ours["maximum"], written["maximum"])
@@ -258,6 +258,30 @@ def test_a_data_frame_in_gives_tables_by_its_labels(example):
     assert options.loc[("elasticity", 2), "code"] == "0"
     assert len(options) == 26
     np.testing.assert_array_equal(options["a_expected"].to_numpy().reshape(13, 2), ours.quadratic[:, :, 1, 0])
-    scores = marlowen.examinee_scores(example_answers(), ours)
+    scores = marlowen.examinee_scores(ours)
     assert isinstance(scores, pd.DataFrame) and len(scores) == 389
     np.testing.assert_array_equal(scores["rank"], ours.ranks)
+
+
+def test_examinee_results_stay_on_their_rows_whatever_the_row_order():
+    frame = pd.read_csv(EXAMPLES / "mathexam.csv").set_index("student")
+    in_order = marlowen.examinee_scores(marlowen.analyse(frame, key="1" * 13))
+    assert in_order.index.name == "student"
+    assert list(in_order.index) == list(frame.index)
+    shuffled = frame.sample(frac=1, random_state=3)
+    ours = marlowen.examinee_scores(marlowen.analyse(shuffled, key="1" * 13))
+    assert list(ours.index) == list(shuffled.index)
+    # Each student keeps his own score, whatever row he is on; his trait
+    # moves only as far as the curves do when tied scores are ranked in
+    # another order (results on wrong rows would not correlate).
+    again = ours.loc[in_order.index]
+    np.testing.assert_array_equal(again["score"], in_order["score"])
+    assert np.corrcoef(again["trait"], in_order["trait"])[0, 1] > 0.98
+
+
+def test_examinee_scores_need_an_analysis_of_answers(example):
+    with pytest.raises(marlowen.Error, match="read from a project file"):
+        marlowen.examinee_scores(marlowen.read_project(example / "mathexam.qv"))
+    with pytest.raises(marlowen.Error, match="takes the Analysis"):
+        marlowen.examinee_scores(example_answers())
+

@@ -16,6 +16,13 @@ encode_answers <- function(answers) {
   }
   encoded <- .Call(marlowen_encode, columns, as.character(labels))
   encoded$labels <- as.character(labels)
+  # The rows' own names, kept for the examinees' results: a data frame's
+  # row names unless R made them up, a matrix's row names.
+  encoded$row_names <- if (is.data.frame(answers)) {
+    if (.row_names_info(answers) > 0L) row.names(answers) else NULL
+  } else {
+    rownames(answers)
+  }
   encoded
 }
 
@@ -129,7 +136,9 @@ marlowen_analyse <- function(answers, key = NULL, items = NULL, smoothing = 0.5,
   core <- .Call(marlowen_analyse_bytes, prepared$bytes, prepared$examinees, prepared$items,
                 as.integer(display_values), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
                 as.logical(monotone), given_scores(scores))
-  new_marlowen(core)
+  # The answers stay with their results, so that the examinees' results are
+  # given for these rows alone.
+  new_marlowen(core, answers = prepared[c("bytes", "examinees", "row_names")])
 }
 
 read_marlowen_project <- function(path) {
@@ -137,7 +146,7 @@ read_marlowen_project <- function(path) {
 }
 
 # Names the library's results and makes the object of class "marlowen".
-new_marlowen <- function(core) {
+new_marlowen <- function(core, answers = NULL) {
   described <- core$items
   labels <- vapply(described, function(item) item$label, "")
   counts <- vapply(described, function(item) nchar(item$codes, type = "bytes"), 0L)
@@ -205,7 +214,8 @@ new_marlowen <- function(core) {
     scores = core$scores,
     ranks = core$ranks,
     normal_scores = core$normal_scores,
-    described = described),
+    described = described,
+    answers = if (is.null(answers)) NULL else c(answers, list(fingerprint = core$fingerprint))),
     class = "marlowen")
 }
 
@@ -222,22 +232,26 @@ suggest_smoothing <- function(answers, key = NULL, items = NULL, display_values 
        rule_of_thumb = found$rule_of_thumb, answers_scored = found$answers_scored)
 }
 
-examinee_scores <- function(answers, analysis = NULL, key = NULL, items = NULL, ...) {
-  if (is.null(analysis)) {
-    analysis <- marlowen_analyse(answers, key = key, items = items, ...)
-  } else if (!inherits(analysis, "marlowen")) {
-    stop("analysis must be a result of marlowen_analyse", call. = FALSE)
+examinee_scores <- function(analysis) {
+  if (!inherits(analysis, "marlowen")) {
+    stop("examinee_scores takes the result of marlowen_analyse, not the answers: ",
+         "examinee_scores(marlowen_analyse(answers, ...))", call. = FALSE)
   }
-  encoded <- encode_answers(answers)
+  kept <- analysis$answers
+  if (is.null(kept)) {
+    stop("The analysis holds no examinees (it was read from a project file); analyse their answers first",
+         call. = FALSE)
+  }
   counts <- analysis$items$options
   # The curves option after option, each over the display values, in thousandths.
   flat <- unlist(lapply(seq_along(counts), function(i) {
     as.vector(t(matrix(analysis$curves[i, seq_len(counts[i]), ], counts[i])))
   }), use.names = FALSE) * 1000
-  found <- .Call(marlowen_examinee_scores, encoded$bytes, encoded$examinees, analysis$described,
-                 analysis$test$display_value, flat, analysis$normal_scores)
+  found <- .Call(marlowen_examinee_scores, kept$bytes, kept$examinees, analysis$described,
+                 analysis$test$display_value, flat, analysis$normal_scores, kept$fingerprint)
   data.frame(examinee = seq_along(found$trait), score = analysis$scores, rank = analysis$ranks,
              normal_score = analysis$normal_scores, trait = found$trait, standard_error = found$standard_error,
              expected_score = found$expected_score,
-             maximum = c("inside", "lower", "upper", "none")[found$maximum])
+             maximum = c("inside", "lower", "upper", "none")[found$maximum],
+             row.names = kept$row_names)
 }

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -295,6 +297,18 @@ Rcpp::NumericVector perItem(const std::vector<T>& flat, std::size_t items, std::
   return out;
 }
 
+// A fingerprint of answers as R keeps it: 16 hexadecimal digits (R has no
+// 64-bit integers).
+std::string fingerprintText(std::uint64_t fingerprint) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fingerprint));
+  return text;
+}
+
+std::uint64_t fingerprintOf(const std::string& text) {
+  return static_cast<std::uint64_t>(std::strtoull(text.c_str(), nullptr, 16));
+}
+
 // Every result, flat or as arrays without their names; the R code names
 // them. Curves and standard errors become proportions and score units.
 Rcpp::List resultsOf(const Analysis& analysis) {
@@ -336,6 +350,7 @@ Rcpp::List resultsOf(const Analysis& analysis) {
   out["scores"] = vectorOf(analysis.ranking.testScores);
   out["ranks"] = Rcpp::IntegerVector(analysis.ranking.rank.begin(), analysis.ranking.rank.end());
   out["normal_scores"] = vectorOf(analysis.ranking.normalScores);
+  out["fingerprint"] = fingerprintText(analysis.ranking.answersFingerprint);
   return out;
 }
 
@@ -401,9 +416,9 @@ SEXP marlowen_suggest_smoothing(SEXP bytes, SEXP examinees, SEXP items, SEXP dis
 
 // The examinees' trait estimates under the curves of an analysis that the R
 // code hands back: its items, display values, curves in thousandths and
-// normal scores.
+// normal scores, and the fingerprint of the answers it was made from.
 SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displayValues, SEXP curves,
-                              SEXP normalScores) {
+                              SEXP normalScores, SEXP fingerprint) {
   BEGIN_RCPP
   Analysis analysis;
   analysis.items = itemsOf(items);
@@ -414,6 +429,7 @@ SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displ
   analysis.results.curves.reserve(static_cast<std::size_t>(thousandths.size()));
   for (const double value : thousandths) analysis.results.curves.push_back(static_cast<std::int32_t>(std::lround(value)));
   analysis.ranking.normalScores = Rcpp::as<std::vector<float>>(normalScores);
+  analysis.ranking.answersFingerprint = fingerprintOf(Rcpp::as<std::string>(fingerprint));
   ExamineeScores scores;
   stopUnless(examineeScores(answers, analysis, scores));
   Rcpp::IntegerVector maximum(static_cast<R_xlen_t>(scores.maximum.size()));
@@ -430,7 +446,7 @@ static const R_CallMethodDef callMethods[] = {
     {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 9},
     {"marlowen_read_project", reinterpret_cast<DL_FUNC>(&marlowen_read_project), 1},
     {"marlowen_suggest_smoothing", reinterpret_cast<DL_FUNC>(&marlowen_suggest_smoothing), 7},
-    {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 6},
+    {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 7},
     {nullptr, nullptr, 0}};
 
 void R_init_marlowen(DllInfo* info) {

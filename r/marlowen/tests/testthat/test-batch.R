@@ -17,7 +17,7 @@ test_that("examinee scores and the smoothing suggestion equal the batch run's", 
   dir.create(folder)
   file.copy(system.file("extdata", c("mathexam.qv", "mathexam.exo"), package = "marlowen"), folder)
   writeLines("mathexam.qv", file.path(folder, "list.txt"))
-  ours <- examinee_scores(example_answers(), key = "1111111111111", items = mathexam_items)
+  ours <- examinee_scores(marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items))
   run_batch(folder, "--examinee-scores")
   written <- utils::read.csv(file.path(folder, "mathexam-examinees.csv"), na.strings = "")
   expect_identical(ours$rank, written$rank)
@@ -62,4 +62,29 @@ test_that("letters with omitted answers, as factors, equal the batch run on the 
   frame <- as.data.frame(cells, stringsAsFactors = TRUE)
   ours <- marlowen_analyse(frame, items = table, smoothing = 0.4, display_values = 31, monotone = TRUE)
   expect_same_results(ours, batch)
+})
+
+test_that("examinee results stay on their rows, named as the answers' rows", {
+  answers <- mathexam[, -1]
+  row.names(answers) <- mathexam$student
+  in_order <- examinee_scores(marlowen_analyse(answers, key = "1111111111111"))
+  expect_identical(row.names(in_order), as.character(mathexam$student))
+  set.seed(3)
+  shuffled <- answers[sample(nrow(answers)), ]
+  ours <- examinee_scores(marlowen_analyse(shuffled, key = "1111111111111"))
+  expect_identical(row.names(ours), row.names(shuffled))
+  # Every student keeps his own score, whatever row he is on; his trait
+  # moves only as far as the curves do when tied scores are ranked in
+  # another order (results on wrong rows would not correlate).
+  again <- ours[row.names(in_order), ]
+  expect_identical(again$score, in_order$score)
+  expect_gt(cor(again$trait, in_order$trait), 0.98)
+  expect_identical(row.names(examinee_scores(marlowen_analyse(unname(as.matrix(answers)), key = "1111111111111"))),
+                   as.character(seq_len(nrow(answers))))
+
+  expect_error(examinee_scores(answers), "takes the result of marlowen_analyse")
+  expect_error(examinee_scores(read_marlowen_project(example_project())), "read from a project file")
+  other <- marlowen_analyse(answers, key = "1111111111111")
+  other$answers$bytes <- marlowen_analyse(shuffled, key = "1111111111111")$answers$bytes
+  expect_error(examinee_scores(other), "not those the analysis was made from")
 })
