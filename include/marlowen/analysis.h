@@ -89,7 +89,9 @@ struct Results {
   // The test, [D] each.
   std::vector<float> expectedTotal;         // expected total score, thousandths
   std::vector<float> totalVariance;         // its variance, thousandths
-  std::vector<float> expectedSlope;         // slope of the expected total score
+  // Slope of the expected total score against the standard-normal display
+  // values, in thousandths of a score point per unit (as expectedTotal).
+  std::vector<float> expectedSlope;
   std::vector<float> expectedScoreValues;   // expected total score in score units
   std::vector<float> expectedScoreDensity;  // its density
   float expectedMean = 0.0f;                // mean and standard deviation of the

@@ -180,19 +180,25 @@ class Analysis:
     units (the project file stores them in thousandths; multiplied by 1000
     they are those integers exactly).
 
+    Units: curves are proportions; scores are score points; every slope,
+    density and information over the display values is per unit of the
+    standard-normal display scale (information per squared unit).
+
     Per display value: `display_values` (D, the standard-normal scale),
-    `normal_density`, `expected_total` (the expected total score),
-    `total_variance`, `expected_slope`, `expected_score_values` (the expected
-    total score as the project stores it, float32), `expected_score_density`,
-    `arc_length`, `arc_length_density`, `information_normal` and
-    `information_expected` (the test information on the standard-normal and
-    on the expected-score scale).
+    `normal_density`, `expected_total` (the expected total score, score
+    points), `total_variance` (its variance, squared score points),
+    `expected_slope` (the slope of `expected_total`, score points per unit
+    of the display scale), `expected_score_values` (the expected total score
+    as the project stores it, float32), `expected_score_density` (per score
+    point), `arc_length`, `arc_length_density` (per unit of arc length),
+    `information_normal` and `information_expected` (the test information on
+    the standard-normal and on the expected-score scale).
 
     Per item and option: `curves` and `binned` (I x J x D, smoothed and binned
     option characteristic curves), `quadratic` (I x J x 2 x 3: the
     logistic-quadratic a, b, c on the standard-normal scale, then on the
     expected-score scale), `expected_item_scores` and `item_score_errors`
-    (I x D), `logistic3` (I x 3: the three-parameter logistic a, b, c of
+    (I x D, score points of the item), `logistic3` (I x 3: the three-parameter logistic a, b, c of
     multiple-choice items, NaN for scale items).
 
     Scalars and references: `smoothing`, `expected_mean`, `expected_sd`,
@@ -249,6 +255,7 @@ class Analysis:
         self.quadratic = by_item(arrays.pop("quadratic"), (2, 3))
         self.item_score_errors = arrays.pop("item_score_errors") / 1000.0
         self.expected_total = arrays.pop("expected_total").astype(float) / 1000.0
+        self.expected_slope = arrays.pop("expected_slope").astype(float) / 1000.0
         self.total_variance = arrays.pop("total_variance").astype(float) / 1000.0
         logistic3 = arrays.pop("logistic3").astype(float)
         logistic3[[item["type"] == "scale" for item in self.items]] = _np.nan

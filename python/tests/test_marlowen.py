@@ -285,3 +285,11 @@ def test_examinee_scores_need_an_analysis_of_answers(example):
     with pytest.raises(marlowen.Error, match="takes the Analysis"):
         marlowen.examinee_scores(example_answers())
 
+
+def test_the_slope_is_the_derivative_of_the_expected_total(example):
+    for ours in [marlowen.analyse(example_answers(), key="1" * 13), marlowen.read_project(example / "mathexam.qv")]:
+        numerical = np.gradient(ours.expected_total, ours.display_values.astype(float))[1:-1]
+        # Inside the ends the run's slope spans four display values, the
+        # numerical one two: they agree to the curvature between them, units
+        # and all.
+        np.testing.assert_allclose(ours.expected_slope[1:-1], numerical, rtol=0.05, atol=0.01 * numerical.max())

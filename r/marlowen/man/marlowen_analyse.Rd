@@ -62,13 +62,19 @@ of an item, D display values):
     divided by 1000); \code{NA} where an item has fewer options. The dimnames
     are the item labels, the option labels when all items share them (their
     places otherwise) and the display values.}
-  \item{test}{a data frame, one row per display value: \code{display_value},
-    \code{normal_density}, \code{expected_total} (the expected total score),
-    \code{total_variance}, \code{expected_slope},
-    \code{expected_score_values}, \code{expected_score_density},
-    \code{arc_length}, \code{arc_length_density}, \code{information_normal}
-    and \code{information_expected} (the test information on the
-    standard-normal and on the expected-score scale).}
+  \item{test}{a data frame, one row per display value: \code{display_value}
+    (the standard-normal display scale, the unit of every slope and density
+    over it), \code{normal_density} (per unit of that scale),
+    \code{expected_total} (the expected total score, in score points),
+    \code{total_variance} (its variance, in squared score points),
+    \code{expected_slope} (the slope of \code{expected_total}: score points
+    per unit of the display scale), \code{expected_score_values} (the
+    expected total score again, as the project stores it, in score points),
+    \code{expected_score_density} (per score point), \code{arc_length} (the
+    arc-length scale), \code{arc_length_density} (per unit of it),
+    \code{information_normal} and \code{information_expected} (the test
+    information on the standard-normal and on the expected-score scale, per
+    squared unit of each).}
   \item{items}{a data frame, one row per item named by its label: type, key,
     number of options and the three-parameter logistic a, b, c (\code{NA} for
     scale items).}
@@ -77,7 +83,9 @@ of an item, D display values):
     scales (\code{a_normal} to \code{c_expected}).}
   \item{quadratic}{the same coefficients as an I x J x 3 x 2 array.}
   \item{logistic3}{the three-parameter logistic parameters, I x 3.}
-  \item{expected_item_scores, item_score_errors}{I x D matrices.}
+  \item{expected_item_scores, item_score_errors}{I x D matrices: each
+    item's expected score and its standard error, in score points of the
+    item.}
   \item{references}{the reference values of the display scales at 5, 25, 50,
     75 and 95 percent, one row per scale.}
   \item{smoothing, expected_mean, expected_sd, monotone, examinees, title,

@@ -321,7 +321,7 @@ Rcpp::List resultsOf(const Analysis& analysis) {
       Rcpp::Named("display_value") = vectorOf(r.normalValues), Rcpp::Named("normal_density") = vectorOf(r.normalDensity),
       Rcpp::Named("expected_total") = vectorOf(r.expectedTotal, 1000.0),
       Rcpp::Named("total_variance") = vectorOf(r.totalVariance, 1000.0),
-      Rcpp::Named("expected_slope") = vectorOf(r.expectedSlope),
+      Rcpp::Named("expected_slope") = vectorOf(r.expectedSlope, 1000.0),
       Rcpp::Named("expected_score_values") = vectorOf(r.expectedScoreValues),
       Rcpp::Named("expected_score_density") = vectorOf(r.expectedScoreDensity),
       Rcpp::Named("arc_length") = vectorOf(r.arcLength), Rcpp::Named("arc_length_density") = vectorOf(r.arcLengthDensity),

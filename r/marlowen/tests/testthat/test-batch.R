@@ -88,3 +88,14 @@ test_that("examinee results stay on their rows, named as the answers' rows", {
   other$answers$bytes <- marlowen_analyse(shuffled, key = "1111111111111")$answers$bytes
   expect_error(examinee_scores(other), "not those the analysis was made from")
 })
+
+test_that("the slope is the derivative of the expected total score", {
+  test <- marlowen_analyse(example_answers(), key = "1111111111111")$test
+  d <- nrow(test)
+  inside <- 2:(d - 1)
+  numerical <- (test$expected_total[inside + 1] - test$expected_total[inside - 1]) /
+    (test$display_value[inside + 1] - test$display_value[inside - 1])
+  # Inside the ends the run's slope spans four display values, the numerical
+  # one two: they agree to the curvature between them, units and all.
+  expect_equal(test$expected_slope[inside], numerical, tolerance = 0.02)
+})
