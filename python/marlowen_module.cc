@@ -42,8 +42,14 @@ struct ColumnSink {
 
 [[noreturn]] void refuseCell(const std::string& column, py::ssize_t row, const std::string& shown) {
   throw Refusal("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
-                " is more than one character; an answer is one character, so codes of 10 and above must be "
-                "recoded to one character each");
+                " is more than one character; an answer is one character, so codes of 10 and above and "
+                "negative codes must be recoded to one character each (or given with omit= when they "
+                "mean an omitted answer)");
+}
+
+[[noreturn]] void refuseFraction(const std::string& column, py::ssize_t row, const std::string& shown) {
+  throw Refusal("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
+                " is not a whole number, so it is no answer code");
 }
 
 // The answer byte of a number: the digits 0 to 9 (false and true are 0 and
@@ -69,12 +75,21 @@ std::string numberText(T value) {
   return std::to_string(static_cast<long long>(value));
 }
 
+// Refuses the number `value`, which numberCode did not take, for what it is.
+template <typename T>
+[[noreturn]] void refuseNumber(const std::string& column, py::ssize_t row, T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value) || value != std::floor(value)) refuseFraction(column, row, numberText(value));
+  }
+  refuseCell(column, row, numberText(value));
+}
+
 template <typename T>
 void encodeNumbers(const py::array& column, const ColumnSink& sink) {
   const auto values = column.unchecked<T, 1>();
   for (py::ssize_t r = 0; r < values.shape(0); ++r) {
     if (!numberCode(values(r), sink.out[static_cast<std::size_t>(r) * sink.stride])) {
-      refuseCell(sink.name, r, numberText(values(r)));
+      refuseNumber(sink.name, r, values(r));
     }
   }
 }
@@ -102,7 +117,7 @@ void encodeNumberMatrix(const py::array& matrix, unsigned char* out, const std::
   }
   const auto cell = [&](py::ssize_t r, py::ssize_t i) {
     if (!numberCode(values(r, i), out[static_cast<std::size_t>(r * columns + i)])) {
-      refuseCell(names[static_cast<std::size_t>(i)], r, numberText(values(r, i)));
+      refuseNumber(names[static_cast<std::size_t>(i)], r, values(r, i));
     }
   };
   if (std::abs(matrix.strides(1)) <= std::abs(matrix.strides(0))) {
@@ -139,9 +154,10 @@ void encodeObjects(const py::array& column, const ColumnSink& sink) {
       cell = omitted;
     } else if (PyIndex_Check(value.ptr()) || py::isinstance<py::float_>(value)) {
       const double number = value.cast<double>();
-      if (!(number >= 0 && number <= 9 && number == std::floor(number))) {
-        refuseCell(sink.name, r, py::str(value).cast<std::string>());
+      if (!std::isfinite(number) || number != std::floor(number)) {
+        refuseFraction(sink.name, r, py::str(value).cast<std::string>());
       }
+      if (!(number >= 0 && number <= 9)) refuseCell(sink.name, r, py::str(value).cast<std::string>());
       cell = static_cast<unsigned char>('0' + static_cast<int>(number));
     } else {
       throw Refusal("column " + sink.name + ", row " + std::to_string(r + 1) + ": " +

@@ -8,8 +8,9 @@ items, and every result the batch run computes, from answers held in memory.
 `answers` is a 2-D NumPy array or a pandas DataFrame with one row per
 examinee and one column per item. A cell holds one answer code: an integer
 0 to 9, or a one-character text; None, NaN, pandas' NA, an empty text, "NA",
-"." and a blank are omitted answers, which choose no option. Codes of 10 and
-above must be recoded to one character first.
+"." and a blank are omitted answers, which choose no option, and so are the
+codes given as `omit=`. Codes of 10 and above and negative codes must be
+recoded to one character first.
 
 Each item's options are, unless an item table says otherwise, the codes
 found for it, in code order (by character), labelled with their codes. A
@@ -46,13 +47,48 @@ def _row_index(answers):
     return answers.index.copy() if _is_frame(answers) else None
 
 
+def _without_omitted(answers, omit):
+    """The answers with every cell that equals a code of `omit` (as a number
+    or as a text) made missing."""
+    if not omit:
+        return answers
+    codes = [omit] if isinstance(omit, (str, int, float)) else list(omit)
+    texts = {str(code) for code in codes}
+    numbers = set()
+    for code in codes:
+        try:
+            numbers.add(float(code))
+        except (TypeError, ValueError):
+            pass
+
+    def cleared(values):
+        if values.dtype.kind in "biuf":
+            hit = _np.isin(values, list(numbers))
+            return _np.where(hit, _np.nan, values) if hit.any() else values
+        values = values.astype(object)
+        hit = _np.array([str(v) in texts or (isinstance(v, (int, float)) and v in numbers) for v in values.ravel()],
+                        dtype=bool).reshape(values.shape)
+        values[hit] = None
+        return values
+
+    if _is_frame(answers):
+        return _pd.DataFrame({k: cleared(answers.iloc[:, k].to_numpy()) for k in range(answers.shape[1])},
+                             index=answers.index).set_axis(answers.columns, axis=1)
+    return cleared(_np.asarray(answers))
+
+
 def _encode(answers):
     """The answers as an examinees x items matrix of answer bytes, the codes
     found for each item, and the items' labels."""
     if _is_frame(answers):
+        repeated = answers.columns[answers.columns.duplicated()]
+        if len(repeated):
+            name = repeated[0]
+            raise Error("the answers have %d columns named %s; give every item a label of its own"
+                        % ((answers.columns == name).sum(), name))
         columns = []
-        for name in answers.columns:
-            series = answers[name]
+        for k in range(answers.shape[1]):
+            series = answers.iloc[:, k]
             if isinstance(series.dtype, _np.dtype) and series.dtype.kind in "biuf":
                 columns.append(series.to_numpy())
             else:
@@ -71,8 +107,19 @@ def _encode(answers):
     return _marlowen.encode_columns([array[:, i] for i in range(array.shape[1])], labels) + (labels,)
 
 
+def _whole(value, option):
+    """`value` as an integer; refuses a number that is not whole, as the
+    batch run refuses its option."""
+    if isinstance(value, bool) or not float(value).is_integer():
+        raise Error('%s: "%s" is not a whole number' % (option, value))
+    return int(value)
+
+
 def _codes_text(value):
     """Codes written together ("ABCD", blanks ignored) or as a list."""
+    if isinstance(value, (int, float, _np.number)) and not isinstance(value, bool):
+        raise Error("the codes %r were read as a number, which loses leading zeros (012 is 12); read the "
+                    "item table with dtype=str so that codes stay texts" % (value,))
     if isinstance(value, str):
         return "".join(value.split())
     return "".join(str(code) for code in value)
@@ -162,8 +209,8 @@ def _describe_items(labels, found, key, items, kind):
     return described
 
 
-def _prepare(answers, key, items, kind):
-    matrix, found, labels = _encode(answers)
+def _prepare(answers, key, items, kind, omit=None):
+    matrix, found, labels = _encode(_without_omitted(answers, omit))
     return matrix, _describe_items(labels, found, key, items, kind), _row_index(answers)
 
 
@@ -342,7 +389,7 @@ class Analysis:
 
 
 def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=0.5, display_values=51,
-            lower=-2.5, upper=2.5, monotone=False):
+            lower=-2.5, upper=2.5, monotone=False, omit=None):
     """Analyses the answers exactly as marlowen-batch analyses a project
     holding them, and returns an `Analysis`.
 
@@ -356,6 +403,8 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
         option, a list or blank-separated) and option_labels (a list or
         "|"-separated); an empty field leaves it to the data.
     type: the type of items the table does not type: "mc" or "scale".
+    omit: codes that mean an omitted answer (such as [0] or [-9, "x"]),
+        besides the missing values; compared as numbers and as texts.
     scores: given test scores, one per examinee, used instead of scoring.
     smoothing, display_values, lower, upper, monotone: the batch run's
         options (--smoothing, --display-values, --lower, --upper,
@@ -365,8 +414,9 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
     the answers, the items or the options. An expected total score that does
     not rise is no error: `Analysis.monotone` is then False.
     """
-    matrix, described, index = _prepare(answers, key, items, type)
-    core = _marlowen.analyse(matrix, described, int(display_values), float(smoothing), float(lower),
+    matrix, described, index = _prepare(answers, key, items, type, omit)
+    core = _marlowen.analyse(matrix, described, _whole(display_values, "--display-values"), float(smoothing),
+                             float(lower),
                              float(upper), bool(monotone), _scores(scores))
     return Analysis(core, matrix, index)
 
@@ -381,7 +431,7 @@ def read_project(path):
 
 
 def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, display_values=51, lower=-2.5,
-                      upper=2.5):
+                      upper=2.5, omit=None):
     """Scores the candidate smoothing parameters 0.05, 0.10, ..., 1.50 by the
     leave-one-out log-likelihood of the examinees' answers, as
     marlowen-batch --suggest-smoothing does, on the answers and items as
@@ -391,8 +441,9 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
     columns smoothing, criterion, per_answer and below_best; NaN where the
     analysis would refuse the candidate), "best" (the best smoothing, or None),
     "rule_of_thumb" (1.06 n^(-1/5)) and "answers_scored"."""
-    matrix, described, _ = _prepare(answers, key, items, type)
-    rows, scored, rule, best = _marlowen.suggest_smoothing(matrix, described, int(display_values), float(lower),
+    matrix, described, _ = _prepare(answers, key, items, type, omit)
+    rows, scored, rule, best = _marlowen.suggest_smoothing(matrix, described,
+                                                           _whole(display_values, "--display-values"), float(lower),
                                                            float(upper), _scores(scores))
     smoothing = _np.array([round(float(s), 2) for s, _, _ in rows])
     criterion = _np.array([c if usable else _np.nan for _, usable, c in rows])

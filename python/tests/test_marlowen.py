@@ -215,10 +215,22 @@ def test_missing_values_are_omitted_answers():
 
 REFUSALS = [
     ("two-digit code", dict(answers=np.array([[1, 10]] * 5), key="11"),
-     "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above must be recoded"),
+     "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above and negative "
+     "codes must be recoded"),
     ("negative code", dict(answers=np.array([[1, 0]] * 5 + [[-1, 0]]), key="11"), "column Item1, row 6: the answer -1"),
     ("two-character text", dict(answers=np.array([["A", "AB"]] * 5), key="AA"), '"AB" is more than one character'),
-    ("fraction", dict(answers=np.array([[1.5, 1.0]] * 5), key="11"), "1.5 is more than one character"),
+    ("fraction", dict(answers=np.array([[1.5, 1.0]] * 5), key="11"), "the answer 1.5 is not a whole number"),
+    ("infinity", dict(answers=pd.DataFrame({"a": [1, 0] * 5, "b": [np.inf, 1.0] * 5}), key="11"),
+     "column b, row 1: the answer inf is not a whole number"),
+    ("fraction among objects", dict(answers=np.array([[1, 0.5]] * 5, dtype=object), key="11"),
+     "the answer 0.5 is not a whole number"),
+    ("display values not whole", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", display_values=51.9),
+     '^--display-values: "51.9" is not a whole number$'),
+    ("repeated column", dict(answers=pd.DataFrame([[1, 0, 1], [0, 1, 1]] * 5, columns=["a", "b", "a"]), key="111"),
+     "^the answers have 2 columns named a; give every item a label of its own$"),
+    ("codes read as a number", dict(answers=np.array([[1, 0], [0, 2]] * 5), key="11",
+                                    items=pd.DataFrame({"codes": [12, 12]})),
+     "the codes 12 were read as a number, .* dtype=str"),
     ("no key", dict(answers=np.array([[1, 0], [0, 1]] * 5)), "multiple-choice item without a key"),
     ("key not a code", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="12"), "the key '2' is not one of its codes"),
     ("smoothing", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", smoothing=0),
@@ -293,3 +305,19 @@ def test_the_slope_is_the_derivative_of_the_expected_total(example):
         # numerical one two: they agree to the curvature between them, units
         # and all.
         np.testing.assert_allclose(ours.expected_slope[1:-1], numerical, rtol=0.05, atol=0.01 * numerical.max())
+
+
+def test_omitted_codes_are_omitted_answers():
+    """iqitems-like answers: 0 means not reached, -9 refused, and as texts."""
+    base = np.array([[1, 2, 3], [2, 3, 1], [3, 1, 2], [1, 1, 3], [2, 2, 2]] * 8)
+    with_codes = base.copy()
+    with_codes[::7, 1] = 0
+    with_codes[3::9, 2] = -9
+    expected = base.astype(float)
+    expected[::7, 1] = np.nan
+    expected[3::9, 2] = np.nan
+    first = marlowen.analyse(expected, type="scale", display_values=11)
+    for answers in [with_codes, pd.DataFrame(with_codes).astype(str)]:
+        ours = marlowen.analyse(answers, type="scale", display_values=11, omit=[0, "-9"])
+        assert [item["codes"] for item in ours.items] == ["123"] * 3
+        assert_same_results(ours, first)

@@ -3,14 +3,26 @@
 
 # The answers as examinees x items answer bytes, the codes found per item and
 # the item labels. Cells are read as marlowen-import reads them.
-encode_answers <- function(answers) {
+encode_answers <- function(answers, omit = NULL) {
   if (is.data.frame(answers)) {
     labels <- names(answers)
-    columns <- unclass(answers)
+    repeated <- labels[duplicated(labels)]
+    if (length(repeated) > 0L) {
+      stop(sprintf("the answers have %d columns named %s; give every item a label of its own",
+                   sum(labels == repeated[1]), repeated[1]), call. = FALSE)
+    }
+    for (k in seq_along(answers)) {
+      kind <- class(answers[[k]])[1]
+      if (inherits(answers[[k]], c("Date", "POSIXt", "difftime"))) {
+        stop(sprintf("column %s holds values of class %s, which are no answer codes", labels[k], kind),
+             call. = FALSE)
+      }
+    }
+    columns <- lapply(unclass(answers), without_omitted, omit = omit)
   } else if (is.matrix(answers)) {
     labels <- colnames(answers)
     if (is.null(labels)) labels <- paste0("Item", seq_len(ncol(answers)))
-    columns <- answers
+    columns <- without_omitted(answers, omit)
   } else {
     stop("the answers must be a data frame or a matrix of examinees by items", call. = FALSE)
   }
@@ -26,7 +38,31 @@ encode_answers <- function(answers) {
   encoded
 }
 
+# `values` (a column or a matrix) with every value that equals one of the
+# codes `omit`, as a number or as a text, made NA.
+without_omitted <- function(values, omit) {
+  if (length(omit) == 0L) return(values)
+  hit <- if (is.factor(values)) as.character(values) %in% as.character(omit) else
+    values %in% omit | as.character(values) %in% as.character(omit)
+  if (any(hit)) values[hit] <- NA
+  values
+}
+
+# `value` as an integer; refuses a number that is not whole, as the batch
+# run refuses its option.
+whole_number <- function(value, option) {
+  if (!is.numeric(value) || length(value) != 1L || is.na(value) || value != round(value)) {
+    stop(sprintf("%s: \"%s\" is not a whole number", option, format(value)), call. = FALSE)
+  }
+  as.integer(value)
+}
+
 codes_text <- function(value) {
+  if (is.numeric(value)) {
+    stop(sprintf(paste("the codes %s were read as a number, which loses leading zeros (012 is 12);",
+                       "read the item table with colClasses = \"character\" so that codes stay texts"),
+                 format(value)), call. = FALSE)
+  }
   if (length(value) == 1L) gsub("[[:space:]]", "", as.character(value)) else paste(value, collapse = "")
 }
 
@@ -122,8 +158,8 @@ describe_items <- function(labels, found, key, items, type) {
   })
 }
 
-prepare <- function(answers, key, items, type) {
-  encoded <- encode_answers(answers)
+prepare <- function(answers, key, items, type, omit = NULL) {
+  encoded <- encode_answers(answers, omit)
   encoded$items <- describe_items(encoded$labels, encoded$codes, key, items, type)
   encoded
 }
@@ -131,10 +167,10 @@ prepare <- function(answers, key, items, type) {
 given_scores <- function(scores) if (is.null(scores)) numeric() else as.numeric(scores)
 
 marlowen_analyse <- function(answers, key = NULL, items = NULL, smoothing = 0.5, display_values = 51,
-                             lower = -2.5, upper = 2.5, monotone = FALSE, type = "mc", scores = NULL) {
-  prepared <- prepare(answers, key, items, type)
+                             lower = -2.5, upper = 2.5, monotone = FALSE, type = "mc", scores = NULL, omit = NULL) {
+  prepared <- prepare(answers, key, items, type, omit)
   core <- .Call(marlowen_analyse_bytes, prepared$bytes, prepared$examinees, prepared$items,
-                as.integer(display_values), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
+                whole_number(display_values, "--display-values"), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
                 as.logical(monotone), given_scores(scores))
   # The answers stay with their results, so that the examinees' results are
   # given for these rows alone.
@@ -220,10 +256,10 @@ new_marlowen <- function(core, answers = NULL) {
 }
 
 suggest_smoothing <- function(answers, key = NULL, items = NULL, display_values = 51, lower = -2.5, upper = 2.5,
-                              type = "mc", scores = NULL) {
-  prepared <- prepare(answers, key, items, type)
+                              type = "mc", scores = NULL, omit = NULL) {
+  prepared <- prepare(answers, key, items, type, omit)
   found <- .Call(marlowen_suggest_smoothing, prepared$bytes, prepared$examinees, prepared$items,
-                 as.integer(display_values), as.numeric(lower), as.numeric(upper), given_scores(scores))
+                 whole_number(display_values, "--display-values"), as.numeric(lower), as.numeric(upper), given_scores(scores))
   best <- if (found$best >= 0L) found$criterion[found$best + 1L] else NA_real_
   table <- data.frame(smoothing = round(found$smoothing, 2), criterion = found$criterion,
                       per_answer = if (found$answers_scored > 0) found$criterion / found$answers_scored else NA_real_,

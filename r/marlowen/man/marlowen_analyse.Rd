@@ -12,7 +12,7 @@ the same answers, items and options.
 \usage{
 marlowen_analyse(answers, key = NULL, items = NULL, smoothing = 0.5,
                  display_values = 51, lower = -2.5, upper = 2.5,
-                 monotone = FALSE, type = "mc", scores = NULL)
+                 monotone = FALSE, type = "mc", scores = NULL, omit = NULL)
 }
 \arguments{
   \item{answers}{a data frame or a matrix, one row per examinee and one column
@@ -44,6 +44,9 @@ marlowen_analyse(answers, key = NULL, items = NULL, smoothing = 0.5,
   \item{type}{the type of the items the item table does not type.}
   \item{scores}{given test scores, one per examinee, used instead of scoring
     the answers (\code{--input-scores}).}
+  \item{omit}{codes that mean an omitted answer besides the missing values,
+    such as \code{c(0, -9)}; compared as numbers and as texts (a factor's
+    by its labels), as \code{marlowen-import --omit} does.}
 }
 \details{
 Unless the item table says otherwise, an item's options are the codes found in

@@ -34,11 +34,17 @@ struct ColumnSink {
 
 [[noreturn]] void refuseCell(const std::string& column, R_xlen_t row, const std::string& shown) {
   Rcpp::stop("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
-             " is more than one character; an answer is one character, so codes of 10 and above must be "
-             "recoded to one character each");
+             " is more than one character; an answer is one character, so codes of 10 and above and negative "
+             "codes must be recoded to one character each (or given with omit when they mean an omitted answer)");
+}
+
+[[noreturn]] void refuseFraction(const std::string& column, R_xlen_t row, const std::string& shown) {
+  Rcpp::stop("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
+             " is not a whole number, so it is no answer code");
 }
 
 std::string numberText(double value) {
+  if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
   std::ostringstream text;
   text.precision(15);
   text << value;
@@ -104,6 +110,8 @@ void encodeColumn(SEXP column, R_xlen_t first, R_xlen_t count, const ColumnSink&
           cell = omitted;
         } else if (values[r] >= 0 && values[r] <= 9 && values[r] == std::floor(values[r])) {
           cell = static_cast<unsigned char>('0' + static_cast<int>(values[r]));
+        } else if (!std::isfinite(values[r]) || values[r] != std::floor(values[r])) {
+          refuseFraction(sink.name, r, numberText(values[r]));
         } else {
           refuseCell(sink.name, r, numberText(values[r]));
         }

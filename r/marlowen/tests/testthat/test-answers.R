@@ -37,14 +37,39 @@ test_that("missing values are omitted answers", {
   }
 })
 
+test_that("codes given in omit are omitted answers, as numbers, texts or factors", {
+  base <- matrix(c(1, 2, 3, 2, 3, 1, 3, 1, 2, 1, 1, 3, 2, 2, 2), ncol = 3, byrow = TRUE)[rep(1:5, 8), ]
+  with_codes <- base
+  with_codes[seq(1, 40, by = 7), 2] <- 0
+  with_codes[seq(4, 40, by = 9), 3] <- -9
+  expected <- base
+  expected[with_codes != base] <- NA
+  first <- marlowen_analyse(expected, type = "scale", display_values = 11)
+  forms <- list(numbers = with_codes, texts = matrix(as.character(with_codes), ncol = 3),
+                factors = as.data.frame(lapply(as.data.frame(with_codes), factor)))
+  for (name in names(forms)) {
+    ours <- marlowen_analyse(forms[[name]], type = "scale", display_values = 11, omit = c(0, "-9"))
+    expect_identical(ours$options$code, rep(c("1", "2", "3"), 3), label = name)
+    expect_same_results(ours, first)
+  }
+})
+
 test_that("refusals are errors with the run's message", {
   two <- matrix(c(1L, 0L, 0L, 1L), ncol = 2, byrow = TRUE)[rep(1:2, 5), ]
   refusals <- list(
     list(list(matrix(c(1L, 10L), 5, 2, byrow = TRUE), key = "11"),
-         "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above must be recoded"),
+         "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above and negative codes must be recoded"),
     list(list(rbind(two, c(-1L, 0L)), key = "11"), "column Item1, row 11: the answer -1"),
     list(list(matrix("AB", 5, 2), key = "AA"), "\"AB\" is more than one character"),
-    list(list(matrix(1.5, 5, 2), key = "11"), "the answer 1.5 is more than one character"),
+    list(list(matrix(1.5, 5, 2), key = "11"), "the answer 1.5 is not a whole number"),
+    list(list(data.frame(a = c(1, 0), b = c(Inf, 1))[rep(1:2, 5), ], key = "11"),
+         "column b, row 1: the answer Inf is not a whole number"),
+    list(list(data.frame(a = rep(0:1, 5), b = Sys.Date() + 1:10), key = "11"),
+         "^column b holds values of class Date, which are no answer codes$"),
+    list(list(stats::setNames(data.frame(two, two[, 1]), c("a", "b", "a")), key = "111"),
+         "^the answers have 2 columns named a; give every item a label of its own$"),
+    list(list(two, key = "11", display_values = 51.9), "^--display-values: \"51.9\" is not a whole number$"),
+    list(list(two, key = "11", items = data.frame(codes = c(10, 10))), "the codes 10 were read as a number"),
     list(list(two), "multiple-choice item without a key"),
     list(list(two, key = "12"), "the key '2' is not one of its codes"),
     list(list(two, key = "11", smoothing = 0), "^Smoothing parameter is not positive.$"),
