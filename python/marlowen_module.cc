@@ -319,7 +319,7 @@ py::dict resultArrays(const Analysis& analysis) {
   }
   out["items"] = itemList;
   const auto answer = [](const AnswerStatistics& a) {
-    return py::make_tuple(a.count, a.proportion, a.meanCriterion, a.restCorrelation);
+    return py::make_tuple(a.count, a.proportion, a.meanCriterion, a.restCorrelation, a.flags);
   };
   py::list statistics;
   for (const ItemStatistics& item : analysis.itemStatistics) {

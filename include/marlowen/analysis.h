@@ -124,6 +124,10 @@ struct AnswerStatistics {
   double meanCriterion = undefined;  // mean test score of those who gave it
   // Correlation of giving it with the rest score (point-biserial).
   double restCorrelation = undefined;
+  // The item's flags about this answer, in words (an option's rules, or
+  // the omitted answers' share), as the option table of
+  // marlowen-batch --item-statistics writes them.
+  std::vector<std::string> flags;
 };
 
 // An item's classical statistics, with the test scores as the criterion

@@ -326,8 +326,9 @@ class Analysis:
         three-parameter logistic a, b, c; after `analyse` also the item
         analysis of marlowen-batch --item-statistics: answered, omitted,
         mean, sd, proportion_right, item_total, item_rest, alpha_if_deleted,
-        the omitted answers' omitted_proportion, omitted_mean_criterion and
-        omitted_rest (NaN where undefined or not applying) and flags (every
+        the omitted answers' omitted_proportion, omitted_mean_criterion,
+        omitted_rest (NaN where undefined or not applying) and
+        omitted_flags, and flags (every
         rule the item breaks, in words, joined by "; ")."""
         table = {
             "type": [item["type"] for item in self.items],
@@ -339,10 +340,11 @@ class Analysis:
             for name in ["answered", "omitted", "mean", "sd", "proportion_right", "item_total", "item_rest",
                          "alpha_if_deleted"]:
                 table[name] = _np.array([item[name] for item in self._item_statistics])
-            omitted = _np.array([item["omitted_answers"] for item in self._item_statistics], dtype=float)
+            omitted = _np.array([item["omitted_answers"][:4] for item in self._item_statistics], dtype=float)
             table["omitted_proportion"] = omitted[:, 1]
             table["omitted_mean_criterion"] = omitted[:, 2]
             table["omitted_rest"] = omitted[:, 3]
+            table["omitted_flags"] = ["; ".join(item["omitted_answers"][4]) for item in self._item_statistics]
             table["flags"] = ["; ".join(item["flags"]) for item in self._item_statistics]
         if _pd is None:
             return dict(table, label=self.labels)
@@ -353,16 +355,17 @@ class Analysis:
         """One row per option: item, code, label, weight and the
         logistic-quadratic coefficients on both scales; after `analyse` also
         count, proportion (of all examinees), mean_criterion (their mean test
-        score) and option_rest (the point-biserial correlation with the rest
-        score)."""
+        score), option_rest (the point-biserial correlation with the rest
+        score) and flags (the item's flags about this option, in words,
+        joined by "; ")."""
         statistics = self._item_statistics
         rows = {"item": [], "option": [], "code": [], "label": [], "weight": []}
-        answers = {"count": [], "proportion": [], "mean_criterion": [], "option_rest": []}
+        answers = {"count": [], "proportion": [], "mean_criterion": [], "option_rest": [], "flags": []}
         coefficients = []
 
         def add_answer(values):
             for name, value in zip(answers, values):
-                answers[name].append(value)
+                answers[name].append("; ".join(value) if name == "flags" else value)
 
         for i, item in enumerate(self.items):
             for j, code in enumerate(item["codes"]):
@@ -378,7 +381,7 @@ class Analysis:
         for k, name in enumerate(["a_normal", "b_normal", "c_normal", "a_expected", "b_expected", "c_expected"]):
             rows[name] = coefficients[:, k]
         if statistics:
-            rows.update((name, _np.array(values)) for name, values in answers.items())
+            rows.update((name, values if name == "flags" else _np.array(values)) for name, values in answers.items())
         if _pd is None:
             return rows
         return _pd.DataFrame(rows).set_index(["item", "option"])

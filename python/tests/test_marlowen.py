@@ -123,6 +123,8 @@ def assert_same_item_statistics(ours, folder, base):
     for name, column in [("omitted_proportion", "proportion"), ("omitted_mean_criterion", "mean_criterion"),
                          ("omitted_rest", "option_rest")]:
         assert fixed(table[name]) == list(omitted[column]), name
+    assert list(answers["flags"]) == list(options["flags"])
+    assert list(table["omitted_flags"]) == list(omitted["flags"])
 
     # The test score is the sum of the item scores: its mean and, through
     # the item variances, its alpha and standard error follow from the table.

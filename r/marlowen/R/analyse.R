@@ -225,6 +225,14 @@ new_marlowen <- function(core, answers = NULL) {
     }
   }
 
+  # The item analysis of the answers; an analysis read from a project file
+  # has none.
+  statistics <- core$item_analysis
+  if (!is.null(statistics)) {
+    item_table <- cbind(item_table, as.data.frame(statistics$items, stringsAsFactors = FALSE))
+    option_table <- cbind(option_table, as.data.frame(statistics$options, stringsAsFactors = FALSE))
+  }
+
   structure(list(
     curves = array(core$curves, c(length(labels), widest, length(values)), dimnames = curve_names),
     binned = array(core$binned, c(length(labels), widest, length(values)), dimnames = curve_names),
@@ -250,6 +258,7 @@ new_marlowen <- function(core, answers = NULL) {
     scores = core$scores,
     ranks = core$ranks,
     normal_scores = core$normal_scores,
+    test_statistics = statistics$test,
     described = described,
     answers = if (is.null(answers)) NULL else c(answers, list(fingerprint = core$fingerprint))),
     class = "marlowen")

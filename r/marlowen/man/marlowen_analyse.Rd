@@ -80,10 +80,25 @@ of an item, D display values):
     squared unit of each).}
   \item{items}{a data frame, one row per item named by its label: type, key,
     number of options and the three-parameter logistic a, b, c (\code{NA} for
-    scale items).}
+    scale items); then the item analysis of
+    \code{marlowen-batch --item-statistics}: \code{answered},
+    \code{omitted}, \code{mean} and \code{sd} of the item score (score
+    points), \code{proportion_right}, \code{item_total}, \code{item_rest},
+    \code{alpha_if_deleted}, the omitted answers' \code{omitted_proportion},
+    \code{omitted_mean_criterion}, \code{omitted_rest} and
+    \code{omitted_flags}, and \code{flags} (every rule the item breaks, in
+    words, joined by \code{"; "}); \code{NA} where a statistic is undefined.
+    A project file holds no item analysis: read from one, the table ends
+    with the logistic parameters.}
   \item{options}{a data frame, one row per option: item, option (its place),
     code, label, weight and the logistic-quadratic coefficients on both
-    scales (\code{a_normal} to \code{c_expected}).}
+    scales (\code{a_normal} to \code{c_expected}); then \code{count},
+    \code{proportion} (of all examinees), \code{mean_criterion} (their mean
+    test score), \code{option_rest} (the point-biserial correlation with the
+    rest score) and \code{flags} (the item's flags about the option).}
+  \item{test_statistics}{the test score's \code{mean}, \code{sd},
+    \code{alpha} (Cronbach's) and \code{sem} (its standard error of
+    measurement); \code{NULL} when read from a project file.}
   \item{quadratic}{the same coefficients as an I x J x 3 x 2 array.}
   \item{logistic3}{the three-parameter logistic parameters, I x 3.}
   \item{expected_item_scores, item_score_errors}{I x D matrices: each

@@ -317,6 +317,66 @@ std::uint64_t fingerprintOf(const std::string& text) {
   return static_cast<std::uint64_t>(std::strtoull(text.c_str(), nullptr, 16));
 }
 
+std::string joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& text : texts) out += (out.empty() ? "" : "; ") + text;
+  return out;
+}
+
+// The item analysis: per item and per option (item after item) the columns
+// of marlowen-batch --item-statistics, flags joined by "; "; NULL for an
+// analysis read from a project file.
+SEXP itemAnalysisOf(const Analysis& analysis) {
+  if (analysis.itemStatistics.empty()) return R_NilValue;
+  const auto count = static_cast<R_xlen_t>(analysis.itemStatistics.size());
+  Rcpp::NumericVector answered(count), omitted(count), mean(count), sd(count), proportionRight(count),
+      itemTotal(count), itemRest(count), alphaIfDeleted(count), omittedProportion(count),
+      omittedMeanCriterion(count), omittedRest(count);
+  Rcpp::CharacterVector flags(count), omittedFlags(count);
+  std::vector<double> optionCount, proportion, meanCriterion, optionRest;
+  std::vector<std::string> optionFlags;
+  const auto value = [](double v) { return std::isnan(v) ? NA_REAL : v; };
+  for (R_xlen_t i = 0; i < count; ++i) {
+    const ItemStatistics& item = analysis.itemStatistics[static_cast<std::size_t>(i)];
+    answered[i] = static_cast<double>(item.answered);
+    omitted[i] = static_cast<double>(item.omitted);
+    mean[i] = item.mean;
+    sd[i] = item.standardDeviation;
+    proportionRight[i] = value(item.proportionRight);
+    itemTotal[i] = value(item.itemTotal);
+    itemRest[i] = value(item.itemRest);
+    alphaIfDeleted[i] = value(item.alphaIfDeleted);
+    omittedProportion[i] = item.omittedAnswers.proportion;
+    omittedMeanCriterion[i] = value(item.omittedAnswers.meanCriterion);
+    omittedRest[i] = value(item.omittedAnswers.restCorrelation);
+    omittedFlags[i] = joined(item.omittedAnswers.flags);
+    flags[i] = joined(item.flags);
+    for (const AnswerStatistics& option : item.options) {
+      optionCount.push_back(static_cast<double>(option.count));
+      proportion.push_back(option.proportion);
+      meanCriterion.push_back(value(option.meanCriterion));
+      optionRest.push_back(value(option.restCorrelation));
+      optionFlags.push_back(joined(option.flags));
+    }
+  }
+  const TestStatistics& test = analysis.testStatistics;
+  return Rcpp::List::create(
+      Rcpp::Named("items") = Rcpp::List::create(
+          Rcpp::Named("answered") = answered, Rcpp::Named("omitted") = omitted, Rcpp::Named("mean") = mean,
+          Rcpp::Named("sd") = sd, Rcpp::Named("proportion_right") = proportionRight,
+          Rcpp::Named("item_total") = itemTotal, Rcpp::Named("item_rest") = itemRest,
+          Rcpp::Named("alpha_if_deleted") = alphaIfDeleted, Rcpp::Named("omitted_proportion") = omittedProportion,
+          Rcpp::Named("omitted_mean_criterion") = omittedMeanCriterion, Rcpp::Named("omitted_rest") = omittedRest,
+          Rcpp::Named("omitted_flags") = omittedFlags, Rcpp::Named("flags") = flags),
+      Rcpp::Named("options") = Rcpp::List::create(
+          Rcpp::Named("count") = optionCount, Rcpp::Named("proportion") = proportion,
+          Rcpp::Named("mean_criterion") = meanCriterion, Rcpp::Named("option_rest") = optionRest,
+          Rcpp::Named("flags") = optionFlags),
+      Rcpp::Named("test") = Rcpp::List::create(
+          Rcpp::Named("mean") = test.mean, Rcpp::Named("sd") = test.standardDeviation,
+          Rcpp::Named("alpha") = value(test.alpha), Rcpp::Named("sem") = value(test.standardError)));
+}
+
 // Every result, flat or as arrays without their names; the R code names
 // them. Curves and standard errors become proportions and score units.
 Rcpp::List resultsOf(const Analysis& analysis) {
@@ -359,6 +419,7 @@ Rcpp::List resultsOf(const Analysis& analysis) {
   out["ranks"] = Rcpp::IntegerVector(analysis.ranking.rank.begin(), analysis.ranking.rank.end());
   out["normal_scores"] = vectorOf(analysis.ranking.normalScores);
   out["fingerprint"] = fingerprintText(analysis.ranking.answersFingerprint);
+  out["item_analysis"] = itemAnalysisOf(analysis);
   return out;
 }
 

@@ -99,3 +99,42 @@ test_that("the slope is the derivative of the expected total score", {
   # one two: they agree to the curvature between them, units and all.
   expect_equal(test$expected_slope[inside], numerical, tolerance = 0.02)
 })
+
+test_that("the item analysis equals the batch run's tables", {
+  folder <- tempfile()
+  dir.create(folder)
+  file.copy(system.file("extdata", c("mathexam.qv", "mathexam.exo"), package = "marlowen"), folder)
+  writeLines("mathexam.qv", file.path(folder, "list.txt"))
+  run_batch(folder, "--item-statistics")
+  ours <- marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items)
+  # As the batch run writes them: 6 decimals, no sign on a zero, empty
+  # where undefined.
+  fixed <- function(values) {
+    shown <- ifelse(is.na(values), "", sprintf("%.6f", values))
+    sub("^-(0\\.0+)$", "\\1", shown)
+  }
+  read <- function(name) {
+    utils::read.csv(file.path(folder, name), colClasses = "character", na.strings = character())
+  }
+  items <- read("mathexam-items.csv")
+  for (name in c("mean", "sd", "proportion_right", "item_total", "item_rest", "alpha_if_deleted")) {
+    expect_identical(fixed(ours$items[[name]]), items[[name]], label = name)
+  }
+  expect_identical(ours$items$flags, items$flags)
+  written <- read("mathexam-options.csv")
+  options <- written[written$option != "omitted", ]
+  omitted <- written[written$option == "omitted", ]
+  expect_identical(format(ours$options$count, scientific = FALSE, trim = TRUE), options$count)
+  omitted_columns <- c(proportion = "omitted_proportion", mean_criterion = "omitted_mean_criterion",
+                       option_rest = "omitted_rest")
+  for (name in names(omitted_columns)) {
+    expect_identical(fixed(ours$options[[name]]), options[[name]], label = name)
+    expect_identical(fixed(ours$items[[omitted_columns[[name]]]]), omitted[[name]], label = name)
+  }
+  expect_identical(ours$options$flags, options$flags)
+  expect_identical(ours$items$omitted_flags, omitted$flags)
+  test <- ours$test_statistics
+  expect_equal(test$mean, sum(ours$items$mean))
+  expect_gt(test$alpha, 0)
+  expect_null(read_marlowen_project(example_project())$test_statistics)
+})
