@@ -356,6 +356,7 @@ std::vector<Item> itemsOf(const py::list& described) {
 
 PYBIND11_MODULE(_marlowen, m) {
   m.doc() = "The compiled half of marlowen; use the package marlowen.";
+  m.attr("__version__") = MARLOWEN_VERSION;
   py::register_exception<Refusal>(m, "Error", PyExc_ValueError);
 
   py::class_<Analysis>(m, "_Analysis").def("arrays", &resultArrays);

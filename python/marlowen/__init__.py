@@ -28,9 +28,9 @@ batch run would show.
 import numpy as _np
 
 from . import _marlowen
-from ._marlowen import Error
+from ._marlowen import Error, __version__
 
-__all__ = ["Analysis", "Error", "analyse", "examinee_scores", "read_project", "suggest_smoothing"]
+__all__ = ["Analysis", "Error", "__version__", "analyse", "examinee_scores", "read_project", "suggest_smoothing"]
 
 try:
     import pandas as _pd
@@ -268,8 +268,12 @@ class Analysis:
     otherwise.
     """
 
-    def __init__(self, core, answers=None, index=None):
+    def __init__(self, core, answers=None, index=None, inputs=None):
         self._core = core
+        # What analyse was given besides the answers (the items and the
+        # options): with the answers they make the same analysis again,
+        # for examinee_scores on an unpickled copy.
+        self._inputs = inputs
         # The answer bytes the analysis was made from and the rows' index:
         # examinee_scores puts its results on these rows.
         self._answers = answers
@@ -313,7 +317,25 @@ class Analysis:
             "arc_length": arrays.pop("arc_length_reference"),
         }
         for name, value in arrays.items():
+            # One float type for every array: float64 holds each stored
+            # float32 exactly.
+            if isinstance(value, _np.ndarray) and value.dtype == _np.float32:
+                value = value.astype(_np.float64)
             setattr(self, name, value)
+
+    def __getstate__(self):
+        # The compiled results are not pickled: every array is, and the
+        # answers with the items and options that make them again.
+        state = dict(self.__dict__)
+        state["_core"] = None
+        return state
+
+    def _compiled(self):
+        """The compiled results, made again from the answers after unpickling."""
+        if self._core is None:
+            described, options = self._inputs
+            self._core = _marlowen.analyse(self._answers, described, *options)
+        return self._core
 
     @property
     def labels(self):
@@ -418,10 +440,9 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
     not rise is no error: `Analysis.monotone` is then False.
     """
     matrix, described, index = _prepare(answers, key, items, type, omit)
-    core = _marlowen.analyse(matrix, described, _whole(display_values, "--display-values"), float(smoothing),
-                             float(lower),
-                             float(upper), bool(monotone), _scores(scores))
-    return Analysis(core, matrix, index)
+    options = (_whole(display_values, "--display-values"), float(smoothing), float(lower), float(upper),
+               bool(monotone), _scores(scores))
+    return Analysis(_marlowen.analyse(matrix, described, *options), matrix, index, (described, options))
 
 
 def read_project(path):
@@ -487,7 +508,7 @@ def examinee_scores(analysis):
     if analysis._answers is None:
         raise Error("The analysis holds no examinees (it was read from a project file); "
                     "analyse their answers first")
-    trait, error, expected, maximum = _marlowen.examinee_scores(analysis._answers, analysis._core)
+    trait, error, expected, maximum = _marlowen.examinee_scores(analysis._answers, analysis._compiled())
     table = {
         "examinee": _np.arange(1, len(trait) + 1),
         "score": analysis.scores,

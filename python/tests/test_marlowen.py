@@ -323,3 +323,20 @@ def test_omitted_codes_are_omitted_answers():
         ours = marlowen.analyse(answers, type="scale", display_values=11, omit=[0, "-9"])
         assert [item["codes"] for item in ours.items] == ["123"] * 3
         assert_same_results(ours, first)
+
+
+def test_an_analysis_pickles_and_copies_whole():
+    import copy
+    import pickle
+    import re
+
+    assert re.fullmatch(r"\d+\.\d+\.\d+", marlowen.__version__)
+    frame = pd.read_csv(EXAMPLES / "mathexam.csv").set_index("student")
+    ours = marlowen.analyse(frame, key="1" * 13)
+    floats = {name: getattr(ours, name).dtype for name in RESULT_ARRAYS + ["scores", "normal_scores"]}
+    assert set(floats.values()) == {np.dtype(np.float64)}, floats
+    expected = marlowen.examinee_scores(ours)
+    for copied in [pickle.loads(pickle.dumps(ours)), copy.deepcopy(ours)]:
+        assert_same_results(copied, ours)
+        pd.testing.assert_frame_equal(copied.item_table, ours.item_table)
+        pd.testing.assert_frame_equal(marlowen.examinee_scores(copied), expected)
