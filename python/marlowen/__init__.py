@@ -236,7 +236,7 @@ class Analysis:
     points), `total_variance` (its variance, squared score points),
     `expected_slope` (the slope of `expected_total`, score points per unit
     of the display scale), `expected_score_values` (the expected total score
-    as the project stores it, float32), `expected_score_density` (per score
+    as the project stores it), `expected_score_density` (per score
     point), `arc_length`, `arc_length_density` (per unit of arc length),
     `information_normal` and `information_expected` (the test information on
     the standard-normal and on the expected-score scale).

@@ -87,9 +87,36 @@ test_that("the methods print, summarise and plot an analysis", {
   expect_output(print(summary(ours)), "payflow")
   file <- tempfile(fileext = ".pdf")
   grDevices::pdf(file)
-  for (what in c("information", "expected", "density")) expect_invisible(plot(ours, what = what))
+  for (type in c("information", "expected", "sd", "density")) expect_invisible(plot(ours, item = NULL, type = type))
+  for (type in c("options", "expected", "sd")) expect_invisible(plot(ours, item = c("payflow", "elasticity"), type = type))
   expect_invisible(plot(ours, item = "payflow"))
-  expect_error(plot(ours, item = 14), "one of the 13 items")
+  expect_error(plot(ours, item = 14), "among the 13 by their labels or numbers")
   grDevices::dev.off()
   expect_gt(file.size(file), 0)
+})
+
+test_that("coef, nobs, fitted, predict and as.data.frame give the analysis's own values", {
+  answers <- example_answers()
+  row.names(answers) <- paste0("s", seq_len(nrow(answers)))
+  ours <- marlowen_analyse(answers, key = "1111111111111", items = mathexam_items)
+  expect_identical(coef(ours), ours$logistic3)
+  expect_identical(coef(ours, "quadratic"), ours$quadratic)
+  expect_identical(nobs(ours), 389)
+  fits <- fitted(ours)
+  expect_identical(names(fits), row.names(answers))
+  expect_gt(cor(fits, ours$scores), 0.9)
+  expect_error(fitted(read_marlowen_project(example_project())), "holds no examinees")
+
+  values <- ours$test$display_value
+  expect_equal(unname(predict(ours, values)), unname(ours$expected_item_scores))
+  between <- predict(ours, (values[10] + values[11]) / 2)
+  expect_equal(unname(between[, 1]), unname(rowMeans(ours$expected_item_scores[, 10:11])))
+  expect_true(all(is.na(predict(ours, c(-9, 9)))))
+
+  long <- as.data.frame(ours)
+  expect_identical(nrow(long), 26L * 51L)
+  expect_identical(names(long), c("item", "option", "code", "display_value", "probability", "binned"))
+  one <- long[long$item == "payflow" & long$option == "solved", ]
+  expect_identical(one$probability, unname(ours$curves["payflow", "solved", ]))
+  expect_identical(one$display_value, values)
 })
