@@ -30,7 +30,7 @@ import numpy as _np
 from . import _marlowen
 from ._marlowen import Error, __version__
 
-__all__ = ["Analysis", "Error", "__version__", "analyse", "examinee_scores", "read_project", "suggest_smoothing"]
+__all__ = ["Analysis", "Error", "__version__", "analyse", "plot_item", "examinee_scores", "read_project", "suggest_smoothing"]
 
 try:
     import pandas as _pd
@@ -408,6 +408,28 @@ class Analysis:
             return rows
         return _pd.DataFrame(rows).set_index(["item", "option"])
 
+    @property
+    def curve_table(self):
+        """The option curves as one long table, one row per item, option and
+        display value, as seaborn and plotting by groups take them: item,
+        option (its label), code, display_value, probability (the smoothed
+        curve) and binned (the proportion observed in the display value's
+        bin). A DataFrame, or a dict of arrays without pandas."""
+        d = len(self.display_values)
+        columns = {"item": [], "option": [], "code": [], "display_value": [], "probability": [], "binned": []}
+        for i, item in enumerate(self.items):
+            count = len(item["codes"])
+            columns["item"] += [item["label"]] * (count * d)
+            for j in range(count):
+                columns["option"] += [item["option_labels"][j]] * d
+                columns["code"] += [item["codes"][j]] * d
+            columns["display_value"].append(_np.tile(self.display_values, count))
+            columns["probability"].append(self.curves[i, :count].ravel())
+            columns["binned"].append(self.binned[i, :count].ravel())
+        for name in ["display_value", "probability", "binned"]:
+            columns[name] = _np.concatenate(columns[name]) if columns[name] else _np.array([])
+        return _pd.DataFrame(columns) if _pd is not None else columns
+
     def __repr__(self):
         return "<marlowen.Analysis: %d examinees, %d items, %d display values, smoothing %.2f>" % (
             self.examinees, len(self.items), len(self.display_values), self.smoothing)
@@ -522,3 +544,62 @@ def examinee_scores(analysis):
     if _pd is None:
         return table
     return _pd.DataFrame(table, index=analysis._index)
+
+
+# The report's look: Okabe and Ito's colours for the options, black and
+# thick for the right answer, a dash of its own for each option.
+_OPTION_COLOURS = ["#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#F0E442"]
+_OPTION_DASHES = ["-", "--", ":", "-."]
+_CURVE_COLOUR = "#0072B2"
+
+
+def plot_item(analysis, item, kind="options", ax=None):
+    """Draws one item of `analysis` on a matplotlib Axes (`ax`, or the
+    current one) and returns the Axes.
+
+    item: the item's label or its number from 0.
+    kind: "options" (every option's smoothed curve, probabilities, with its
+        binned proportions as markers), "expected" (the expected item
+        score, score points) or "information" (the test information over
+        the display values; `item` only names the title's item).
+    The x axis is the standard-normal display scale; dotted lines mark its
+    reference values."""
+    import matplotlib.pyplot as plt
+
+    labels = analysis.labels
+    if isinstance(item, str):
+        if item not in labels:
+            raise Error("there is no item labelled %r" % item)
+        index = labels.index(item)
+    else:
+        index = int(item)
+        if not 0 <= index < len(labels):
+            raise Error("item %d is not among the %d items (numbered from 0)" % (index, len(labels)))
+    if kind not in ("options", "expected", "information"):
+        raise Error("kind must be \"options\", \"expected\" or \"information\", not %r" % (kind,))
+    ax = plt.gca() if ax is None else ax
+    x = analysis.display_values
+    described = analysis.items[index]
+    if kind == "options":
+        key = described["key"]
+        for j, code in enumerate(described["codes"]):
+            right = code == key
+            colour = "#000000" if right else _OPTION_COLOURS[j % len(_OPTION_COLOURS)]
+            ax.plot(x, analysis.curves[index, j], color=colour, linewidth=3.2 if right else 1.8,
+                    linestyle="-" if right else _OPTION_DASHES[j % len(_OPTION_DASHES)],
+                    label=described["option_labels"][j])
+            ax.plot(x, analysis.binned[index, j], ".", color=colour)
+        ax.set_ylim(0, 1)
+        ax.set_ylabel("probability")
+        ax.legend(title=labels[index], frameon=False)
+    elif kind == "expected":
+        ax.plot(x, analysis.expected_item_scores[index], color=_CURVE_COLOUR, linewidth=2.2)
+        ax.set_ylabel("expected item score")
+    else:
+        ax.plot(x, analysis.information_normal, color=_CURVE_COLOUR, linewidth=2.2)
+        ax.set_ylabel("test information")
+    for value in analysis.references["normal"]:
+        ax.axvline(value, color="#767676", linestyle=":", linewidth=0.8)
+    ax.set_xlabel("standard normal score")
+    ax.set_title(labels[index] if kind != "information" else "Test information")
+    return ax

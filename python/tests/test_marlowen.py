@@ -340,3 +340,27 @@ def test_an_analysis_pickles_and_copies_whole():
         assert_same_results(copied, ours)
         pd.testing.assert_frame_equal(copied.item_table, ours.item_table)
         pd.testing.assert_frame_equal(marlowen.examinee_scores(copied), expected)
+
+
+def test_the_curves_as_a_long_table_and_plotted():
+    import matplotlib
+    import matplotlib.pyplot as plt
+
+    matplotlib.use("Agg")
+    ours = marlowen.analyse(example_answers(), key="1" * 13, items=example_items())
+    long = ours.curve_table
+    assert list(long.columns) == ["item", "option", "code", "display_value", "probability", "binned"]
+    assert len(long) == 26 * 51
+    one = long[(long["item"] == "payflow") & (long["option"] == "solved")]
+    np.testing.assert_array_equal(one["probability"], ours.curves[ours.labels.index("payflow"), 0])
+    np.testing.assert_array_equal(one["display_value"], ours.display_values)
+
+    for kind in ["options", "expected", "information"]:
+        figure, ax = plt.subplots()
+        assert marlowen.plot_item(ours, "payflow", kind=kind, ax=ax) is ax
+        assert ax.lines
+        plt.close(figure)
+    with pytest.raises(marlowen.Error, match="no item labelled"):
+        marlowen.plot_item(ours, "nothing")
+    with pytest.raises(marlowen.Error, match="kind must be"):
+        marlowen.plot_item(ours, 0, kind="sd")
