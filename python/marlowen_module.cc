@@ -84,20 +84,29 @@ template <typename T>
   refuseCell(column, row, numberText(value));
 }
 
+// The numbers of `column` as answer bytes into `sink`. Returns the row of
+// the first number that is no code, or -1. Calls nothing of Python's, so it
+// runs with the interpreter's lock released.
 template <typename T>
-void encodeNumbers(const py::array& column, const ColumnSink& sink) {
+py::ssize_t encodeNumbers(const py::array& column, const ColumnSink& sink) {
   const auto values = column.unchecked<T, 1>();
   for (py::ssize_t r = 0; r < values.shape(0); ++r) {
-    if (!numberCode(values(r), sink.out[static_cast<std::size_t>(r) * sink.stride])) {
-      refuseNumber(sink.name, r, values(r));
-    }
+    if (!numberCode(values(r), sink.out[static_cast<std::size_t>(r) * sink.stride])) return r;
   }
+  return -1;
 }
 
+// Where a matrix holds a number that is no code: row (-1: none) and column.
+struct BadCell {
+  py::ssize_t row = -1;
+  py::ssize_t column = 0;
+};
+
 // A whole matrix of numbers, read in the order it lies in memory, into the
-// examinees x items bytes at `out`.
+// examinees x items bytes at `out`. Returns the first cell met that holds
+// no code. Calls nothing of Python's, as encodeNumbers.
 template <typename T>
-void encodeNumberMatrix(const py::array& matrix, unsigned char* out, const std::vector<std::string>& names) {
+BadCell encodeNumberMatrix(const py::array& matrix, unsigned char* out) {
   const auto values = matrix.unchecked<T, 2>();
   const py::ssize_t rows = values.shape(0);
   const py::ssize_t columns = values.shape(1);
@@ -112,23 +121,26 @@ void encodeNumberMatrix(const py::array& matrix, unsigned char* out, const std::
         allCodes &= static_cast<std::uint64_t>(in[k]) <= 9;
         out[k] = static_cast<unsigned char>('0' + static_cast<unsigned char>(in[k]));
       }
-      if (allCodes) return;
+      if (allCodes) return {};
     }
   }
   const auto cell = [&](py::ssize_t r, py::ssize_t i) {
-    if (!numberCode(values(r, i), out[static_cast<std::size_t>(r * columns + i)])) {
-      refuseNumber(names[static_cast<std::size_t>(i)], r, values(r, i));
-    }
+    return numberCode(values(r, i), out[static_cast<std::size_t>(r * columns + i)]);
   };
   if (std::abs(matrix.strides(1)) <= std::abs(matrix.strides(0))) {
     for (py::ssize_t r = 0; r < rows; ++r) {
-      for (py::ssize_t i = 0; i < columns; ++i) cell(r, i);
+      for (py::ssize_t i = 0; i < columns; ++i) {
+        if (!cell(r, i)) return {r, i};
+      }
     }
   } else {
     for (py::ssize_t i = 0; i < columns; ++i) {
-      for (py::ssize_t r = 0; r < rows; ++r) cell(r, i);
+      for (py::ssize_t r = 0; r < rows; ++r) {
+        if (!cell(r, i)) return {r, i};
+      }
     }
   }
+  return {};
 }
 
 // Python objects as the import reads cells: None, NaN, pandas' NA, an empty
@@ -167,11 +179,9 @@ void encodeObjects(const py::array& column, const ColumnSink& sink) {
 }
 
 // Calls `encode.template operator()<T>()` with T the C++ type of the numbers
-// of `dtype`; false when it holds no numbers.
+// of NumPy's `kind` and item `size`; false when they are no numbers.
 template <typename Encode>
-bool withNumberType(const py::dtype& dtype, Encode&& encode) {
-  const char kind = dtype.kind();
-  const py::ssize_t size = dtype.itemsize();
+bool withNumberType(char kind, py::ssize_t size, Encode&& encode) {
   if (kind == 'b') return encode.template operator()<bool>(), true;
   if (kind == 'i' && size == 1) return encode.template operator()<std::int8_t>(), true;
   if (kind == 'i' && size == 2) return encode.template operator()<std::int16_t>(), true;
@@ -191,12 +201,6 @@ bool withNumberType(const py::dtype& dtype, Encode&& encode) {
                 ", neither integers nor texts");
 }
 
-void encodeColumn(const py::array& column, const ColumnSink& sink) {
-  if (column.dtype().kind() == 'O') return encodeObjects(column, sink);
-  if (!withNumberType(column.dtype(), [&]<typename T>() { encodeNumbers<T>(column, sink); })) {
-    refuseType(sink.name, column.dtype());
-  }
-}
 
 // The codes found in each item's answers of the examinees x items bytes
 // `bytes`, in code order.
@@ -230,11 +234,44 @@ py::tuple encodeColumns(const std::vector<py::array>& columns, const std::vector
   const std::size_t items = columns.size();
   const py::ssize_t examinees = items == 0 ? 0 : columns[0].shape(0);
   py::array_t<std::uint8_t> bytes({examinees, static_cast<py::ssize_t>(items)});
+  // Columns of Python objects are read with the interpreter's lock held;
+  // columns of numbers, the bulk of a large data frame, without it.
+  struct NumberColumn {
+    std::size_t item;
+    char kind;
+    py::ssize_t size;
+    py::ssize_t badRow = -1;
+  };
+  std::vector<NumberColumn> numbers;
   for (std::size_t i = 0; i < items; ++i) {
     if (columns[i].ndim() != 1 || columns[i].shape(0) != examinees) {
       throw Refusal("column " + names[i] + " does not hold one answer per examinee");
     }
-    encodeColumn(columns[i], {bytes.mutable_data() + i, items, names[i]});
+    const py::dtype dtype = columns[i].dtype();
+    if (dtype.kind() == 'O') {
+      encodeObjects(columns[i], {bytes.mutable_data() + i, items, names[i]});
+    } else if (withNumberType(dtype.kind(), dtype.itemsize(), []<typename T>() {})) {
+      numbers.push_back({i, dtype.kind(), dtype.itemsize()});
+    } else {
+      refuseType(names[i], dtype);
+    }
+  }
+  unsigned char* out = bytes.mutable_data();
+  {
+    py::gil_scoped_release released;
+    for (NumberColumn& column : numbers) {
+      const ColumnSink sink{out + column.item, items, names[column.item]};
+      withNumberType(column.kind, column.size, [&]<typename T>() {
+        column.badRow = encodeNumbers<T>(columns[column.item], sink);
+      });
+      if (column.badRow >= 0) break;
+    }
+  }
+  for (const NumberColumn& column : numbers) {
+    if (column.badRow < 0) continue;
+    withNumberType(column.kind, column.size, [&]<typename T>() {
+      refuseNumber(names[column.item], column.badRow, columns[column.item].unchecked<T, 1>()(column.badRow));
+    });
   }
   return py::make_tuple(bytes, codesFound(bytes));
 }
@@ -245,8 +282,22 @@ py::tuple encodeMatrix(const py::array& matrix, const std::vector<std::string>& 
     throw Refusal("the answers must be a matrix of examinees by items");
   }
   py::array_t<std::uint8_t> bytes({matrix.shape(0), matrix.shape(1)});
-  if (!withNumberType(matrix.dtype(), [&]<typename T>() { encodeNumberMatrix<T>(matrix, bytes.mutable_data(), names); })) {
-    refuseType(names.empty() ? std::string("?") : names[0], matrix.dtype());
+  const py::dtype dtype = matrix.dtype();
+  const char kind = dtype.kind();
+  const py::ssize_t size = dtype.itemsize();
+  if (!withNumberType(kind, size, []<typename T>() {})) {
+    refuseType(names.empty() ? std::string("?") : names[0], dtype);
+  }
+  unsigned char* out = bytes.mutable_data();
+  BadCell bad;
+  {
+    py::gil_scoped_release released;
+    withNumberType(kind, size, [&]<typename T>() { bad = encodeNumberMatrix<T>(matrix, out); });
+  }
+  if (bad.row >= 0) {
+    withNumberType(kind, size, [&]<typename T>() {
+      refuseNumber(names[static_cast<std::size_t>(bad.column)], bad.row, matrix.unchecked<T, 2>()(bad.row, bad.column));
+    });
   }
   return py::make_tuple(bytes, codesFound(bytes));
 }
