@@ -189,21 +189,38 @@ new_marlowen <- function(core, answers = NULL) {
   widest <- as.integer(core$widest)
   values <- core$test$display_value
   option_labels <- lapply(described, function(item) item$option_labels)
-  # The options are named by their labels when every item has the same ones,
-  # otherwise by their places.
-  shared <- length(option_labels) > 0L && all(vapply(option_labels, identical, TRUE, option_labels[[1]])) &&
-    !anyDuplicated(option_labels[[1]])
-  option_names <- if (shared) option_labels[[1]] else as.character(seq_len(widest))
+  # The options are named by their labels: every label of any item, in the
+  # order met, each item's options at their labels' places (NA at the
+  # others). Only where an item has two options of one label are they named
+  # by their places.
+  labelled <- all(vapply(option_labels, function(l) !anyDuplicated(l), TRUE))
+  option_names <- if (labelled) unique(unlist(option_labels, use.names = FALSE)) else as.character(seq_len(widest))
+  if (is.null(option_names)) option_names <- character()
+  slots <- if (labelled) lapply(option_labels, match, option_names) else lapply(counts, seq_len)
   display_names <- format(round(values, 4), trim = TRUE)
   curve_names <- list(item = labels, option = option_names, display_value = display_names)
+  # An array of the library's, items x options by place x ..., with the
+  # options at their slots.
+  by_label <- function(positional, names) {
+    dims <- dim(positional)
+    dims[2] <- length(option_names)
+    out <- array(NA_real_, dims, dimnames = names)
+    for (i in seq_along(slots)) {
+      k <- seq_along(slots[[i]])
+      if (length(dims) == 3L) {
+        out[i, slots[[i]], ] <- positional[i, k, , drop = FALSE]
+      } else {
+        out[i, slots[[i]], , ] <- positional[i, k, , , drop = FALSE]
+      }
+    }
+    out
+  }
 
   is_mc <- vapply(described, function(item) item$mc, TRUE)
   codes <- lapply(described, function(item) strsplit(item$codes, "")[[1]])
   logistic3 <- matrix(core$logistic3, length(labels), 3L, dimnames = list(labels, c("a", "b", "c")))
   logistic3[!is_mc, ] <- NA
-  quadratic <- array(core$quadratic, c(length(labels), widest, 3L, 2L),
-                     dimnames = list(item = labels, option = option_names, coefficient = c("a", "b", "c"),
-                                     scale = c("normal", "expected")))
+  quadratic <- array(core$quadratic, c(length(labels), widest, 3L, 2L))
 
   item_table <- data.frame(
     type = ifelse(is_mc, "mc", "scale"),
@@ -233,9 +250,12 @@ new_marlowen <- function(core, answers = NULL) {
     option_table <- cbind(option_table, as.data.frame(statistics$options, stringsAsFactors = FALSE))
   }
 
+  quadratic <- by_label(quadratic, list(item = labels, option = option_names, coefficient = c("a", "b", "c"),
+                                        scale = c("normal", "expected")))
+
   structure(list(
-    curves = array(core$curves, c(length(labels), widest, length(values)), dimnames = curve_names),
-    binned = array(core$binned, c(length(labels), widest, length(values)), dimnames = curve_names),
+    curves = by_label(array(core$curves, c(length(labels), widest, length(values))), curve_names),
+    binned = by_label(array(core$binned, c(length(labels), widest, length(values))), curve_names),
     test = as.data.frame(core$test),
     items = item_table,
     options = option_table,
@@ -260,6 +280,7 @@ new_marlowen <- function(core, answers = NULL) {
     normal_scores = core$normal_scores,
     test_statistics = statistics$test,
     described = described,
+    slots = slots,
     answers = if (is.null(answers)) NULL else c(answers, list(fingerprint = core$fingerprint))),
     class = "marlowen")
 }
@@ -290,7 +311,7 @@ examinee_scores <- function(analysis) {
   counts <- analysis$items$options
   # The curves option after option, each over the display values, in thousandths.
   flat <- unlist(lapply(seq_along(counts), function(i) {
-    as.vector(t(matrix(analysis$curves[i, seq_len(counts[i]), ], counts[i])))
+    as.vector(t(matrix(analysis$curves[i, analysis$slots[[i]], ], counts[i])))
   }), use.names = FALSE) * 1000
   found <- .Call(marlowen_examinee_scores, kept$bytes, kept$examinees, analysis$described,
                  analysis$test$display_value, flat, analysis$normal_scores, kept$fingerprint)

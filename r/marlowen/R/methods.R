@@ -79,8 +79,8 @@ as.data.frame.marlowen <- function(x, row.names = NULL, optional = FALSE, ...) {
     j <- rep(seq_len(counts[i]), each = d)
     data.frame(item = labels[i], option = described$option_labels[j],
                code = strsplit(described$codes, "")[[1]][j], display_value = rep(values, counts[i]),
-               probability = as.vector(t(x$curves[i, seq_len(counts[i]), , drop = TRUE])),
-               binned = as.vector(t(x$binned[i, seq_len(counts[i]), , drop = TRUE])),
+               probability = as.vector(t(matrix(x$curves[i, x$slots[[i]], ], counts[i]))),
+               binned = as.vector(t(matrix(x$binned[i, x$slots[[i]], ], counts[i]))),
                stringsAsFactors = FALSE)
   })
   out <- do.call(rbind, rows)
@@ -156,8 +156,9 @@ plot_item <- function(x, index, type, ...) {
   styles <- lapply(seq_len(count), function(j) option_style(j, described$mc && j == described$key + 1L))
   for (j in seq_len(count)) {
     s <- styles[[j]]
-    lines(values, x$curves[index, j, ], col = s$col, lwd = s$lwd, lty = s$lty)
-    points(values, x$binned[index, j, ], col = s$col, pch = s$pch, cex = 0.6)
+    slot <- x$slots[[index]][j]
+    lines(values, x$curves[index, slot, ], col = s$col, lwd = s$lwd, lty = s$lty)
+    points(values, x$binned[index, slot, ], col = s$col, pch = s$pch, cex = 0.6)
   }
   legend("topleft", legend = described$option_labels, col = vapply(styles, `[[`, "", "col"),
          lwd = vapply(styles, `[[`, 0, "lwd"), lty = vapply(styles, `[[`, "", "lty"),

@@ -62,9 +62,12 @@ An object of class \code{"marlowen"}, a list with (I items, J the most options
 of an item, D display values):
   \item{curves, binned}{I x J x D arrays of the smoothed and the binned option
     characteristic curves, as proportions (the thousandths a project stores,
-    divided by 1000); \code{NA} where an item has fewer options. The dimnames
-    are the item labels, the option labels when all items share them (their
-    places otherwise) and the display values.}
+    divided by 1000). The dimnames are the item labels, the option labels
+    and the display values: the options are every label of any item, in the
+    order met, and each item's curves stand at its own options' labels
+    (\code{NA} at the others), so \code{curves["A1", "yes", ]} is the curve
+    of item A1's option labelled yes. Only where an item has two options of
+    one label are the options named by their places.}
   \item{test}{a data frame, one row per display value: \code{display_value}
     (the standard-normal display scale, the unit of every slope and density
     over it), \code{normal_density} (per unit of that scale),
@@ -99,7 +102,8 @@ of an item, D display values):
   \item{test_statistics}{the test score's \code{mean}, \code{sd},
     \code{alpha} (Cronbach's) and \code{sem} (its standard error of
     measurement); \code{NULL} when read from a project file.}
-  \item{quadratic}{the same coefficients as an I x J x 3 x 2 array.}
+  \item{quadratic}{the same coefficients as an items x options x 3 x 2
+    array, its options named as those of \code{curves}.}
   \item{logistic3}{the three-parameter logistic parameters, I x 3.}
   \item{expected_item_scores, item_score_errors}{I x D matrices: each
     item's expected score and its standard error, in score points of the

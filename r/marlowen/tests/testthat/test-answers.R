@@ -120,3 +120,23 @@ test_that("coef, nobs, fitted, predict and as.data.frame give the analysis's own
   expect_identical(one$probability, unname(ours$curves["payflow", "solved", ]))
   expect_identical(one$display_value, values)
 })
+
+test_that("options are named by their labels, whichever item has them", {
+  answers <- data.frame(a = c(1, 2, 3, 1, 2, 3, 3, 2), b = c(1, 2, 2, 1, 2, 1, 2, 2))[rep(1:8, 5), ]
+  items <- data.frame(type = c("scale", "scale"), option_labels = c("low|mid|high", "no|yes"))
+  ours <- marlowen_analyse(answers, items = items, display_values = 11)
+  expect_identical(dimnames(ours$curves)$option, c("low", "mid", "high", "no", "yes"))
+  long <- as.data.frame(ours)
+  for (label in c("mid", "yes")) {
+    item <- if (label == "mid") "a" else "b"
+    expect_identical(unname(ours$curves[item, label, ]),
+                     long$probability[long$item == item & long$option == label], label = label)
+  }
+  expect_true(all(is.na(ours$curves["a", "yes", ])))
+  expect_identical(ours$quadratic["b", "yes", , ],
+                   matrix(unlist(ours$options[ours$options$label == "yes", c("a_normal", "b_normal", "c_normal",
+                                                                             "a_expected", "b_expected",
+                                                                             "c_expected")]), 3, 2,
+                          dimnames = list(coefficient = c("a", "b", "c"), scale = c("normal", "expected"))))
+  expect_identical(nrow(examinee_scores(ours)), 40L)
+})
