@@ -167,6 +167,9 @@ struct Analysis {
   // one, itemStatistics is empty and testStatistics keeps its defaults.
   std::vector<ItemStatistics> itemStatistics;
   TestStatistics testStatistics;
+  // Whether the run made the right answers' curves non-decreasing (the
+  // option monotone); false for an analysis read from a project file.
+  bool monotoneCurves = false;
 };
 
 // Analyses `answers` (one answer byte per item of `items`) with `options`
@@ -244,5 +247,34 @@ std::uint64_t answersFingerprint(const Answers& answers);
 // fingerprint is not the ranking's (other answers, or the same in another
 // row order), which would put every examinee's results on another's row.
 Status examineeScores(const Answers& answers, const Analysis& analysis, ExamineeScores& scores);
+
+// How groups of examinees are compared.
+struct GroupComparisonRequest {
+  std::string reference;      // the reference group's name; empty: the largest group
+  int replicates = 200;       // bootstrap replicates; below 2 no standard errors
+  std::uint64_t seed = 1;     // of the bootstrap's generator
+};
+
+// The group comparison as marlowen-batch --compare-groups writes its files,
+// each a CSV text with a header row: per item and focal group the weighted
+// areas with their bootstrap standard errors and the Mantel-Haenszel check
+// (-groups-items.csv), every group's expected item scores
+// (-groups-curves.csv) and option curves (-groups-options.csv) over the
+// display values.
+struct GroupComparisonTables {
+  std::string items;
+  std::string curves;
+  std::string options;
+};
+
+// Compares the groups of the examinees of `analysis` (which analyse made
+// from `answers`) on its scale, with its smoothing and display values:
+// `groups` names each examinee's group in data order (an empty name: in no
+// group). Refuses as the batch run refuses a group file (another number of
+// examinees, fewer than two groups, a group of fewer than 50), a reference
+// that names no group, an analysis without examinees and answers that are
+// not the analysis's own.
+Status compareGroups(const Answers& answers, const Analysis& analysis, const std::vector<std::string>& groups,
+                     const GroupComparisonRequest& request, GroupComparisonTables& tables);
 
 }  // namespace marlowen::library
