@@ -467,6 +467,22 @@ PYBIND11_MODULE(_marlowen, m) {
       "Scores the candidate smoothing parameters; see marlowen.suggest_smoothing.");
 
   m.def(
+      "compare_groups",
+      [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const Analysis& analysis,
+         const std::vector<std::string>& groups, const std::string& reference, int replicates, std::uint64_t seed) {
+        const Answers answers = answersOf(bytes);
+        GroupComparisonTables tables;
+        Status status;
+        {
+          py::gil_scoped_release released;
+          status = compareGroups(answers, analysis, groups, {reference, replicates, seed}, tables);
+        }
+        raiseUnless(status);
+        return py::make_tuple(tables.items, tables.curves, tables.options);
+      },
+      "Compares groups of the examinees; see marlowen.compare_groups.");
+
+  m.def(
       "examinee_scores",
       [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const Analysis& analysis) {
         const Answers answers = answersOf(bytes);

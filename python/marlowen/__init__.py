@@ -30,7 +30,7 @@ import numpy as _np
 from . import _marlowen
 from ._marlowen import Error, __version__
 
-__all__ = ["Analysis", "Error", "__version__", "analyse", "plot_item", "examinee_scores", "read_project", "suggest_smoothing"]
+__all__ = ["Analysis", "Error", "__version__", "analyse", "compare_groups", "plot_item", "examinee_scores", "read_project", "suggest_smoothing"]
 
 try:
     import pandas as _pd
@@ -545,6 +545,47 @@ def examinee_scores(analysis):
         return table
     return _pd.DataFrame(table, index=analysis._index)
 
+
+
+def compare_groups(analysis, groups, reference=None, *, replicates=200, seed=1):
+    """Compares groups of the examinees of `analysis` (made by `analyse`) on
+    its scale, with its smoothing and display values, as marlowen-batch
+    --compare-groups does.
+
+    groups: each examinee's group, in the order of the answers (a sequence
+        or a pandas Series; None, NaN or an empty text: in no group).
+    reference: the reference group's name; None: the largest group.
+    replicates, seed: the bootstrap's (--replicates, --seed).
+
+    Returns a dict of three tables, as the batch run's files hold them:
+    "items" (per item and focal group: the signed and unsigned weighted areas
+    between the groups' expected item scores, in score points, with their
+    bootstrap standard errors, the area flag and the Mantel-Haenszel
+    alpha, delta, its standard error and class), "curves" (every group's
+    expected item score at every display value: item, group,
+    display_value, expected_score) and "options" (every group's option
+    curves: item, option, group, display_value, probability); items and
+    options are numbered from 1. DataFrames, or the CSV texts without
+    pandas. Raises marlowen.Error as the batch run refuses a group file
+    (fewer than two groups, a group of fewer than 50 examinees)."""
+    if not isinstance(analysis, Analysis):
+        raise Error("compare_groups takes the Analysis that analyse made from the answers, "
+                    "not %s" % type(analysis).__name__)
+    if analysis._answers is None:
+        raise Error("The analysis holds no examinees (it was read from a project file); "
+                    "analyse their answers first")
+    values = list(groups.to_numpy() if hasattr(groups, "to_numpy") else groups)
+    names = ["" if value is None or (isinstance(value, float) and value != value) else str(value)
+             for value in values]
+    texts = _marlowen.compare_groups(analysis._answers, analysis._compiled(), names,
+                                     "" if reference is None else str(reference), int(replicates), int(seed))
+    if _pd is None:
+        return dict(zip(["items", "curves", "options"], texts))
+    import io
+    return {name: _pd.read_csv(io.StringIO(text), keep_default_na=False, na_values=[""],
+                               dtype={"item_label": str, "group": str, "focal_group": str,
+                                      "reference_group": str})
+            for name, text in zip(["items", "curves", "options"], texts)}
 
 # The report's look: Okabe and Ito's colours for the options, black and
 # thick for the right answer, a dash of its own for each option.

@@ -364,3 +364,28 @@ def test_the_curves_as_a_long_table_and_plotted():
         marlowen.plot_item(ours, "nothing")
     with pytest.raises(marlowen.Error, match="kind must be"):
         marlowen.plot_item(ours, 0, kind="sd")
+
+
+def test_group_comparison_equals_the_batch_runs_tables(example):
+    """The example's students in two groups by the parity of their number,
+    through a group file for marlowen-batch and as a list for
+    compare_groups: the same tables, number for number as written."""
+    frame = pd.read_csv(EXAMPLES / "mathexam.csv")
+    groups = np.where(frame["student"] % 2 == 0, "even", "odd")
+    pd.DataFrame({"examinee": np.arange(1, len(frame) + 1), "group": groups}).to_csv(
+        example / "mathexam-groups.csv", index=False)
+    run_batch(example, "--compare-groups", "--reference", "odd", "--replicates", "30", "--seed", "5")
+    ours = marlowen.compare_groups(marlowen.analyse(frame.drop(columns="student"), key="1" * 13,
+                                                    items=example_items()),
+                                   list(groups), reference="odd", replicates=30, seed=5)
+    for name in ["items", "curves", "options"]:
+        written = pd.read_csv(example / ("mathexam-groups-%s.csv" % name), keep_default_na=False, na_values=[""],
+                              dtype={"group": str, "focal_group": str, "reference_group": str})
+        # The project file keeps 8 characters of a label, the analysis all.
+        if name == "items":
+            assert ours[name]["item_label"][2] == "elasticity"
+            ours[name]["item_label"] = written["item_label"]
+        pd.testing.assert_frame_equal(ours[name], written, check_dtype=False, obj=name)
+    with pytest.raises(marlowen.Error, match="names no group \"none\""):
+        marlowen.compare_groups(marlowen.analyse(frame.drop(columns="student"), key="1" * 13), list(groups),
+                                reference="none")
