@@ -279,6 +279,7 @@ new_marlowen <- function(core, answers = NULL) {
     ranks = core$ranks,
     normal_scores = core$normal_scores,
     test_statistics = statistics$test,
+    monotone_curves = core$monotone_curves,
     described = described,
     slots = slots,
     answers = if (is.null(answers)) NULL else c(answers, list(fingerprint = core$fingerprint))),
@@ -320,4 +321,28 @@ examinee_scores <- function(analysis) {
              expected_score = found$expected_score,
              maximum = c("inside", "lower", "upper", "none")[found$maximum],
              row.names = kept$row_names)
+}
+
+compare_groups <- function(analysis, groups, reference = NULL, replicates = 200, seed = 1) {
+  if (!inherits(analysis, "marlowen")) {
+    stop("compare_groups takes the result of marlowen_analyse, not the answers", call. = FALSE)
+  }
+  kept <- analysis$answers
+  if (is.null(kept)) {
+    stop("The analysis holds no examinees (it was read from a project file); analyse their answers first",
+         call. = FALSE)
+  }
+  names <- as.character(groups)
+  names[is.na(names)] <- ""
+  found <- .Call(marlowen_compare_groups, kept$bytes, analysis$described, analysis$test$display_value,
+                 analysis$smoothing, analysis$scores, analysis$monotone_curves, kept$fingerprint, names,
+                 if (is.null(reference)) "" else as.character(reference), whole_number(replicates, "--replicates"),
+                 whole_number(seed, "--seed"))
+  # Labels and group names stay texts, whatever they look like.
+  texts <- c("item_label", "group", "focal_group", "reference_group")
+  lapply(found, function(text) {
+    header <- strsplit(sub("\n.*", "", text), ",", fixed = TRUE)[[1]]
+    classes <- stats::setNames(rep("character", sum(header %in% texts)), header[header %in% texts])
+    utils::read.csv(text = text, na.strings = "", stringsAsFactors = FALSE, colClasses = classes)
+  })
 }

@@ -420,6 +420,7 @@ Rcpp::List resultsOf(const Analysis& analysis) {
   out["normal_scores"] = vectorOf(analysis.ranking.normalScores);
   out["fingerprint"] = fingerprintText(analysis.ranking.answersFingerprint);
   out["item_analysis"] = itemAnalysisOf(analysis);
+  out["monotone_curves"] = analysis.monotoneCurves;
   return out;
 }
 
@@ -510,12 +511,40 @@ SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displ
   END_RCPP
 }
 
+// The group comparison of the examinees of an analysis that the R code
+// hands back (its items, examinees, display values, smoothing, test scores,
+// whether its curves were made monotone and its answers' fingerprint): the
+// three tables as CSV texts.
+SEXP marlowen_compare_groups(SEXP bytes, SEXP items, SEXP displayValues, SEXP smoothing, SEXP scores,
+                             SEXP monotone, SEXP fingerprint, SEXP groups, SEXP reference, SEXP replicates,
+                             SEXP seed) {
+  BEGIN_RCPP
+  Analysis analysis;
+  analysis.items = itemsOf(items);
+  analysis.ranking.testScores = Rcpp::as<std::vector<float>>(scores);
+  analysis.examinees = analysis.ranking.testScores.size();
+  analysis.results.normalValues = Rcpp::as<std::vector<float>>(displayValues);
+  analysis.results.smoothing = static_cast<float>(Rcpp::as<double>(smoothing));
+  analysis.monotoneCurves = Rcpp::as<bool>(monotone);
+  analysis.ranking.answersFingerprint = fingerprintOf(Rcpp::as<std::string>(fingerprint));
+  const Answers answers = answersOf(bytes, static_cast<double>(analysis.examinees), analysis.items.size());
+  GroupComparisonTables tables;
+  stopUnless(compareGroups(answers, analysis, Rcpp::as<std::vector<std::string>>(groups),
+                           {Rcpp::as<std::string>(reference), Rcpp::as<int>(replicates),
+                            static_cast<std::uint64_t>(Rcpp::as<double>(seed))},
+                           tables));
+  return Rcpp::List::create(Rcpp::Named("items") = tables.items, Rcpp::Named("curves") = tables.curves,
+                            Rcpp::Named("options") = tables.options);
+  END_RCPP
+}
+
 static const R_CallMethodDef callMethods[] = {
     {"marlowen_encode", reinterpret_cast<DL_FUNC>(&marlowen_encode), 2},
     {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 9},
     {"marlowen_read_project", reinterpret_cast<DL_FUNC>(&marlowen_read_project), 1},
     {"marlowen_suggest_smoothing", reinterpret_cast<DL_FUNC>(&marlowen_suggest_smoothing), 7},
     {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 7},
+    {"marlowen_compare_groups", reinterpret_cast<DL_FUNC>(&marlowen_compare_groups), 11},
     {nullptr, nullptr, 0}};
 
 void R_init_marlowen(DllInfo* info) {

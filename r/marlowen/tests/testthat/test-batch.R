@@ -138,3 +138,28 @@ test_that("the item analysis equals the batch run's tables", {
   expect_gt(test$alpha, 0)
   expect_null(read_marlowen_project(example_project())$test_statistics)
 })
+
+test_that("the group comparison equals the batch run's tables", {
+  folder <- tempfile()
+  dir.create(folder)
+  file.copy(system.file("extdata", c("mathexam.qv", "mathexam.exo"), package = "marlowen"), folder)
+  writeLines("mathexam.qv", file.path(folder, "list.txt"))
+  groups <- ifelse(mathexam$student %% 2 == 0, "even", "odd")
+  utils::write.csv(data.frame(examinee = seq_along(groups), group = groups), file.path(folder, "mathexam-groups.csv"),
+                   row.names = FALSE, quote = FALSE)
+  run_batch(folder, "--compare-groups", "--reference", "odd", "--replicates", "30", "--seed", "5")
+  analysis <- marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items)
+  ours <- compare_groups(analysis, groups, reference = "odd", replicates = 30, seed = 5)
+  for (name in c("items", "curves", "options")) {
+    written <- utils::read.csv(file.path(folder, paste0("mathexam-groups-", name, ".csv")), na.strings = "",
+                               stringsAsFactors = FALSE)
+    # The project file keeps 8 characters of a label, the analysis all.
+    if (name == "items") {
+      expect_identical(ours$items$item_label[3], "elasticity")
+      ours$items$item_label <- written$item_label
+    }
+    expect_equal(ours[[name]], written, label = name)
+  }
+  expect_error(compare_groups(analysis, groups, reference = "none"), "names no group \"none\"")
+  expect_error(compare_groups(analysis, rep("a", 389)), "names 1 group")
+})
