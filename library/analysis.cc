@@ -33,6 +33,7 @@ Status analyse(const Answers& answers, const std::vector<Item>& items, const Opt
   }
   Ranking ranking;
   ranking.testScores = prepared.scores;
+  ranking.answersFingerprint = answersFingerprint(answers);
 
   const ProjectItems view(prepared.records.items, prepared.records.options);
   ProjectAnalysis computed;
@@ -48,6 +49,7 @@ Status analyse(const Answers& answers, const std::vector<Item>& items, const Opt
   Analysis done;
   done.examinees = answers.examinees;
   done.items = items;
+  done.monotoneCurves = options.monotone;
   done.results = storedResults(prepared.records);
   done.results.expectedSlope = results.expectedTotal.slope;
   done.results.monotone = results.expectedTotal.monotone;

@@ -40,6 +40,9 @@ Status examineeScores(const Answers& answers, const Analysis& analysis, Examinee
     return {false, "The answers are not those of the analysis: " + std::to_string(answers.examinees) +
                        " examinees by " + std::to_string(analysis.items.size()) + " items"};
   }
+  if (answersFingerprint(answers) != analysis.ranking.answersFingerprint) {
+    return {false, "The answers are not those the analysis was made from, the same rows in the same order"};
+  }
   const ProjectItems items(records.items, records.options);
   const std::vector<float>& theta = analysis.results.normalValues;
   const int d = static_cast<int>(theta.size());

@@ -12,7 +12,7 @@ namespace {
 double valueOr(const std::optional<double>& value) { return value ? *value : undefined; }
 
 AnswerStatistics answerStatistics(const marlowen::AnswerStatistics& answer) {
-  return {answer.count, answer.proportion, valueOr(answer.meanCriterion), valueOr(answer.restCorrelation)};
+  return {answer.count, answer.proportion, valueOr(answer.meanCriterion), valueOr(answer.restCorrelation), {}};
 }
 
 }  // namespace
@@ -42,7 +42,12 @@ std::string analyseItemsOf(const ResponseSource& responses, const ProjectItems& 
       statistics.options.push_back(answerStatistics(option));
     }
     statistics.omittedAnswers = answerStatistics(item.omittedAnswers);
-    for (const ItemFlag& flag : flags[i]) statistics.flags.push_back(flagText(flag, items[i]));
+    for (const ItemFlag& flag : flags[i]) {
+      std::string text = flagText(flag, items[i]);
+      if (flag.option >= 0) statistics.options[static_cast<std::size_t>(flag.option)].flags.push_back(text);
+      if (flag.rule == FlagRule::manyOmitted) statistics.omittedAnswers.flags.push_back(text);
+      statistics.flags.push_back(std::move(text));
+    }
     analysis.itemStatistics.push_back(std::move(statistics));
   }
   const marlowen::TestStatistics& test = computed.test;

@@ -75,6 +75,16 @@ TEST(Library, AnalysesAnswersAsTheBatchRunAnalysesTheProject) {
   ASSERT_TRUE(examineeScores(answersOf(bytes, examinees, 7), ours, scores));
   ASSERT_EQ(scores.trait.size(), static_cast<std::size_t>(examinees));
   EXPECT_FALSE(examineeScores(answersOf(bytes, examinees, 7), stored, scores));
+  // Other answers of the same size would put results on the wrong rows.
+  std::string swapped = bytes;
+  std::swap_ranges(swapped.begin(), swapped.begin() + 7, swapped.begin() + 7);
+  std::string changed = bytes;
+  changed.back() = changed.back() == '1' ? '2' : '1';
+  for (const std::string& other : {swapped, changed}) {
+    ASSERT_NE(other, bytes);
+    EXPECT_EQ(examineeScores(answersOf(other, examinees, 7), ours, scores).message,
+              "The answers are not those the analysis was made from, the same rows in the same order");
+  }
 
   SmoothingSuggestion suggestion;
   ASSERT_TRUE(suggestSmoothing(answersOf(bytes, examinees, 7), stored.items, Options{}, suggestion));
@@ -147,6 +157,49 @@ TEST(Library, RefusesWithTheRunsMessages) {
   Analysis analysis;
   const Status status = analyse(test.answers(), test.items, Options{}, analysis);
   EXPECT_TRUE(status) << status.message;
+}
+
+TEST(Library, ComparesGroupsOfTheAnalysisOwnExaminees) {
+  testing::TempDir dir;
+  constexpr int examinees = 500;
+  const std::string project =
+      testing::writeAnalysedProject(dir.path(), "mixed", testing::mixedProject(4, 3, examinees, ""), examinees);
+  Analysis stored;
+  ASSERT_TRUE(readProject(project, stored));
+  const std::string bytes = testing::readFile(dir.path() / "mixed.exo");
+  const Answers answers = answersOf(bytes, examinees, 7);
+  Analysis ours;
+  ASSERT_TRUE(analyse(answers, stored.items, Options{}, ours));
+  std::vector<std::string> groups(examinees);
+  for (int e = 0; e < examinees; ++e) groups[static_cast<std::size_t>(e)] = e % 3 == 0 ? "b" : (e % 3 == 1 ? "a" : "");
+  GroupComparisonTables tables;
+  const Status status = compareGroups(answers, ours, groups, {"b", 20, 7}, tables);
+  ASSERT_TRUE(status) << status.message;
+  // One row per item and focal group; every group's curves over 51 values.
+  EXPECT_EQ(std::count(tables.items.begin(), tables.items.end(), '\n'), 1 + 7);
+  EXPECT_EQ(tables.items.substr(0, tables.items.find(',', tables.items.find(',') + 1)), "item,item_label");
+  EXPECT_EQ(std::count(tables.curves.begin(), tables.curves.end(), '\n'), 1 + 7 * 2 * 51);
+
+  std::vector<std::string> one(examinees, "a");
+  const std::string other = std::string(bytes.rbegin(), bytes.rend());
+  const struct {
+    Answers answers;
+    const Analysis* analysis;
+    const std::vector<std::string>* groups;
+    std::string reference;
+    const char* message;
+  } refusals[] = {
+      {answers, &ours, &one, "", "The group list names 1 group; comparing groups needs at least 2"},
+      {answers, &ours, &groups, "c", "The group list names no group \"c\""},
+      {answersOf(other, examinees, 7), &ours, &groups, "",
+       "The answers are not those the analysis was made from, the same rows in the same order"},
+      {answers, &stored, &groups, "",
+       "The analysis holds no examinees (it was read from a project file); analyse their answers first"},
+  };
+  for (const auto& refusal : refusals) {
+    EXPECT_EQ(compareGroups(refusal.answers, *refusal.analysis, *refusal.groups, {refusal.reference}, tables).message,
+              refusal.message);
+  }
 }
 
 TEST(Library, ReadsOnlyAnalysedProjects) {

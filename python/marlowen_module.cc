@@ -42,8 +42,14 @@ struct ColumnSink {
 
 [[noreturn]] void refuseCell(const std::string& column, py::ssize_t row, const std::string& shown) {
   throw Refusal("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
-                " is more than one character; an answer is one character, so codes of 10 and above must be "
-                "recoded to one character each");
+                " is more than one character; an answer is one character, so codes of 10 and above and "
+                "negative codes must be recoded to one character each (or given with omit= when they "
+                "mean an omitted answer)");
+}
+
+[[noreturn]] void refuseFraction(const std::string& column, py::ssize_t row, const std::string& shown) {
+  throw Refusal("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
+                " is not a whole number, so it is no answer code");
 }
 
 // The answer byte of a number: the digits 0 to 9 (false and true are 0 and
@@ -69,20 +75,38 @@ std::string numberText(T value) {
   return std::to_string(static_cast<long long>(value));
 }
 
+// Refuses the number `value`, which numberCode did not take, for what it is.
 template <typename T>
-void encodeNumbers(const py::array& column, const ColumnSink& sink) {
-  const auto values = column.unchecked<T, 1>();
-  for (py::ssize_t r = 0; r < values.shape(0); ++r) {
-    if (!numberCode(values(r), sink.out[static_cast<std::size_t>(r) * sink.stride])) {
-      refuseCell(sink.name, r, numberText(values(r)));
-    }
+[[noreturn]] void refuseNumber(const std::string& column, py::ssize_t row, T value) {
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(value) || value != std::floor(value)) refuseFraction(column, row, numberText(value));
   }
+  refuseCell(column, row, numberText(value));
 }
 
-// A whole matrix of numbers, read in the order it lies in memory, into the
-// examinees x items bytes at `out`.
+// The numbers of `column` as answer bytes into `sink`. Returns the row of
+// the first number that is no code, or -1. Calls nothing of Python's, so it
+// runs with the interpreter's lock released.
 template <typename T>
-void encodeNumberMatrix(const py::array& matrix, unsigned char* out, const std::vector<std::string>& names) {
+py::ssize_t encodeNumbers(const py::array& column, const ColumnSink& sink) {
+  const auto values = column.unchecked<T, 1>();
+  for (py::ssize_t r = 0; r < values.shape(0); ++r) {
+    if (!numberCode(values(r), sink.out[static_cast<std::size_t>(r) * sink.stride])) return r;
+  }
+  return -1;
+}
+
+// Where a matrix holds a number that is no code: row (-1: none) and column.
+struct BadCell {
+  py::ssize_t row = -1;
+  py::ssize_t column = 0;
+};
+
+// A whole matrix of numbers, read in the order it lies in memory, into the
+// examinees x items bytes at `out`. Returns the first cell met that holds
+// no code. Calls nothing of Python's, as encodeNumbers.
+template <typename T>
+BadCell encodeNumberMatrix(const py::array& matrix, unsigned char* out) {
   const auto values = matrix.unchecked<T, 2>();
   const py::ssize_t rows = values.shape(0);
   const py::ssize_t columns = values.shape(1);
@@ -97,23 +121,26 @@ void encodeNumberMatrix(const py::array& matrix, unsigned char* out, const std::
         allCodes &= static_cast<std::uint64_t>(in[k]) <= 9;
         out[k] = static_cast<unsigned char>('0' + static_cast<unsigned char>(in[k]));
       }
-      if (allCodes) return;
+      if (allCodes) return {};
     }
   }
   const auto cell = [&](py::ssize_t r, py::ssize_t i) {
-    if (!numberCode(values(r, i), out[static_cast<std::size_t>(r * columns + i)])) {
-      refuseCell(names[static_cast<std::size_t>(i)], r, numberText(values(r, i)));
-    }
+    return numberCode(values(r, i), out[static_cast<std::size_t>(r * columns + i)]);
   };
   if (std::abs(matrix.strides(1)) <= std::abs(matrix.strides(0))) {
     for (py::ssize_t r = 0; r < rows; ++r) {
-      for (py::ssize_t i = 0; i < columns; ++i) cell(r, i);
+      for (py::ssize_t i = 0; i < columns; ++i) {
+        if (!cell(r, i)) return {r, i};
+      }
     }
   } else {
     for (py::ssize_t i = 0; i < columns; ++i) {
-      for (py::ssize_t r = 0; r < rows; ++r) cell(r, i);
+      for (py::ssize_t r = 0; r < rows; ++r) {
+        if (!cell(r, i)) return {r, i};
+      }
     }
   }
+  return {};
 }
 
 // Python objects as the import reads cells: None, NaN, pandas' NA, an empty
@@ -139,9 +166,10 @@ void encodeObjects(const py::array& column, const ColumnSink& sink) {
       cell = omitted;
     } else if (PyIndex_Check(value.ptr()) || py::isinstance<py::float_>(value)) {
       const double number = value.cast<double>();
-      if (!(number >= 0 && number <= 9 && number == std::floor(number))) {
-        refuseCell(sink.name, r, py::str(value).cast<std::string>());
+      if (!std::isfinite(number) || number != std::floor(number)) {
+        refuseFraction(sink.name, r, py::str(value).cast<std::string>());
       }
+      if (!(number >= 0 && number <= 9)) refuseCell(sink.name, r, py::str(value).cast<std::string>());
       cell = static_cast<unsigned char>('0' + static_cast<int>(number));
     } else {
       throw Refusal("column " + sink.name + ", row " + std::to_string(r + 1) + ": " +
@@ -151,11 +179,9 @@ void encodeObjects(const py::array& column, const ColumnSink& sink) {
 }
 
 // Calls `encode.template operator()<T>()` with T the C++ type of the numbers
-// of `dtype`; false when it holds no numbers.
+// of NumPy's `kind` and item `size`; false when they are no numbers.
 template <typename Encode>
-bool withNumberType(const py::dtype& dtype, Encode&& encode) {
-  const char kind = dtype.kind();
-  const py::ssize_t size = dtype.itemsize();
+bool withNumberType(char kind, py::ssize_t size, Encode&& encode) {
   if (kind == 'b') return encode.template operator()<bool>(), true;
   if (kind == 'i' && size == 1) return encode.template operator()<std::int8_t>(), true;
   if (kind == 'i' && size == 2) return encode.template operator()<std::int16_t>(), true;
@@ -175,12 +201,6 @@ bool withNumberType(const py::dtype& dtype, Encode&& encode) {
                 ", neither integers nor texts");
 }
 
-void encodeColumn(const py::array& column, const ColumnSink& sink) {
-  if (column.dtype().kind() == 'O') return encodeObjects(column, sink);
-  if (!withNumberType(column.dtype(), [&]<typename T>() { encodeNumbers<T>(column, sink); })) {
-    refuseType(sink.name, column.dtype());
-  }
-}
 
 // The codes found in each item's answers of the examinees x items bytes
 // `bytes`, in code order.
@@ -214,11 +234,44 @@ py::tuple encodeColumns(const std::vector<py::array>& columns, const std::vector
   const std::size_t items = columns.size();
   const py::ssize_t examinees = items == 0 ? 0 : columns[0].shape(0);
   py::array_t<std::uint8_t> bytes({examinees, static_cast<py::ssize_t>(items)});
+  // Columns of Python objects are read with the interpreter's lock held;
+  // columns of numbers, the bulk of a large data frame, without it.
+  struct NumberColumn {
+    std::size_t item;
+    char kind;
+    py::ssize_t size;
+    py::ssize_t badRow = -1;
+  };
+  std::vector<NumberColumn> numbers;
   for (std::size_t i = 0; i < items; ++i) {
     if (columns[i].ndim() != 1 || columns[i].shape(0) != examinees) {
       throw Refusal("column " + names[i] + " does not hold one answer per examinee");
     }
-    encodeColumn(columns[i], {bytes.mutable_data() + i, items, names[i]});
+    const py::dtype dtype = columns[i].dtype();
+    if (dtype.kind() == 'O') {
+      encodeObjects(columns[i], {bytes.mutable_data() + i, items, names[i]});
+    } else if (withNumberType(dtype.kind(), dtype.itemsize(), []<typename T>() {})) {
+      numbers.push_back({i, dtype.kind(), dtype.itemsize()});
+    } else {
+      refuseType(names[i], dtype);
+    }
+  }
+  unsigned char* out = bytes.mutable_data();
+  {
+    py::gil_scoped_release released;
+    for (NumberColumn& column : numbers) {
+      const ColumnSink sink{out + column.item, items, names[column.item]};
+      withNumberType(column.kind, column.size, [&]<typename T>() {
+        column.badRow = encodeNumbers<T>(columns[column.item], sink);
+      });
+      if (column.badRow >= 0) break;
+    }
+  }
+  for (const NumberColumn& column : numbers) {
+    if (column.badRow < 0) continue;
+    withNumberType(column.kind, column.size, [&]<typename T>() {
+      refuseNumber(names[column.item], column.badRow, columns[column.item].unchecked<T, 1>()(column.badRow));
+    });
   }
   return py::make_tuple(bytes, codesFound(bytes));
 }
@@ -229,8 +282,22 @@ py::tuple encodeMatrix(const py::array& matrix, const std::vector<std::string>& 
     throw Refusal("the answers must be a matrix of examinees by items");
   }
   py::array_t<std::uint8_t> bytes({matrix.shape(0), matrix.shape(1)});
-  if (!withNumberType(matrix.dtype(), [&]<typename T>() { encodeNumberMatrix<T>(matrix, bytes.mutable_data(), names); })) {
-    refuseType(names.empty() ? std::string("?") : names[0], matrix.dtype());
+  const py::dtype dtype = matrix.dtype();
+  const char kind = dtype.kind();
+  const py::ssize_t size = dtype.itemsize();
+  if (!withNumberType(kind, size, []<typename T>() {})) {
+    refuseType(names.empty() ? std::string("?") : names[0], dtype);
+  }
+  unsigned char* out = bytes.mutable_data();
+  BadCell bad;
+  {
+    py::gil_scoped_release released;
+    withNumberType(kind, size, [&]<typename T>() { bad = encodeNumberMatrix<T>(matrix, out); });
+  }
+  if (bad.row >= 0) {
+    withNumberType(kind, size, [&]<typename T>() {
+      refuseNumber(names[static_cast<std::size_t>(bad.column)], bad.row, matrix.unchecked<T, 2>()(bad.row, bad.column));
+    });
   }
   return py::make_tuple(bytes, codesFound(bytes));
 }
@@ -303,7 +370,7 @@ py::dict resultArrays(const Analysis& analysis) {
   }
   out["items"] = itemList;
   const auto answer = [](const AnswerStatistics& a) {
-    return py::make_tuple(a.count, a.proportion, a.meanCriterion, a.restCorrelation);
+    return py::make_tuple(a.count, a.proportion, a.meanCriterion, a.restCorrelation, a.flags);
   };
   py::list statistics;
   for (const ItemStatistics& item : analysis.itemStatistics) {
@@ -340,6 +407,7 @@ std::vector<Item> itemsOf(const py::list& described) {
 
 PYBIND11_MODULE(_marlowen, m) {
   m.doc() = "The compiled half of marlowen; use the package marlowen.";
+  m.attr("__version__") = MARLOWEN_VERSION;
   py::register_exception<Refusal>(m, "Error", PyExc_ValueError);
 
   py::class_<Analysis>(m, "_Analysis").def("arrays", &resultArrays);
@@ -397,6 +465,22 @@ PYBIND11_MODULE(_marlowen, m) {
         return py::make_tuple(rows, suggestion.answersScored, suggestion.ruleOfThumb, suggestion.best);
       },
       "Scores the candidate smoothing parameters; see marlowen.suggest_smoothing.");
+
+  m.def(
+      "compare_groups",
+      [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const Analysis& analysis,
+         const std::vector<std::string>& groups, const std::string& reference, int replicates, std::uint64_t seed) {
+        const Answers answers = answersOf(bytes);
+        GroupComparisonTables tables;
+        Status status;
+        {
+          py::gil_scoped_release released;
+          status = compareGroups(answers, analysis, groups, {reference, replicates, seed}, tables);
+        }
+        raiseUnless(status);
+        return py::make_tuple(tables.items, tables.curves, tables.options);
+      },
+      "Compares groups of the examinees; see marlowen.compare_groups.");
 
   m.def(
       "examinee_scores",

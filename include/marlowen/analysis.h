@@ -89,7 +89,9 @@ struct Results {
   // The test, [D] each.
   std::vector<float> expectedTotal;         // expected total score, thousandths
   std::vector<float> totalVariance;         // its variance, thousandths
-  std::vector<float> expectedSlope;         // slope of the expected total score
+  // Slope of the expected total score against the standard-normal display
+  // values, in thousandths of a score point per unit (as expectedTotal).
+  std::vector<float> expectedSlope;
   std::vector<float> expectedScoreValues;   // expected total score in score units
   std::vector<float> expectedScoreDensity;  // its density
   float expectedMean = 0.0f;                // mean and standard deviation of the
@@ -107,6 +109,9 @@ struct Ranking {
   std::vector<float> testScores;    // the scores the ranking started from
   std::vector<std::int32_t> rank;   // 1 (lowest tie-broken score) to E
   std::vector<float> normalScores;  // the rank-based normal scores
+  // The fingerprint of the answers ranked (answersFingerprint): results per
+  // examinee are given only for these answers, in this order.
+  std::uint64_t answersFingerprint = 0;
 };
 
 // Marks a statistic that is undefined or does not apply.
@@ -119,6 +124,10 @@ struct AnswerStatistics {
   double meanCriterion = undefined;  // mean test score of those who gave it
   // Correlation of giving it with the rest score (point-biserial).
   double restCorrelation = undefined;
+  // The item's flags about this answer, in words (an option's rules, or
+  // the omitted answers' share), as the option table of
+  // marlowen-batch --item-statistics writes them.
+  std::vector<std::string> flags;
 };
 
 // An item's classical statistics, with the test scores as the criterion
@@ -158,6 +167,9 @@ struct Analysis {
   // one, itemStatistics is empty and testStatistics keeps its defaults.
   std::vector<ItemStatistics> itemStatistics;
   TestStatistics testStatistics;
+  // Whether the run made the right answers' curves non-decreasing (the
+  // option monotone); false for an analysis read from a project file.
+  bool monotoneCurves = false;
 };
 
 // Analyses `answers` (one answer byte per item of `items`) with `options`
@@ -224,9 +236,45 @@ struct ExamineeScores {
   std::vector<TraitMaximum> maximum;
 };
 
+// A 64-bit fingerprint of `answers`: their counts and every byte in place.
+// Answers that differ anywhere (rows in another order, one answer changed)
+// have different fingerprints but for a chance of one in 2^64.
+std::uint64_t answersFingerprint(const Answers& answers);
+
 // Estimates the trait of every examinee of `answers` under the smoothed
 // curves of `analysis`, which analyse made from the same answers. Refuses an
-// analysis without a ranking of these examinees.
+// analysis without a ranking of these examinees, and answers whose
+// fingerprint is not the ranking's (other answers, or the same in another
+// row order), which would put every examinee's results on another's row.
 Status examineeScores(const Answers& answers, const Analysis& analysis, ExamineeScores& scores);
+
+// How groups of examinees are compared.
+struct GroupComparisonRequest {
+  std::string reference;      // the reference group's name; empty: the largest group
+  int replicates = 200;       // bootstrap replicates; below 2 no standard errors
+  std::uint64_t seed = 1;     // of the bootstrap's generator
+};
+
+// The group comparison as marlowen-batch --compare-groups writes its files,
+// each a CSV text with a header row: per item and focal group the weighted
+// areas with their bootstrap standard errors and the Mantel-Haenszel check
+// (-groups-items.csv), every group's expected item scores
+// (-groups-curves.csv) and option curves (-groups-options.csv) over the
+// display values.
+struct GroupComparisonTables {
+  std::string items;
+  std::string curves;
+  std::string options;
+};
+
+// Compares the groups of the examinees of `analysis` (which analyse made
+// from `answers`) on its scale, with its smoothing and display values:
+// `groups` names each examinee's group in data order (an empty name: in no
+// group). Refuses as the batch run refuses a group file (another number of
+// examinees, fewer than two groups, a group of fewer than 50), a reference
+// that names no group, an analysis without examinees and answers that are
+// not the analysis's own.
+Status compareGroups(const Answers& answers, const Analysis& analysis, const std::vector<std::string>& groups,
+                     const GroupComparisonRequest& request, GroupComparisonTables& tables);
 
 }  // namespace marlowen::library

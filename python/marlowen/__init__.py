@@ -8,8 +8,9 @@ items, and every result the batch run computes, from answers held in memory.
 `answers` is a 2-D NumPy array or a pandas DataFrame with one row per
 examinee and one column per item. A cell holds one answer code: an integer
 0 to 9, or a one-character text; None, NaN, pandas' NA, an empty text, "NA",
-"." and a blank are omitted answers, which choose no option. Codes of 10 and
-above must be recoded to one character first.
+"." and a blank are omitted answers, which choose no option, and so are the
+codes given as `omit=`. Codes of 10 and above and negative codes must be
+recoded to one character first.
 
 Each item's options are, unless an item table says otherwise, the codes
 found for it, in code order (by character), labelled with their codes. A
@@ -27,9 +28,9 @@ batch run would show.
 import numpy as _np
 
 from . import _marlowen
-from ._marlowen import Error
+from ._marlowen import Error, __version__
 
-__all__ = ["Analysis", "Error", "analyse", "examinee_scores", "read_project", "suggest_smoothing"]
+__all__ = ["Analysis", "Error", "__version__", "analyse", "compare_groups", "plot_item", "examinee_scores", "read_project", "suggest_smoothing"]
 
 try:
     import pandas as _pd
@@ -41,13 +42,53 @@ def _is_frame(value):
     return _pd is not None and isinstance(value, _pd.DataFrame)
 
 
+def _row_index(answers):
+    """The rows' index of the answers: a data frame's own, else None."""
+    return answers.index.copy() if _is_frame(answers) else None
+
+
+def _without_omitted(answers, omit):
+    """The answers with every cell that equals a code of `omit` (as a number
+    or as a text) made missing."""
+    if not omit:
+        return answers
+    codes = [omit] if isinstance(omit, (str, int, float)) else list(omit)
+    texts = {str(code) for code in codes}
+    numbers = set()
+    for code in codes:
+        try:
+            numbers.add(float(code))
+        except (TypeError, ValueError):
+            pass
+
+    def cleared(values):
+        if values.dtype.kind in "biuf":
+            hit = _np.isin(values, list(numbers))
+            return _np.where(hit, _np.nan, values) if hit.any() else values
+        values = values.astype(object)
+        hit = _np.array([str(v) in texts or (isinstance(v, (int, float)) and v in numbers) for v in values.ravel()],
+                        dtype=bool).reshape(values.shape)
+        values[hit] = None
+        return values
+
+    if _is_frame(answers):
+        return _pd.DataFrame({k: cleared(answers.iloc[:, k].to_numpy()) for k in range(answers.shape[1])},
+                             index=answers.index).set_axis(answers.columns, axis=1)
+    return cleared(_np.asarray(answers))
+
+
 def _encode(answers):
     """The answers as an examinees x items matrix of answer bytes, the codes
     found for each item, and the items' labels."""
     if _is_frame(answers):
+        repeated = answers.columns[answers.columns.duplicated()]
+        if len(repeated):
+            name = repeated[0]
+            raise Error("the answers have %d columns named %s; give every item a label of its own"
+                        % ((answers.columns == name).sum(), name))
         columns = []
-        for name in answers.columns:
-            series = answers[name]
+        for k in range(answers.shape[1]):
+            series = answers.iloc[:, k]
             if isinstance(series.dtype, _np.dtype) and series.dtype.kind in "biuf":
                 columns.append(series.to_numpy())
             else:
@@ -66,8 +107,19 @@ def _encode(answers):
     return _marlowen.encode_columns([array[:, i] for i in range(array.shape[1])], labels) + (labels,)
 
 
+def _whole(value, option):
+    """`value` as an integer; refuses a number that is not whole, as the
+    batch run refuses its option."""
+    if isinstance(value, bool) or not float(value).is_integer():
+        raise Error('%s: "%s" is not a whole number' % (option, value))
+    return int(value)
+
+
 def _codes_text(value):
     """Codes written together ("ABCD", blanks ignored) or as a list."""
+    if isinstance(value, (int, float, _np.number)) and not isinstance(value, bool):
+        raise Error("the codes %r were read as a number, which loses leading zeros (012 is 12); read the "
+                    "item table with dtype=str so that codes stay texts" % (value,))
     if isinstance(value, str):
         return "".join(value.split())
     return "".join(str(code) for code in value)
@@ -157,9 +209,9 @@ def _describe_items(labels, found, key, items, kind):
     return described
 
 
-def _prepare(answers, key, items, kind):
-    matrix, found, labels = _encode(answers)
-    return matrix, _describe_items(labels, found, key, items, kind)
+def _prepare(answers, key, items, kind, omit=None):
+    matrix, found, labels = _encode(_without_omitted(answers, omit))
+    return matrix, _describe_items(labels, found, key, items, kind), _row_index(answers)
 
 
 def _scores(scores):
@@ -175,19 +227,25 @@ class Analysis:
     units (the project file stores them in thousandths; multiplied by 1000
     they are those integers exactly).
 
+    Units: curves are proportions; scores are score points; every slope,
+    density and information over the display values is per unit of the
+    standard-normal display scale (information per squared unit).
+
     Per display value: `display_values` (D, the standard-normal scale),
-    `normal_density`, `expected_total` (the expected total score),
-    `total_variance`, `expected_slope`, `expected_score_values` (the expected
-    total score as the project stores it, float32), `expected_score_density`,
-    `arc_length`, `arc_length_density`, `information_normal` and
-    `information_expected` (the test information on the standard-normal and
-    on the expected-score scale).
+    `normal_density`, `expected_total` (the expected total score, score
+    points), `total_variance` (its variance, squared score points),
+    `expected_slope` (the slope of `expected_total`, score points per unit
+    of the display scale), `expected_score_values` (the expected total score
+    as the project stores it), `expected_score_density` (per score
+    point), `arc_length`, `arc_length_density` (per unit of arc length),
+    `information_normal` and `information_expected` (the test information on
+    the standard-normal and on the expected-score scale).
 
     Per item and option: `curves` and `binned` (I x J x D, smoothed and binned
     option characteristic curves), `quadratic` (I x J x 2 x 3: the
     logistic-quadratic a, b, c on the standard-normal scale, then on the
     expected-score scale), `expected_item_scores` and `item_score_errors`
-    (I x D), `logistic3` (I x 3: the three-parameter logistic a, b, c of
+    (I x D, score points of the item), `logistic3` (I x 3: the three-parameter logistic a, b, c of
     multiple-choice items, NaN for scale items).
 
     Scalars and references: `smoothing`, `expected_mean`, `expected_sd`,
@@ -210,8 +268,16 @@ class Analysis:
     otherwise.
     """
 
-    def __init__(self, core):
+    def __init__(self, core, answers=None, index=None, inputs=None):
         self._core = core
+        # What analyse was given besides the answers (the items and the
+        # options): with the answers they make the same analysis again,
+        # for examinee_scores on an unpickled copy.
+        self._inputs = inputs
+        # The answer bytes the analysis was made from and the rows' index:
+        # examinee_scores puts its results on these rows.
+        self._answers = answers
+        self._index = index
         arrays = core.arrays()
         described = arrays.pop("items")
         self.items = [
@@ -240,6 +306,7 @@ class Analysis:
         self.quadratic = by_item(arrays.pop("quadratic"), (2, 3))
         self.item_score_errors = arrays.pop("item_score_errors") / 1000.0
         self.expected_total = arrays.pop("expected_total").astype(float) / 1000.0
+        self.expected_slope = arrays.pop("expected_slope").astype(float) / 1000.0
         self.total_variance = arrays.pop("total_variance").astype(float) / 1000.0
         logistic3 = arrays.pop("logistic3").astype(float)
         logistic3[[item["type"] == "scale" for item in self.items]] = _np.nan
@@ -250,7 +317,25 @@ class Analysis:
             "arc_length": arrays.pop("arc_length_reference"),
         }
         for name, value in arrays.items():
+            # One float type for every array: float64 holds each stored
+            # float32 exactly.
+            if isinstance(value, _np.ndarray) and value.dtype == _np.float32:
+                value = value.astype(_np.float64)
             setattr(self, name, value)
+
+    def __getstate__(self):
+        # The compiled results are not pickled: every array is, and the
+        # answers with the items and options that make them again.
+        state = dict(self.__dict__)
+        state["_core"] = None
+        return state
+
+    def _compiled(self):
+        """The compiled results, made again from the answers after unpickling."""
+        if self._core is None:
+            described, options = self._inputs
+            self._core = _marlowen.analyse(self._answers, described, *options)
+        return self._core
 
     @property
     def labels(self):
@@ -263,8 +348,9 @@ class Analysis:
         three-parameter logistic a, b, c; after `analyse` also the item
         analysis of marlowen-batch --item-statistics: answered, omitted,
         mean, sd, proportion_right, item_total, item_rest, alpha_if_deleted,
-        the omitted answers' omitted_proportion, omitted_mean_criterion and
-        omitted_rest (NaN where undefined or not applying) and flags (every
+        the omitted answers' omitted_proportion, omitted_mean_criterion,
+        omitted_rest (NaN where undefined or not applying) and
+        omitted_flags, and flags (every
         rule the item breaks, in words, joined by "; ")."""
         table = {
             "type": [item["type"] for item in self.items],
@@ -276,10 +362,11 @@ class Analysis:
             for name in ["answered", "omitted", "mean", "sd", "proportion_right", "item_total", "item_rest",
                          "alpha_if_deleted"]:
                 table[name] = _np.array([item[name] for item in self._item_statistics])
-            omitted = _np.array([item["omitted_answers"] for item in self._item_statistics], dtype=float)
+            omitted = _np.array([item["omitted_answers"][:4] for item in self._item_statistics], dtype=float)
             table["omitted_proportion"] = omitted[:, 1]
             table["omitted_mean_criterion"] = omitted[:, 2]
             table["omitted_rest"] = omitted[:, 3]
+            table["omitted_flags"] = ["; ".join(item["omitted_answers"][4]) for item in self._item_statistics]
             table["flags"] = ["; ".join(item["flags"]) for item in self._item_statistics]
         if _pd is None:
             return dict(table, label=self.labels)
@@ -290,16 +377,17 @@ class Analysis:
         """One row per option: item, code, label, weight and the
         logistic-quadratic coefficients on both scales; after `analyse` also
         count, proportion (of all examinees), mean_criterion (their mean test
-        score) and option_rest (the point-biserial correlation with the rest
-        score)."""
+        score), option_rest (the point-biserial correlation with the rest
+        score) and flags (the item's flags about this option, in words,
+        joined by "; ")."""
         statistics = self._item_statistics
         rows = {"item": [], "option": [], "code": [], "label": [], "weight": []}
-        answers = {"count": [], "proportion": [], "mean_criterion": [], "option_rest": []}
+        answers = {"count": [], "proportion": [], "mean_criterion": [], "option_rest": [], "flags": []}
         coefficients = []
 
         def add_answer(values):
             for name, value in zip(answers, values):
-                answers[name].append(value)
+                answers[name].append("; ".join(value) if name == "flags" else value)
 
         for i, item in enumerate(self.items):
             for j, code in enumerate(item["codes"]):
@@ -315,10 +403,32 @@ class Analysis:
         for k, name in enumerate(["a_normal", "b_normal", "c_normal", "a_expected", "b_expected", "c_expected"]):
             rows[name] = coefficients[:, k]
         if statistics:
-            rows.update((name, _np.array(values)) for name, values in answers.items())
+            rows.update((name, values if name == "flags" else _np.array(values)) for name, values in answers.items())
         if _pd is None:
             return rows
         return _pd.DataFrame(rows).set_index(["item", "option"])
+
+    @property
+    def curve_table(self):
+        """The option curves as one long table, one row per item, option and
+        display value, as seaborn and plotting by groups take them: item,
+        option (its label), code, display_value, probability (the smoothed
+        curve) and binned (the proportion observed in the display value's
+        bin). A DataFrame, or a dict of arrays without pandas."""
+        d = len(self.display_values)
+        columns = {"item": [], "option": [], "code": [], "display_value": [], "probability": [], "binned": []}
+        for i, item in enumerate(self.items):
+            count = len(item["codes"])
+            columns["item"] += [item["label"]] * (count * d)
+            for j in range(count):
+                columns["option"] += [item["option_labels"][j]] * d
+                columns["code"] += [item["codes"][j]] * d
+            columns["display_value"].append(_np.tile(self.display_values, count))
+            columns["probability"].append(self.curves[i, :count].ravel())
+            columns["binned"].append(self.binned[i, :count].ravel())
+        for name in ["display_value", "probability", "binned"]:
+            columns[name] = _np.concatenate(columns[name]) if columns[name] else _np.array([])
+        return _pd.DataFrame(columns) if _pd is not None else columns
 
     def __repr__(self):
         return "<marlowen.Analysis: %d examinees, %d items, %d display values, smoothing %.2f>" % (
@@ -326,7 +436,7 @@ class Analysis:
 
 
 def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=0.5, display_values=51,
-            lower=-2.5, upper=2.5, monotone=False):
+            lower=-2.5, upper=2.5, monotone=False, omit=None):
     """Analyses the answers exactly as marlowen-batch analyses a project
     holding them, and returns an `Analysis`.
 
@@ -340,6 +450,8 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
         option, a list or blank-separated) and option_labels (a list or
         "|"-separated); an empty field leaves it to the data.
     type: the type of items the table does not type: "mc" or "scale".
+    omit: codes that mean an omitted answer (such as [0] or [-9, "x"]),
+        besides the missing values; compared as numbers and as texts.
     scores: given test scores, one per examinee, used instead of scoring.
     smoothing, display_values, lower, upper, monotone: the batch run's
         options (--smoothing, --display-values, --lower, --upper,
@@ -349,15 +461,10 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
     the answers, the items or the options. An expected total score that does
     not rise is no error: `Analysis.monotone` is then False.
     """
-    matrix, described = _prepare(answers, key, items, type)
-    return _analyse_matrix(matrix, described, scores, smoothing, display_values, lower, upper, monotone)
-
-
-def _analyse_matrix(matrix, described, scores=None, smoothing=0.5, display_values=51, lower=-2.5, upper=2.5,
-                    monotone=False):
-    core = _marlowen.analyse(matrix, described, int(display_values), float(smoothing), float(lower),
-                             float(upper), bool(monotone), _scores(scores))
-    return Analysis(core)
+    matrix, described, index = _prepare(answers, key, items, type, omit)
+    options = (_whole(display_values, "--display-values"), float(smoothing), float(lower), float(upper),
+               bool(monotone), _scores(scores))
+    return Analysis(_marlowen.analyse(matrix, described, *options), matrix, index, (described, options))
 
 
 def read_project(path):
@@ -370,7 +477,7 @@ def read_project(path):
 
 
 def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, display_values=51, lower=-2.5,
-                      upper=2.5):
+                      upper=2.5, omit=None):
     """Scores the candidate smoothing parameters 0.05, 0.10, ..., 1.50 by the
     leave-one-out log-likelihood of the examinees' answers, as
     marlowen-batch --suggest-smoothing does, on the answers and items as
@@ -380,8 +487,9 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
     columns smoothing, criterion, per_answer and below_best; NaN where the
     analysis would refuse the candidate), "best" (the best smoothing, or None),
     "rule_of_thumb" (1.06 n^(-1/5)) and "answers_scored"."""
-    matrix, described = _prepare(answers, key, items, type)
-    rows, scored, rule, best = _marlowen.suggest_smoothing(matrix, described, int(display_values), float(lower),
+    matrix, described, _ = _prepare(answers, key, items, type, omit)
+    rows, scored, rule, best = _marlowen.suggest_smoothing(matrix, described,
+                                                           _whole(display_values, "--display-values"), float(lower),
                                                            float(upper), _scores(scores))
     smoothing = _np.array([round(float(s), 2) for s, _, _ in rows])
     criterion = _np.array([c if usable else _np.nan for _, usable, c in rows])
@@ -401,24 +509,28 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
 _MAXIMUM = _np.array(["inside", "lower", "upper", "none"], dtype=object)
 
 
-def examinee_scores(answers, analysis=None, key=None, items=None, **options):
-    """Where each examinee stands, as marlowen-batch --examinee-scores writes
-    it: one row per examinee, in data order, with the columns examinee (from
-    1), score, rank, normal_score, trait, standard_error, expected_score and
-    maximum ("inside", "lower", "upper" or "none"; NaN where the file leaves
-    a field empty).
+def examinee_scores(analysis):
+    """Where each examinee of `analysis` (made by `analyse`) stands, as
+    marlowen-batch --examinee-scores writes it: one row per examinee, in the
+    order of the answers the analysis was made from and indexed as they
+    were (a DataFrame's index; 0 to E-1 for an array), with the columns
+    examinee (the row's place, from 1), score, rank, normal_score (standard
+    normal units), trait (on the standard-normal display scale),
+    standard_error (of the trait, same units), expected_score (score
+    points) and maximum ("inside", "lower", "upper" or "none"; NaN where the
+    file leaves a field empty).
 
-    With `analysis` (from `analyse` on the same answers) it is used;
-    otherwise the answers are analysed first with `key`, `items` and the
-    keyword options of `analyse`. Returns a DataFrame, or a dict of arrays
-    without pandas."""
-    if analysis is None:
-        kind = options.pop("type", "mc")
-        matrix, described = _prepare(answers, key, items, kind)
-        analysis = _analyse_matrix(matrix, described, **options)
-    else:
-        matrix = _encode(answers)[0]
-    trait, error, expected, maximum = _marlowen.examinee_scores(matrix, analysis._core)
+    The analysis keeps its answers, so no rows can be matched with another
+    examinee's results. Raises marlowen.Error for an analysis read from a
+    project file, which holds no examinees. Returns a DataFrame, or a dict
+    of arrays without pandas."""
+    if not isinstance(analysis, Analysis):
+        raise Error("examinee_scores takes the Analysis that analyse made from the answers, "
+                    "not %s" % type(analysis).__name__)
+    if analysis._answers is None:
+        raise Error("The analysis holds no examinees (it was read from a project file); "
+                    "analyse their answers first")
+    trait, error, expected, maximum = _marlowen.examinee_scores(analysis._answers, analysis._compiled())
     table = {
         "examinee": _np.arange(1, len(trait) + 1),
         "score": analysis.scores,
@@ -431,4 +543,104 @@ def examinee_scores(answers, analysis=None, key=None, items=None, **options):
     }
     if _pd is None:
         return table
-    return _pd.DataFrame(table)
+    return _pd.DataFrame(table, index=analysis._index)
+
+
+
+def compare_groups(analysis, groups, reference=None, *, replicates=200, seed=1):
+    """Compares groups of the examinees of `analysis` (made by `analyse`) on
+    its scale, with its smoothing and display values, as marlowen-batch
+    --compare-groups does.
+
+    groups: each examinee's group, in the order of the answers (a sequence
+        or a pandas Series; None, NaN or an empty text: in no group).
+    reference: the reference group's name; None: the largest group.
+    replicates, seed: the bootstrap's (--replicates, --seed).
+
+    Returns a dict of three tables, as the batch run's files hold them:
+    "items" (per item and focal group: the signed and unsigned weighted areas
+    between the groups' expected item scores, in score points, with their
+    bootstrap standard errors, the area flag and the Mantel-Haenszel
+    alpha, delta, its standard error and class), "curves" (every group's
+    expected item score at every display value: item, group,
+    display_value, expected_score) and "options" (every group's option
+    curves: item, option, group, display_value, probability); items and
+    options are numbered from 1. DataFrames, or the CSV texts without
+    pandas. Raises marlowen.Error as the batch run refuses a group file
+    (fewer than two groups, a group of fewer than 50 examinees)."""
+    if not isinstance(analysis, Analysis):
+        raise Error("compare_groups takes the Analysis that analyse made from the answers, "
+                    "not %s" % type(analysis).__name__)
+    if analysis._answers is None:
+        raise Error("The analysis holds no examinees (it was read from a project file); "
+                    "analyse their answers first")
+    values = list(groups.to_numpy() if hasattr(groups, "to_numpy") else groups)
+    names = ["" if value is None or (isinstance(value, float) and value != value) else str(value)
+             for value in values]
+    texts = _marlowen.compare_groups(analysis._answers, analysis._compiled(), names,
+                                     "" if reference is None else str(reference), int(replicates), int(seed))
+    if _pd is None:
+        return dict(zip(["items", "curves", "options"], texts))
+    import io
+    return {name: _pd.read_csv(io.StringIO(text), keep_default_na=False, na_values=[""],
+                               dtype={"item_label": str, "group": str, "focal_group": str,
+                                      "reference_group": str})
+            for name, text in zip(["items", "curves", "options"], texts)}
+
+# The report's look: Okabe and Ito's colours for the options, black and
+# thick for the right answer, a dash of its own for each option.
+_OPTION_COLOURS = ["#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9", "#F0E442"]
+_OPTION_DASHES = ["-", "--", ":", "-."]
+_CURVE_COLOUR = "#0072B2"
+
+
+def plot_item(analysis, item, kind="options", ax=None):
+    """Draws one item of `analysis` on a matplotlib Axes (`ax`, or the
+    current one) and returns the Axes.
+
+    item: the item's label or its number from 0.
+    kind: "options" (every option's smoothed curve, probabilities, with its
+        binned proportions as markers), "expected" (the expected item
+        score, score points) or "information" (the test information over
+        the display values; `item` only names the title's item).
+    The x axis is the standard-normal display scale; dotted lines mark its
+    reference values."""
+    import matplotlib.pyplot as plt
+
+    labels = analysis.labels
+    if isinstance(item, str):
+        if item not in labels:
+            raise Error("there is no item labelled %r" % item)
+        index = labels.index(item)
+    else:
+        index = int(item)
+        if not 0 <= index < len(labels):
+            raise Error("item %d is not among the %d items (numbered from 0)" % (index, len(labels)))
+    if kind not in ("options", "expected", "information"):
+        raise Error("kind must be \"options\", \"expected\" or \"information\", not %r" % (kind,))
+    ax = plt.gca() if ax is None else ax
+    x = analysis.display_values
+    described = analysis.items[index]
+    if kind == "options":
+        key = described["key"]
+        for j, code in enumerate(described["codes"]):
+            right = code == key
+            colour = "#000000" if right else _OPTION_COLOURS[j % len(_OPTION_COLOURS)]
+            ax.plot(x, analysis.curves[index, j], color=colour, linewidth=3.2 if right else 1.8,
+                    linestyle="-" if right else _OPTION_DASHES[j % len(_OPTION_DASHES)],
+                    label=described["option_labels"][j])
+            ax.plot(x, analysis.binned[index, j], ".", color=colour)
+        ax.set_ylim(0, 1)
+        ax.set_ylabel("probability")
+        ax.legend(title=labels[index], frameon=False)
+    elif kind == "expected":
+        ax.plot(x, analysis.expected_item_scores[index], color=_CURVE_COLOUR, linewidth=2.2)
+        ax.set_ylabel("expected item score")
+    else:
+        ax.plot(x, analysis.information_normal, color=_CURVE_COLOUR, linewidth=2.2)
+        ax.set_ylabel("test information")
+    for value in analysis.references["normal"]:
+        ax.axvline(value, color="#767676", linestyle=":", linewidth=0.8)
+    ax.set_xlabel("standard normal score")
+    ax.set_title(labels[index] if kind != "information" else "Test information")
+    return ax

@@ -80,7 +80,7 @@ def test_examinee_scores_and_smoothing_equal_the_batch_run(example):
     run_batch(example, "--examinee-scores")
     written = pd.read_csv(example / "mathexam-examinees.csv", keep_default_na=False)
     answers = example_answers()
-    ours = marlowen.examinee_scores(answers, key="1" * 13, items=example_items())
+    ours = marlowen.examinee_scores(marlowen.analyse(answers, key="1" * 13, items=example_items()))
     np.testing.assert_array_equal(ours["rank"], written["rank"])
     np.testing.assert_array_equal(ours["score"], written["score"])
     np.testing.assert_array_equal(ours["maximum"], written["maximum"])
@@ -123,6 +123,8 @@ def assert_same_item_statistics(ours, folder, base):
     for name, column in [("omitted_proportion", "proportion"), ("omitted_mean_criterion", "mean_criterion"),
                          ("omitted_rest", "option_rest")]:
         assert fixed(table[name]) == list(omitted[column]), name
+    assert list(answers["flags"]) == list(options["flags"])
+    assert list(table["omitted_flags"]) == list(omitted["flags"])
 
     # The test score is the sum of the item scores: its mean and, through
     # the item variances, its alpha and standard error follow from the table.
@@ -215,10 +217,22 @@ def test_missing_values_are_omitted_answers():
 
 REFUSALS = [
     ("two-digit code", dict(answers=np.array([[1, 10]] * 5), key="11"),
-     "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above must be recoded"),
+     "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above and negative "
+     "codes must be recoded"),
     ("negative code", dict(answers=np.array([[1, 0]] * 5 + [[-1, 0]]), key="11"), "column Item1, row 6: the answer -1"),
     ("two-character text", dict(answers=np.array([["A", "AB"]] * 5), key="AA"), '"AB" is more than one character'),
-    ("fraction", dict(answers=np.array([[1.5, 1.0]] * 5), key="11"), "1.5 is more than one character"),
+    ("fraction", dict(answers=np.array([[1.5, 1.0]] * 5), key="11"), "the answer 1.5 is not a whole number"),
+    ("infinity", dict(answers=pd.DataFrame({"a": [1, 0] * 5, "b": [np.inf, 1.0] * 5}), key="11"),
+     "column b, row 1: the answer inf is not a whole number"),
+    ("fraction among objects", dict(answers=np.array([[1, 0.5]] * 5, dtype=object), key="11"),
+     "the answer 0.5 is not a whole number"),
+    ("display values not whole", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", display_values=51.9),
+     '^--display-values: "51.9" is not a whole number$'),
+    ("repeated column", dict(answers=pd.DataFrame([[1, 0, 1], [0, 1, 1]] * 5, columns=["a", "b", "a"]), key="111"),
+     "^the answers have 2 columns named a; give every item a label of its own$"),
+    ("codes read as a number", dict(answers=np.array([[1, 0], [0, 2]] * 5), key="11",
+                                    items=pd.DataFrame({"codes": [12, 12]})),
+     "the codes 12 were read as a number, .* dtype=str"),
     ("no key", dict(answers=np.array([[1, 0], [0, 1]] * 5)), "multiple-choice item without a key"),
     ("key not a code", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="12"), "the key '2' is not one of its codes"),
     ("smoothing", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", smoothing=0),
@@ -258,6 +272,120 @@ def test_a_data_frame_in_gives_tables_by_its_labels(example):
     assert options.loc[("elasticity", 2), "code"] == "0"
     assert len(options) == 26
     np.testing.assert_array_equal(options["a_expected"].to_numpy().reshape(13, 2), ours.quadratic[:, :, 1, 0])
-    scores = marlowen.examinee_scores(example_answers(), ours)
+    scores = marlowen.examinee_scores(ours)
     assert isinstance(scores, pd.DataFrame) and len(scores) == 389
     np.testing.assert_array_equal(scores["rank"], ours.ranks)
+
+
+def test_examinee_results_stay_on_their_rows_whatever_the_row_order():
+    frame = pd.read_csv(EXAMPLES / "mathexam.csv").set_index("student")
+    in_order = marlowen.examinee_scores(marlowen.analyse(frame, key="1" * 13))
+    assert in_order.index.name == "student"
+    assert list(in_order.index) == list(frame.index)
+    shuffled = frame.sample(frac=1, random_state=3)
+    ours = marlowen.examinee_scores(marlowen.analyse(shuffled, key="1" * 13))
+    assert list(ours.index) == list(shuffled.index)
+    # Each student keeps his own score, whatever row he is on; his trait
+    # moves only as far as the curves do when tied scores are ranked in
+    # another order (results on wrong rows would not correlate).
+    again = ours.loc[in_order.index]
+    np.testing.assert_array_equal(again["score"], in_order["score"])
+    assert np.corrcoef(again["trait"], in_order["trait"])[0, 1] > 0.98
+
+
+def test_examinee_scores_need_an_analysis_of_answers(example):
+    with pytest.raises(marlowen.Error, match="read from a project file"):
+        marlowen.examinee_scores(marlowen.read_project(example / "mathexam.qv"))
+    with pytest.raises(marlowen.Error, match="takes the Analysis"):
+        marlowen.examinee_scores(example_answers())
+
+
+def test_the_slope_is_the_derivative_of_the_expected_total(example):
+    for ours in [marlowen.analyse(example_answers(), key="1" * 13), marlowen.read_project(example / "mathexam.qv")]:
+        numerical = np.gradient(ours.expected_total, ours.display_values.astype(float))[1:-1]
+        # Inside the ends the run's slope spans four display values, the
+        # numerical one two: they agree to the curvature between them, units
+        # and all.
+        np.testing.assert_allclose(ours.expected_slope[1:-1], numerical, rtol=0.05, atol=0.01 * numerical.max())
+
+
+def test_omitted_codes_are_omitted_answers():
+    """iqitems-like answers: 0 means not reached, -9 refused, and as texts."""
+    base = np.array([[1, 2, 3], [2, 3, 1], [3, 1, 2], [1, 1, 3], [2, 2, 2]] * 8)
+    with_codes = base.copy()
+    with_codes[::7, 1] = 0
+    with_codes[3::9, 2] = -9
+    expected = base.astype(float)
+    expected[::7, 1] = np.nan
+    expected[3::9, 2] = np.nan
+    first = marlowen.analyse(expected, type="scale", display_values=11)
+    for answers in [with_codes, pd.DataFrame(with_codes).astype(str)]:
+        ours = marlowen.analyse(answers, type="scale", display_values=11, omit=[0, "-9"])
+        assert [item["codes"] for item in ours.items] == ["123"] * 3
+        assert_same_results(ours, first)
+
+
+def test_an_analysis_pickles_and_copies_whole():
+    import copy
+    import pickle
+    import re
+
+    assert re.fullmatch(r"\d+\.\d+\.\d+", marlowen.__version__)
+    frame = pd.read_csv(EXAMPLES / "mathexam.csv").set_index("student")
+    ours = marlowen.analyse(frame, key="1" * 13)
+    floats = {name: getattr(ours, name).dtype for name in RESULT_ARRAYS + ["scores", "normal_scores"]}
+    assert set(floats.values()) == {np.dtype(np.float64)}, floats
+    expected = marlowen.examinee_scores(ours)
+    for copied in [pickle.loads(pickle.dumps(ours)), copy.deepcopy(ours)]:
+        assert_same_results(copied, ours)
+        pd.testing.assert_frame_equal(copied.item_table, ours.item_table)
+        pd.testing.assert_frame_equal(marlowen.examinee_scores(copied), expected)
+
+
+def test_the_curves_as_a_long_table_and_plotted():
+    import matplotlib
+    import matplotlib.pyplot as plt
+
+    matplotlib.use("Agg")
+    ours = marlowen.analyse(example_answers(), key="1" * 13, items=example_items())
+    long = ours.curve_table
+    assert list(long.columns) == ["item", "option", "code", "display_value", "probability", "binned"]
+    assert len(long) == 26 * 51
+    one = long[(long["item"] == "payflow") & (long["option"] == "solved")]
+    np.testing.assert_array_equal(one["probability"], ours.curves[ours.labels.index("payflow"), 0])
+    np.testing.assert_array_equal(one["display_value"], ours.display_values)
+
+    for kind in ["options", "expected", "information"]:
+        figure, ax = plt.subplots()
+        assert marlowen.plot_item(ours, "payflow", kind=kind, ax=ax) is ax
+        assert ax.lines
+        plt.close(figure)
+    with pytest.raises(marlowen.Error, match="no item labelled"):
+        marlowen.plot_item(ours, "nothing")
+    with pytest.raises(marlowen.Error, match="kind must be"):
+        marlowen.plot_item(ours, 0, kind="sd")
+
+
+def test_group_comparison_equals_the_batch_runs_tables(example):
+    """The example's students in two groups by the parity of their number,
+    through a group file for marlowen-batch and as a list for
+    compare_groups: the same tables, number for number as written."""
+    frame = pd.read_csv(EXAMPLES / "mathexam.csv")
+    groups = np.where(frame["student"] % 2 == 0, "even", "odd")
+    pd.DataFrame({"examinee": np.arange(1, len(frame) + 1), "group": groups}).to_csv(
+        example / "mathexam-groups.csv", index=False)
+    run_batch(example, "--compare-groups", "--reference", "odd", "--replicates", "30", "--seed", "5")
+    ours = marlowen.compare_groups(marlowen.analyse(frame.drop(columns="student"), key="1" * 13,
+                                                    items=example_items()),
+                                   list(groups), reference="odd", replicates=30, seed=5)
+    for name in ["items", "curves", "options"]:
+        written = pd.read_csv(example / ("mathexam-groups-%s.csv" % name), keep_default_na=False, na_values=[""],
+                              dtype={"group": str, "focal_group": str, "reference_group": str})
+        # The project file keeps 8 characters of a label, the analysis all.
+        if name == "items":
+            assert ours[name]["item_label"][2] == "elasticity"
+            ours[name]["item_label"] = written["item_label"]
+        pd.testing.assert_frame_equal(ours[name], written, check_dtype=False, obj=name)
+    with pytest.raises(marlowen.Error, match="names no group \"none\""):
+        marlowen.compare_groups(marlowen.analyse(frame.drop(columns="student"), key="1" * 13), list(groups),
+                                reference="none")

@@ -3,23 +3,66 @@
 
 # The answers as examinees x items answer bytes, the codes found per item and
 # the item labels. Cells are read as marlowen-import reads them.
-encode_answers <- function(answers) {
+encode_answers <- function(answers, omit = NULL) {
   if (is.data.frame(answers)) {
     labels <- names(answers)
-    columns <- unclass(answers)
+    repeated <- labels[duplicated(labels)]
+    if (length(repeated) > 0L) {
+      stop(sprintf("the answers have %d columns named %s; give every item a label of its own",
+                   sum(labels == repeated[1]), repeated[1]), call. = FALSE)
+    }
+    for (k in seq_along(answers)) {
+      kind <- class(answers[[k]])[1]
+      if (inherits(answers[[k]], c("Date", "POSIXt", "difftime"))) {
+        stop(sprintf("column %s holds values of class %s, which are no answer codes", labels[k], kind),
+             call. = FALSE)
+      }
+    }
+    columns <- lapply(unclass(answers), without_omitted, omit = omit)
   } else if (is.matrix(answers)) {
     labels <- colnames(answers)
     if (is.null(labels)) labels <- paste0("Item", seq_len(ncol(answers)))
-    columns <- answers
+    columns <- without_omitted(answers, omit)
   } else {
     stop("the answers must be a data frame or a matrix of examinees by items", call. = FALSE)
   }
   encoded <- .Call(marlowen_encode, columns, as.character(labels))
   encoded$labels <- as.character(labels)
+  # The rows' own names, kept for the examinees' results: a data frame's
+  # row names unless R made them up, a matrix's row names.
+  encoded$row_names <- if (is.data.frame(answers)) {
+    if (.row_names_info(answers) > 0L) row.names(answers) else NULL
+  } else {
+    rownames(answers)
+  }
   encoded
 }
 
+# `values` (a column or a matrix) with every value that equals one of the
+# codes `omit`, as a number or as a text, made NA.
+without_omitted <- function(values, omit) {
+  if (length(omit) == 0L) return(values)
+  hit <- if (is.factor(values)) as.character(values) %in% as.character(omit) else
+    values %in% omit | as.character(values) %in% as.character(omit)
+  if (any(hit)) values[hit] <- NA
+  values
+}
+
+# `value` as an integer; refuses a number that is not whole, as the batch
+# run refuses its option.
+whole_number <- function(value, option) {
+  if (!is.numeric(value) || length(value) != 1L || is.na(value) || value != round(value)) {
+    stop(sprintf("%s: \"%s\" is not a whole number", option, format(value)), call. = FALSE)
+  }
+  as.integer(value)
+}
+
 codes_text <- function(value) {
+  if (is.numeric(value)) {
+    stop(sprintf(paste("the codes %s were read as a number, which loses leading zeros (012 is 12);",
+                       "read the item table with colClasses = \"character\" so that codes stay texts"),
+                 format(value)), call. = FALSE)
+  }
   if (length(value) == 1L) gsub("[[:space:]]", "", as.character(value)) else paste(value, collapse = "")
 }
 
@@ -115,8 +158,8 @@ describe_items <- function(labels, found, key, items, type) {
   })
 }
 
-prepare <- function(answers, key, items, type) {
-  encoded <- encode_answers(answers)
+prepare <- function(answers, key, items, type, omit = NULL) {
+  encoded <- encode_answers(answers, omit)
   encoded$items <- describe_items(encoded$labels, encoded$codes, key, items, type)
   encoded
 }
@@ -124,12 +167,14 @@ prepare <- function(answers, key, items, type) {
 given_scores <- function(scores) if (is.null(scores)) numeric() else as.numeric(scores)
 
 marlowen_analyse <- function(answers, key = NULL, items = NULL, smoothing = 0.5, display_values = 51,
-                             lower = -2.5, upper = 2.5, monotone = FALSE, type = "mc", scores = NULL) {
-  prepared <- prepare(answers, key, items, type)
+                             lower = -2.5, upper = 2.5, monotone = FALSE, type = "mc", scores = NULL, omit = NULL) {
+  prepared <- prepare(answers, key, items, type, omit)
   core <- .Call(marlowen_analyse_bytes, prepared$bytes, prepared$examinees, prepared$items,
-                as.integer(display_values), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
+                whole_number(display_values, "--display-values"), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
                 as.logical(monotone), given_scores(scores))
-  new_marlowen(core)
+  # The answers stay with their results, so that the examinees' results are
+  # given for these rows alone.
+  new_marlowen(core, answers = prepared[c("bytes", "examinees", "row_names")])
 }
 
 read_marlowen_project <- function(path) {
@@ -137,28 +182,45 @@ read_marlowen_project <- function(path) {
 }
 
 # Names the library's results and makes the object of class "marlowen".
-new_marlowen <- function(core) {
+new_marlowen <- function(core, answers = NULL) {
   described <- core$items
   labels <- vapply(described, function(item) item$label, "")
   counts <- vapply(described, function(item) nchar(item$codes, type = "bytes"), 0L)
   widest <- as.integer(core$widest)
   values <- core$test$display_value
   option_labels <- lapply(described, function(item) item$option_labels)
-  # The options are named by their labels when every item has the same ones,
-  # otherwise by their places.
-  shared <- length(option_labels) > 0L && all(vapply(option_labels, identical, TRUE, option_labels[[1]])) &&
-    !anyDuplicated(option_labels[[1]])
-  option_names <- if (shared) option_labels[[1]] else as.character(seq_len(widest))
+  # The options are named by their labels: every label of any item, in the
+  # order met, each item's options at their labels' places (NA at the
+  # others). Only where an item has two options of one label are they named
+  # by their places.
+  labelled <- all(vapply(option_labels, function(l) !anyDuplicated(l), TRUE))
+  option_names <- if (labelled) unique(unlist(option_labels, use.names = FALSE)) else as.character(seq_len(widest))
+  if (is.null(option_names)) option_names <- character()
+  slots <- if (labelled) lapply(option_labels, match, option_names) else lapply(counts, seq_len)
   display_names <- format(round(values, 4), trim = TRUE)
   curve_names <- list(item = labels, option = option_names, display_value = display_names)
+  # An array of the library's, items x options by place x ..., with the
+  # options at their slots.
+  by_label <- function(positional, names) {
+    dims <- dim(positional)
+    dims[2] <- length(option_names)
+    out <- array(NA_real_, dims, dimnames = names)
+    for (i in seq_along(slots)) {
+      k <- seq_along(slots[[i]])
+      if (length(dims) == 3L) {
+        out[i, slots[[i]], ] <- positional[i, k, , drop = FALSE]
+      } else {
+        out[i, slots[[i]], , ] <- positional[i, k, , , drop = FALSE]
+      }
+    }
+    out
+  }
 
   is_mc <- vapply(described, function(item) item$mc, TRUE)
   codes <- lapply(described, function(item) strsplit(item$codes, "")[[1]])
   logistic3 <- matrix(core$logistic3, length(labels), 3L, dimnames = list(labels, c("a", "b", "c")))
   logistic3[!is_mc, ] <- NA
-  quadratic <- array(core$quadratic, c(length(labels), widest, 3L, 2L),
-                     dimnames = list(item = labels, option = option_names, coefficient = c("a", "b", "c"),
-                                     scale = c("normal", "expected")))
+  quadratic <- array(core$quadratic, c(length(labels), widest, 3L, 2L))
 
   item_table <- data.frame(
     type = ifelse(is_mc, "mc", "scale"),
@@ -180,9 +242,20 @@ new_marlowen <- function(core) {
     }
   }
 
+  # The item analysis of the answers; an analysis read from a project file
+  # has none.
+  statistics <- core$item_analysis
+  if (!is.null(statistics)) {
+    item_table <- cbind(item_table, as.data.frame(statistics$items, stringsAsFactors = FALSE))
+    option_table <- cbind(option_table, as.data.frame(statistics$options, stringsAsFactors = FALSE))
+  }
+
+  quadratic <- by_label(quadratic, list(item = labels, option = option_names, coefficient = c("a", "b", "c"),
+                                        scale = c("normal", "expected")))
+
   structure(list(
-    curves = array(core$curves, c(length(labels), widest, length(values)), dimnames = curve_names),
-    binned = array(core$binned, c(length(labels), widest, length(values)), dimnames = curve_names),
+    curves = by_label(array(core$curves, c(length(labels), widest, length(values))), curve_names),
+    binned = by_label(array(core$binned, c(length(labels), widest, length(values))), curve_names),
     test = as.data.frame(core$test),
     items = item_table,
     options = option_table,
@@ -205,15 +278,19 @@ new_marlowen <- function(core) {
     scores = core$scores,
     ranks = core$ranks,
     normal_scores = core$normal_scores,
-    described = described),
+    test_statistics = statistics$test,
+    monotone_curves = core$monotone_curves,
+    described = described,
+    slots = slots,
+    answers = if (is.null(answers)) NULL else c(answers, list(fingerprint = core$fingerprint))),
     class = "marlowen")
 }
 
 suggest_smoothing <- function(answers, key = NULL, items = NULL, display_values = 51, lower = -2.5, upper = 2.5,
-                              type = "mc", scores = NULL) {
-  prepared <- prepare(answers, key, items, type)
+                              type = "mc", scores = NULL, omit = NULL) {
+  prepared <- prepare(answers, key, items, type, omit)
   found <- .Call(marlowen_suggest_smoothing, prepared$bytes, prepared$examinees, prepared$items,
-                 as.integer(display_values), as.numeric(lower), as.numeric(upper), given_scores(scores))
+                 whole_number(display_values, "--display-values"), as.numeric(lower), as.numeric(upper), given_scores(scores))
   best <- if (found$best >= 0L) found$criterion[found$best + 1L] else NA_real_
   table <- data.frame(smoothing = round(found$smoothing, 2), criterion = found$criterion,
                       per_answer = if (found$answers_scored > 0) found$criterion / found$answers_scored else NA_real_,
@@ -222,22 +299,50 @@ suggest_smoothing <- function(answers, key = NULL, items = NULL, display_values 
        rule_of_thumb = found$rule_of_thumb, answers_scored = found$answers_scored)
 }
 
-examinee_scores <- function(answers, analysis = NULL, key = NULL, items = NULL, ...) {
-  if (is.null(analysis)) {
-    analysis <- marlowen_analyse(answers, key = key, items = items, ...)
-  } else if (!inherits(analysis, "marlowen")) {
-    stop("analysis must be a result of marlowen_analyse", call. = FALSE)
+examinee_scores <- function(analysis) {
+  if (!inherits(analysis, "marlowen")) {
+    stop("examinee_scores takes the result of marlowen_analyse, not the answers: ",
+         "examinee_scores(marlowen_analyse(answers, ...))", call. = FALSE)
   }
-  encoded <- encode_answers(answers)
+  kept <- analysis$answers
+  if (is.null(kept)) {
+    stop("The analysis holds no examinees (it was read from a project file); analyse their answers first",
+         call. = FALSE)
+  }
   counts <- analysis$items$options
   # The curves option after option, each over the display values, in thousandths.
   flat <- unlist(lapply(seq_along(counts), function(i) {
-    as.vector(t(matrix(analysis$curves[i, seq_len(counts[i]), ], counts[i])))
+    as.vector(t(matrix(analysis$curves[i, analysis$slots[[i]], ], counts[i])))
   }), use.names = FALSE) * 1000
-  found <- .Call(marlowen_examinee_scores, encoded$bytes, encoded$examinees, analysis$described,
-                 analysis$test$display_value, flat, analysis$normal_scores)
+  found <- .Call(marlowen_examinee_scores, kept$bytes, kept$examinees, analysis$described,
+                 analysis$test$display_value, flat, analysis$normal_scores, kept$fingerprint)
   data.frame(examinee = seq_along(found$trait), score = analysis$scores, rank = analysis$ranks,
              normal_score = analysis$normal_scores, trait = found$trait, standard_error = found$standard_error,
              expected_score = found$expected_score,
-             maximum = c("inside", "lower", "upper", "none")[found$maximum])
+             maximum = c("inside", "lower", "upper", "none")[found$maximum],
+             row.names = kept$row_names)
+}
+
+compare_groups <- function(analysis, groups, reference = NULL, replicates = 200, seed = 1) {
+  if (!inherits(analysis, "marlowen")) {
+    stop("compare_groups takes the result of marlowen_analyse, not the answers", call. = FALSE)
+  }
+  kept <- analysis$answers
+  if (is.null(kept)) {
+    stop("The analysis holds no examinees (it was read from a project file); analyse their answers first",
+         call. = FALSE)
+  }
+  names <- as.character(groups)
+  names[is.na(names)] <- ""
+  found <- .Call(marlowen_compare_groups, kept$bytes, analysis$described, analysis$test$display_value,
+                 analysis$smoothing, analysis$scores, analysis$monotone_curves, kept$fingerprint, names,
+                 if (is.null(reference)) "" else as.character(reference), whole_number(replicates, "--replicates"),
+                 whole_number(seed, "--seed"))
+  # Labels and group names stay texts, whatever they look like.
+  texts <- c("item_label", "group", "focal_group", "reference_group")
+  lapply(found, function(text) {
+    header <- strsplit(sub("\n.*", "", text), ",", fixed = TRUE)[[1]]
+    classes <- stats::setNames(rep("character", sum(header %in% texts)), header[header %in% texts])
+    utils::read.csv(text = text, na.strings = "", stringsAsFactors = FALSE, colClasses = classes)
+  })
 }

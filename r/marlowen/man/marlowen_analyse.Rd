@@ -12,7 +12,7 @@ the same answers, items and options.
 \usage{
 marlowen_analyse(answers, key = NULL, items = NULL, smoothing = 0.5,
                  display_values = 51, lower = -2.5, upper = 2.5,
-                 monotone = FALSE, type = "mc", scores = NULL)
+                 monotone = FALSE, type = "mc", scores = NULL, omit = NULL)
 }
 \arguments{
   \item{answers}{a data frame or a matrix, one row per examinee and one column
@@ -44,6 +44,9 @@ marlowen_analyse(answers, key = NULL, items = NULL, smoothing = 0.5,
   \item{type}{the type of the items the item table does not type.}
   \item{scores}{given test scores, one per examinee, used instead of scoring
     the answers (\code{--input-scores}).}
+  \item{omit}{codes that mean an omitted answer besides the missing values,
+    such as \code{c(0, -9)}; compared as numbers and as texts (a factor's
+    by its labels), as \code{marlowen-import --omit} does.}
 }
 \details{
 Unless the item table says otherwise, an item's options are the codes found in
@@ -59,25 +62,52 @@ An object of class \code{"marlowen"}, a list with (I items, J the most options
 of an item, D display values):
   \item{curves, binned}{I x J x D arrays of the smoothed and the binned option
     characteristic curves, as proportions (the thousandths a project stores,
-    divided by 1000); \code{NA} where an item has fewer options. The dimnames
-    are the item labels, the option labels when all items share them (their
-    places otherwise) and the display values.}
-  \item{test}{a data frame, one row per display value: \code{display_value},
-    \code{normal_density}, \code{expected_total} (the expected total score),
-    \code{total_variance}, \code{expected_slope},
-    \code{expected_score_values}, \code{expected_score_density},
-    \code{arc_length}, \code{arc_length_density}, \code{information_normal}
-    and \code{information_expected} (the test information on the
-    standard-normal and on the expected-score scale).}
+    divided by 1000). The dimnames are the item labels, the option labels
+    and the display values: the options are every label of any item, in the
+    order met, and each item's curves stand at its own options' labels
+    (\code{NA} at the others), so \code{curves["A1", "yes", ]} is the curve
+    of item A1's option labelled yes. Only where an item has two options of
+    one label are the options named by their places.}
+  \item{test}{a data frame, one row per display value: \code{display_value}
+    (the standard-normal display scale, the unit of every slope and density
+    over it), \code{normal_density} (per unit of that scale),
+    \code{expected_total} (the expected total score, in score points),
+    \code{total_variance} (its variance, in squared score points),
+    \code{expected_slope} (the slope of \code{expected_total}: score points
+    per unit of the display scale), \code{expected_score_values} (the
+    expected total score again, as the project stores it, in score points),
+    \code{expected_score_density} (per score point), \code{arc_length} (the
+    arc-length scale), \code{arc_length_density} (per unit of it),
+    \code{information_normal} and \code{information_expected} (the test
+    information on the standard-normal and on the expected-score scale, per
+    squared unit of each).}
   \item{items}{a data frame, one row per item named by its label: type, key,
     number of options and the three-parameter logistic a, b, c (\code{NA} for
-    scale items).}
+    scale items); then the item analysis of
+    \code{marlowen-batch --item-statistics}: \code{answered},
+    \code{omitted}, \code{mean} and \code{sd} of the item score (score
+    points), \code{proportion_right}, \code{item_total}, \code{item_rest},
+    \code{alpha_if_deleted}, the omitted answers' \code{omitted_proportion},
+    \code{omitted_mean_criterion}, \code{omitted_rest} and
+    \code{omitted_flags}, and \code{flags} (every rule the item breaks, in
+    words, joined by \code{"; "}); \code{NA} where a statistic is undefined.
+    A project file holds no item analysis: read from one, the table ends
+    with the logistic parameters.}
   \item{options}{a data frame, one row per option: item, option (its place),
     code, label, weight and the logistic-quadratic coefficients on both
-    scales (\code{a_normal} to \code{c_expected}).}
-  \item{quadratic}{the same coefficients as an I x J x 3 x 2 array.}
+    scales (\code{a_normal} to \code{c_expected}); then \code{count},
+    \code{proportion} (of all examinees), \code{mean_criterion} (their mean
+    test score), \code{option_rest} (the point-biserial correlation with the
+    rest score) and \code{flags} (the item's flags about the option).}
+  \item{test_statistics}{the test score's \code{mean}, \code{sd},
+    \code{alpha} (Cronbach's) and \code{sem} (its standard error of
+    measurement); \code{NULL} when read from a project file.}
+  \item{quadratic}{the same coefficients as an items x options x 3 x 2
+    array, its options named as those of \code{curves}.}
   \item{logistic3}{the three-parameter logistic parameters, I x 3.}
-  \item{expected_item_scores, item_score_errors}{I x D matrices.}
+  \item{expected_item_scores, item_score_errors}{I x D matrices: each
+    item's expected score and its standard error, in score points of the
+    item.}
   \item{references}{the reference values of the display scales at 5, 25, 50,
     75 and 95 percent, one row per scale.}
   \item{smoothing, expected_mean, expected_sd, monotone, examinees, title,

@@ -9,10 +9,10 @@ leave-one-out log-likelihood of the examinees' option choices, as
 }
 \usage{
 suggest_smoothing(answers, key = NULL, items = NULL, display_values = 51,
-                  lower = -2.5, upper = 2.5, type = "mc", scores = NULL)
+                  lower = -2.5, upper = 2.5, type = "mc", scores = NULL, omit = NULL)
 }
 \arguments{
-  \item{answers, key, items, type, scores}{as for \code{\link{marlowen_analyse}}.}
+  \item{answers, key, items, type, scores, omit}{as for \code{\link{marlowen_analyse}}.}
   \item{display_values, lower, upper}{the display values the examinees are
     binned on, as for \code{\link{marlowen_analyse}}.}
 }

@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -32,11 +34,17 @@ struct ColumnSink {
 
 [[noreturn]] void refuseCell(const std::string& column, R_xlen_t row, const std::string& shown) {
   Rcpp::stop("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
-             " is more than one character; an answer is one character, so codes of 10 and above must be "
-             "recoded to one character each");
+             " is more than one character; an answer is one character, so codes of 10 and above and negative "
+             "codes must be recoded to one character each (or given with omit when they mean an omitted answer)");
+}
+
+[[noreturn]] void refuseFraction(const std::string& column, R_xlen_t row, const std::string& shown) {
+  Rcpp::stop("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
+             " is not a whole number, so it is no answer code");
 }
 
 std::string numberText(double value) {
+  if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
   std::ostringstream text;
   text.precision(15);
   text << value;
@@ -102,6 +110,8 @@ void encodeColumn(SEXP column, R_xlen_t first, R_xlen_t count, const ColumnSink&
           cell = omitted;
         } else if (values[r] >= 0 && values[r] <= 9 && values[r] == std::floor(values[r])) {
           cell = static_cast<unsigned char>('0' + static_cast<int>(values[r]));
+        } else if (!std::isfinite(values[r]) || values[r] != std::floor(values[r])) {
+          refuseFraction(sink.name, r, numberText(values[r]));
         } else {
           refuseCell(sink.name, r, numberText(values[r]));
         }
@@ -295,6 +305,78 @@ Rcpp::NumericVector perItem(const std::vector<T>& flat, std::size_t items, std::
   return out;
 }
 
+// A fingerprint of answers as R keeps it: 16 hexadecimal digits (R has no
+// 64-bit integers).
+std::string fingerprintText(std::uint64_t fingerprint) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(fingerprint));
+  return text;
+}
+
+std::uint64_t fingerprintOf(const std::string& text) {
+  return static_cast<std::uint64_t>(std::strtoull(text.c_str(), nullptr, 16));
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+  std::string out;
+  for (const std::string& text : texts) out += (out.empty() ? "" : "; ") + text;
+  return out;
+}
+
+// The item analysis: per item and per option (item after item) the columns
+// of marlowen-batch --item-statistics, flags joined by "; "; NULL for an
+// analysis read from a project file.
+SEXP itemAnalysisOf(const Analysis& analysis) {
+  if (analysis.itemStatistics.empty()) return R_NilValue;
+  const auto count = static_cast<R_xlen_t>(analysis.itemStatistics.size());
+  Rcpp::NumericVector answered(count), omitted(count), mean(count), sd(count), proportionRight(count),
+      itemTotal(count), itemRest(count), alphaIfDeleted(count), omittedProportion(count),
+      omittedMeanCriterion(count), omittedRest(count);
+  Rcpp::CharacterVector flags(count), omittedFlags(count);
+  std::vector<double> optionCount, proportion, meanCriterion, optionRest;
+  std::vector<std::string> optionFlags;
+  const auto value = [](double v) { return std::isnan(v) ? NA_REAL : v; };
+  for (R_xlen_t i = 0; i < count; ++i) {
+    const ItemStatistics& item = analysis.itemStatistics[static_cast<std::size_t>(i)];
+    answered[i] = static_cast<double>(item.answered);
+    omitted[i] = static_cast<double>(item.omitted);
+    mean[i] = item.mean;
+    sd[i] = item.standardDeviation;
+    proportionRight[i] = value(item.proportionRight);
+    itemTotal[i] = value(item.itemTotal);
+    itemRest[i] = value(item.itemRest);
+    alphaIfDeleted[i] = value(item.alphaIfDeleted);
+    omittedProportion[i] = item.omittedAnswers.proportion;
+    omittedMeanCriterion[i] = value(item.omittedAnswers.meanCriterion);
+    omittedRest[i] = value(item.omittedAnswers.restCorrelation);
+    omittedFlags[i] = joined(item.omittedAnswers.flags);
+    flags[i] = joined(item.flags);
+    for (const AnswerStatistics& option : item.options) {
+      optionCount.push_back(static_cast<double>(option.count));
+      proportion.push_back(option.proportion);
+      meanCriterion.push_back(value(option.meanCriterion));
+      optionRest.push_back(value(option.restCorrelation));
+      optionFlags.push_back(joined(option.flags));
+    }
+  }
+  const TestStatistics& test = analysis.testStatistics;
+  return Rcpp::List::create(
+      Rcpp::Named("items") = Rcpp::List::create(
+          Rcpp::Named("answered") = answered, Rcpp::Named("omitted") = omitted, Rcpp::Named("mean") = mean,
+          Rcpp::Named("sd") = sd, Rcpp::Named("proportion_right") = proportionRight,
+          Rcpp::Named("item_total") = itemTotal, Rcpp::Named("item_rest") = itemRest,
+          Rcpp::Named("alpha_if_deleted") = alphaIfDeleted, Rcpp::Named("omitted_proportion") = omittedProportion,
+          Rcpp::Named("omitted_mean_criterion") = omittedMeanCriterion, Rcpp::Named("omitted_rest") = omittedRest,
+          Rcpp::Named("omitted_flags") = omittedFlags, Rcpp::Named("flags") = flags),
+      Rcpp::Named("options") = Rcpp::List::create(
+          Rcpp::Named("count") = optionCount, Rcpp::Named("proportion") = proportion,
+          Rcpp::Named("mean_criterion") = meanCriterion, Rcpp::Named("option_rest") = optionRest,
+          Rcpp::Named("flags") = optionFlags),
+      Rcpp::Named("test") = Rcpp::List::create(
+          Rcpp::Named("mean") = test.mean, Rcpp::Named("sd") = test.standardDeviation,
+          Rcpp::Named("alpha") = value(test.alpha), Rcpp::Named("sem") = value(test.standardError)));
+}
+
 // Every result, flat or as arrays without their names; the R code names
 // them. Curves and standard errors become proportions and score units.
 Rcpp::List resultsOf(const Analysis& analysis) {
@@ -307,7 +389,7 @@ Rcpp::List resultsOf(const Analysis& analysis) {
       Rcpp::Named("display_value") = vectorOf(r.normalValues), Rcpp::Named("normal_density") = vectorOf(r.normalDensity),
       Rcpp::Named("expected_total") = vectorOf(r.expectedTotal, 1000.0),
       Rcpp::Named("total_variance") = vectorOf(r.totalVariance, 1000.0),
-      Rcpp::Named("expected_slope") = vectorOf(r.expectedSlope),
+      Rcpp::Named("expected_slope") = vectorOf(r.expectedSlope, 1000.0),
       Rcpp::Named("expected_score_values") = vectorOf(r.expectedScoreValues),
       Rcpp::Named("expected_score_density") = vectorOf(r.expectedScoreDensity),
       Rcpp::Named("arc_length") = vectorOf(r.arcLength), Rcpp::Named("arc_length_density") = vectorOf(r.arcLengthDensity),
@@ -336,6 +418,9 @@ Rcpp::List resultsOf(const Analysis& analysis) {
   out["scores"] = vectorOf(analysis.ranking.testScores);
   out["ranks"] = Rcpp::IntegerVector(analysis.ranking.rank.begin(), analysis.ranking.rank.end());
   out["normal_scores"] = vectorOf(analysis.ranking.normalScores);
+  out["fingerprint"] = fingerprintText(analysis.ranking.answersFingerprint);
+  out["item_analysis"] = itemAnalysisOf(analysis);
+  out["monotone_curves"] = analysis.monotoneCurves;
   return out;
 }
 
@@ -401,9 +486,9 @@ SEXP marlowen_suggest_smoothing(SEXP bytes, SEXP examinees, SEXP items, SEXP dis
 
 // The examinees' trait estimates under the curves of an analysis that the R
 // code hands back: its items, display values, curves in thousandths and
-// normal scores.
+// normal scores, and the fingerprint of the answers it was made from.
 SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displayValues, SEXP curves,
-                              SEXP normalScores) {
+                              SEXP normalScores, SEXP fingerprint) {
   BEGIN_RCPP
   Analysis analysis;
   analysis.items = itemsOf(items);
@@ -414,6 +499,7 @@ SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displ
   analysis.results.curves.reserve(static_cast<std::size_t>(thousandths.size()));
   for (const double value : thousandths) analysis.results.curves.push_back(static_cast<std::int32_t>(std::lround(value)));
   analysis.ranking.normalScores = Rcpp::as<std::vector<float>>(normalScores);
+  analysis.ranking.answersFingerprint = fingerprintOf(Rcpp::as<std::string>(fingerprint));
   ExamineeScores scores;
   stopUnless(examineeScores(answers, analysis, scores));
   Rcpp::IntegerVector maximum(static_cast<R_xlen_t>(scores.maximum.size()));
@@ -425,12 +511,40 @@ SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displ
   END_RCPP
 }
 
+// The group comparison of the examinees of an analysis that the R code
+// hands back (its items, examinees, display values, smoothing, test scores,
+// whether its curves were made monotone and its answers' fingerprint): the
+// three tables as CSV texts.
+SEXP marlowen_compare_groups(SEXP bytes, SEXP items, SEXP displayValues, SEXP smoothing, SEXP scores,
+                             SEXP monotone, SEXP fingerprint, SEXP groups, SEXP reference, SEXP replicates,
+                             SEXP seed) {
+  BEGIN_RCPP
+  Analysis analysis;
+  analysis.items = itemsOf(items);
+  analysis.ranking.testScores = Rcpp::as<std::vector<float>>(scores);
+  analysis.examinees = analysis.ranking.testScores.size();
+  analysis.results.normalValues = Rcpp::as<std::vector<float>>(displayValues);
+  analysis.results.smoothing = static_cast<float>(Rcpp::as<double>(smoothing));
+  analysis.monotoneCurves = Rcpp::as<bool>(monotone);
+  analysis.ranking.answersFingerprint = fingerprintOf(Rcpp::as<std::string>(fingerprint));
+  const Answers answers = answersOf(bytes, static_cast<double>(analysis.examinees), analysis.items.size());
+  GroupComparisonTables tables;
+  stopUnless(compareGroups(answers, analysis, Rcpp::as<std::vector<std::string>>(groups),
+                           {Rcpp::as<std::string>(reference), Rcpp::as<int>(replicates),
+                            static_cast<std::uint64_t>(Rcpp::as<double>(seed))},
+                           tables));
+  return Rcpp::List::create(Rcpp::Named("items") = tables.items, Rcpp::Named("curves") = tables.curves,
+                            Rcpp::Named("options") = tables.options);
+  END_RCPP
+}
+
 static const R_CallMethodDef callMethods[] = {
     {"marlowen_encode", reinterpret_cast<DL_FUNC>(&marlowen_encode), 2},
     {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 9},
     {"marlowen_read_project", reinterpret_cast<DL_FUNC>(&marlowen_read_project), 1},
     {"marlowen_suggest_smoothing", reinterpret_cast<DL_FUNC>(&marlowen_suggest_smoothing), 7},
-    {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 6},
+    {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 7},
+    {"marlowen_compare_groups", reinterpret_cast<DL_FUNC>(&marlowen_compare_groups), 11},
     {nullptr, nullptr, 0}};
 
 void R_init_marlowen(DllInfo* info) {

@@ -14,8 +14,8 @@ expect_same_results <- function(ours, batch) {
                  "test", "references")) {
     expect_identical(unname(ours[[name]]), unname(batch[[name]]), label = name)
   }
-  expect_identical(as.list(ours$items), as.list(batch$items), label = "items")
-  expect_identical(as.list(ours$options)[-1], as.list(batch$options)[-1], label = "options")
+  expect_identical(as.list(ours$items)[names(batch$items)], as.list(batch$items), label = "items")
+  expect_identical(as.list(ours$options)[names(batch$options)][-1], as.list(batch$options)[-1], label = "options")
   for (name in c("smoothing", "expected_mean", "expected_sd", "monotone", "examinees")) {
     expect_identical(ours[[name]], batch[[name]], label = name)
   }

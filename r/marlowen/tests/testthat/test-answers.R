@@ -37,14 +37,39 @@ test_that("missing values are omitted answers", {
   }
 })
 
+test_that("codes given in omit are omitted answers, as numbers, texts or factors", {
+  base <- matrix(c(1, 2, 3, 2, 3, 1, 3, 1, 2, 1, 1, 3, 2, 2, 2), ncol = 3, byrow = TRUE)[rep(1:5, 8), ]
+  with_codes <- base
+  with_codes[seq(1, 40, by = 7), 2] <- 0
+  with_codes[seq(4, 40, by = 9), 3] <- -9
+  expected <- base
+  expected[with_codes != base] <- NA
+  first <- marlowen_analyse(expected, type = "scale", display_values = 11)
+  forms <- list(numbers = with_codes, texts = matrix(as.character(with_codes), ncol = 3),
+                factors = as.data.frame(lapply(as.data.frame(with_codes), factor)))
+  for (name in names(forms)) {
+    ours <- marlowen_analyse(forms[[name]], type = "scale", display_values = 11, omit = c(0, "-9"))
+    expect_identical(ours$options$code, rep(c("1", "2", "3"), 3), label = name)
+    expect_same_results(ours, first)
+  }
+})
+
 test_that("refusals are errors with the run's message", {
   two <- matrix(c(1L, 0L, 0L, 1L), ncol = 2, byrow = TRUE)[rep(1:2, 5), ]
   refusals <- list(
     list(list(matrix(c(1L, 10L), 5, 2, byrow = TRUE), key = "11"),
-         "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above must be recoded"),
+         "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above and negative codes must be recoded"),
     list(list(rbind(two, c(-1L, 0L)), key = "11"), "column Item1, row 11: the answer -1"),
     list(list(matrix("AB", 5, 2), key = "AA"), "\"AB\" is more than one character"),
-    list(list(matrix(1.5, 5, 2), key = "11"), "the answer 1.5 is more than one character"),
+    list(list(matrix(1.5, 5, 2), key = "11"), "the answer 1.5 is not a whole number"),
+    list(list(data.frame(a = c(1, 0), b = c(Inf, 1))[rep(1:2, 5), ], key = "11"),
+         "column b, row 1: the answer Inf is not a whole number"),
+    list(list(data.frame(a = rep(0:1, 5), b = Sys.Date() + 1:10), key = "11"),
+         "^column b holds values of class Date, which are no answer codes$"),
+    list(list(stats::setNames(data.frame(two, two[, 1]), c("a", "b", "a")), key = "111"),
+         "^the answers have 2 columns named a; give every item a label of its own$"),
+    list(list(two, key = "11", display_values = 51.9), "^--display-values: \"51.9\" is not a whole number$"),
+    list(list(two, key = "11", items = data.frame(codes = c(10, 10))), "the codes 10 were read as a number"),
     list(list(two), "multiple-choice item without a key"),
     list(list(two, key = "12"), "the key '2' is not one of its codes"),
     list(list(two, key = "11", smoothing = 0), "^Smoothing parameter is not positive.$"),
@@ -62,9 +87,56 @@ test_that("the methods print, summarise and plot an analysis", {
   expect_output(print(summary(ours)), "payflow")
   file <- tempfile(fileext = ".pdf")
   grDevices::pdf(file)
-  for (what in c("information", "expected", "density")) expect_invisible(plot(ours, what = what))
+  for (type in c("information", "expected", "sd", "density")) expect_invisible(plot(ours, item = NULL, type = type))
+  for (type in c("options", "expected", "sd")) expect_invisible(plot(ours, item = c("payflow", "elasticity"), type = type))
   expect_invisible(plot(ours, item = "payflow"))
-  expect_error(plot(ours, item = 14), "one of the 13 items")
+  expect_error(plot(ours, item = 14), "among the 13 by their labels or numbers")
   grDevices::dev.off()
   expect_gt(file.size(file), 0)
+})
+
+test_that("coef, nobs, fitted, predict and as.data.frame give the analysis's own values", {
+  answers <- example_answers()
+  row.names(answers) <- paste0("s", seq_len(nrow(answers)))
+  ours <- marlowen_analyse(answers, key = "1111111111111", items = mathexam_items)
+  expect_identical(coef(ours), ours$logistic3)
+  expect_identical(coef(ours, "quadratic"), ours$quadratic)
+  expect_identical(nobs(ours), 389)
+  fits <- fitted(ours)
+  expect_identical(names(fits), row.names(answers))
+  expect_gt(cor(fits, ours$scores), 0.9)
+  expect_error(fitted(read_marlowen_project(example_project())), "holds no examinees")
+
+  values <- ours$test$display_value
+  expect_equal(unname(predict(ours, values)), unname(ours$expected_item_scores))
+  between <- predict(ours, (values[10] + values[11]) / 2)
+  expect_equal(unname(between[, 1]), unname(rowMeans(ours$expected_item_scores[, 10:11])))
+  expect_true(all(is.na(predict(ours, c(-9, 9)))))
+
+  long <- as.data.frame(ours)
+  expect_identical(nrow(long), 26L * 51L)
+  expect_identical(names(long), c("item", "option", "code", "display_value", "probability", "binned"))
+  one <- long[long$item == "payflow" & long$option == "solved", ]
+  expect_identical(one$probability, unname(ours$curves["payflow", "solved", ]))
+  expect_identical(one$display_value, values)
+})
+
+test_that("options are named by their labels, whichever item has them", {
+  answers <- data.frame(a = c(1, 2, 3, 1, 2, 3, 3, 2), b = c(1, 2, 2, 1, 2, 1, 2, 2))[rep(1:8, 5), ]
+  items <- data.frame(type = c("scale", "scale"), option_labels = c("low|mid|high", "no|yes"))
+  ours <- marlowen_analyse(answers, items = items, display_values = 11)
+  expect_identical(dimnames(ours$curves)$option, c("low", "mid", "high", "no", "yes"))
+  long <- as.data.frame(ours)
+  for (label in c("mid", "yes")) {
+    item <- if (label == "mid") "a" else "b"
+    expect_identical(unname(ours$curves[item, label, ]),
+                     long$probability[long$item == item & long$option == label], label = label)
+  }
+  expect_true(all(is.na(ours$curves["a", "yes", ])))
+  expect_identical(ours$quadratic["b", "yes", , ],
+                   matrix(unlist(ours$options[ours$options$label == "yes", c("a_normal", "b_normal", "c_normal",
+                                                                             "a_expected", "b_expected",
+                                                                             "c_expected")]), 3, 2,
+                          dimnames = list(coefficient = c("a", "b", "c"), scale = c("normal", "expected"))))
+  expect_identical(nrow(examinee_scores(ours)), 40L)
 })

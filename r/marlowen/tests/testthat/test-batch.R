@@ -17,7 +17,7 @@ test_that("examinee scores and the smoothing suggestion equal the batch run's", 
   dir.create(folder)
   file.copy(system.file("extdata", c("mathexam.qv", "mathexam.exo"), package = "marlowen"), folder)
   writeLines("mathexam.qv", file.path(folder, "list.txt"))
-  ours <- examinee_scores(example_answers(), key = "1111111111111", items = mathexam_items)
+  ours <- examinee_scores(marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items))
   run_batch(folder, "--examinee-scores")
   written <- utils::read.csv(file.path(folder, "mathexam-examinees.csv"), na.strings = "")
   expect_identical(ours$rank, written$rank)
@@ -62,4 +62,104 @@ test_that("letters with omitted answers, as factors, equal the batch run on the 
   frame <- as.data.frame(cells, stringsAsFactors = TRUE)
   ours <- marlowen_analyse(frame, items = table, smoothing = 0.4, display_values = 31, monotone = TRUE)
   expect_same_results(ours, batch)
+})
+
+test_that("examinee results stay on their rows, named as the answers' rows", {
+  answers <- mathexam[, -1]
+  row.names(answers) <- mathexam$student
+  in_order <- examinee_scores(marlowen_analyse(answers, key = "1111111111111"))
+  expect_identical(row.names(in_order), as.character(mathexam$student))
+  set.seed(3)
+  shuffled <- answers[sample(nrow(answers)), ]
+  ours <- examinee_scores(marlowen_analyse(shuffled, key = "1111111111111"))
+  expect_identical(row.names(ours), row.names(shuffled))
+  # Every student keeps his own score, whatever row he is on; his trait
+  # moves only as far as the curves do when tied scores are ranked in
+  # another order (results on wrong rows would not correlate).
+  again <- ours[row.names(in_order), ]
+  expect_identical(again$score, in_order$score)
+  expect_gt(cor(again$trait, in_order$trait), 0.98)
+  expect_identical(row.names(examinee_scores(marlowen_analyse(unname(as.matrix(answers)), key = "1111111111111"))),
+                   as.character(seq_len(nrow(answers))))
+
+  expect_error(examinee_scores(answers), "takes the result of marlowen_analyse")
+  expect_error(examinee_scores(read_marlowen_project(example_project())), "read from a project file")
+  other <- marlowen_analyse(answers, key = "1111111111111")
+  other$answers$bytes <- marlowen_analyse(shuffled, key = "1111111111111")$answers$bytes
+  expect_error(examinee_scores(other), "not those the analysis was made from")
+})
+
+test_that("the slope is the derivative of the expected total score", {
+  test <- marlowen_analyse(example_answers(), key = "1111111111111")$test
+  d <- nrow(test)
+  inside <- 2:(d - 1)
+  numerical <- (test$expected_total[inside + 1] - test$expected_total[inside - 1]) /
+    (test$display_value[inside + 1] - test$display_value[inside - 1])
+  # Inside the ends the run's slope spans four display values, the numerical
+  # one two: they agree to the curvature between them, units and all.
+  expect_equal(test$expected_slope[inside], numerical, tolerance = 0.02)
+})
+
+test_that("the item analysis equals the batch run's tables", {
+  folder <- tempfile()
+  dir.create(folder)
+  file.copy(system.file("extdata", c("mathexam.qv", "mathexam.exo"), package = "marlowen"), folder)
+  writeLines("mathexam.qv", file.path(folder, "list.txt"))
+  run_batch(folder, "--item-statistics")
+  ours <- marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items)
+  # As the batch run writes them: 6 decimals, no sign on a zero, empty
+  # where undefined.
+  fixed <- function(values) {
+    shown <- ifelse(is.na(values), "", sprintf("%.6f", values))
+    sub("^-(0\\.0+)$", "\\1", shown)
+  }
+  read <- function(name) {
+    utils::read.csv(file.path(folder, name), colClasses = "character", na.strings = character())
+  }
+  items <- read("mathexam-items.csv")
+  for (name in c("mean", "sd", "proportion_right", "item_total", "item_rest", "alpha_if_deleted")) {
+    expect_identical(fixed(ours$items[[name]]), items[[name]], label = name)
+  }
+  expect_identical(ours$items$flags, items$flags)
+  written <- read("mathexam-options.csv")
+  options <- written[written$option != "omitted", ]
+  omitted <- written[written$option == "omitted", ]
+  expect_identical(format(ours$options$count, scientific = FALSE, trim = TRUE), options$count)
+  omitted_columns <- c(proportion = "omitted_proportion", mean_criterion = "omitted_mean_criterion",
+                       option_rest = "omitted_rest")
+  for (name in names(omitted_columns)) {
+    expect_identical(fixed(ours$options[[name]]), options[[name]], label = name)
+    expect_identical(fixed(ours$items[[omitted_columns[[name]]]]), omitted[[name]], label = name)
+  }
+  expect_identical(ours$options$flags, options$flags)
+  expect_identical(ours$items$omitted_flags, omitted$flags)
+  test <- ours$test_statistics
+  expect_equal(test$mean, sum(ours$items$mean))
+  expect_gt(test$alpha, 0)
+  expect_null(read_marlowen_project(example_project())$test_statistics)
+})
+
+test_that("the group comparison equals the batch run's tables", {
+  folder <- tempfile()
+  dir.create(folder)
+  file.copy(system.file("extdata", c("mathexam.qv", "mathexam.exo"), package = "marlowen"), folder)
+  writeLines("mathexam.qv", file.path(folder, "list.txt"))
+  groups <- ifelse(mathexam$student %% 2 == 0, "even", "odd")
+  utils::write.csv(data.frame(examinee = seq_along(groups), group = groups), file.path(folder, "mathexam-groups.csv"),
+                   row.names = FALSE, quote = FALSE)
+  run_batch(folder, "--compare-groups", "--reference", "odd", "--replicates", "30", "--seed", "5")
+  analysis <- marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items)
+  ours <- compare_groups(analysis, groups, reference = "odd", replicates = 30, seed = 5)
+  for (name in c("items", "curves", "options")) {
+    written <- utils::read.csv(file.path(folder, paste0("mathexam-groups-", name, ".csv")), na.strings = "",
+                               stringsAsFactors = FALSE)
+    # The project file keeps 8 characters of a label, the analysis all.
+    if (name == "items") {
+      expect_identical(ours$items$item_label[3], "elasticity")
+      ours$items$item_label <- written$item_label
+    }
+    expect_equal(ours[[name]], written, label = name)
+  }
+  expect_error(compare_groups(analysis, groups, reference = "none"), "names no group \"none\"")
+  expect_error(compare_groups(analysis, rep("a", 389)), "names 1 group")
 })

@@ -1,0 +1,60 @@
+#include <algorithm>
+#include <optional>
+
+#include "app/project_analysis.h"
+#include "groups/group_assignment.h"
+#include "groups/group_comparison.h"
+#include "library/item_records.h"
+#include "library/prepared_answers.h"
+#include "marlowen/analysis.h"
+#include "project/problem_texts.h"
+#include "project/project_items.h"
+#include "reports/group_tables.h"
+#include "stats/kernel_weights.h"
+
+namespace marlowen::library {
+
+Status compareGroups(const Answers& answers, const Analysis& analysis, const std::vector<std::string>& groups,
+                     const GroupComparisonRequest& request, GroupComparisonTables& tables) {
+  const std::size_t examinees = analysis.ranking.testScores.size();
+  if (examinees == 0 || analysis.examinees != examinees) {
+    return {false, "The analysis holds no examinees (it was read from a project file); analyse their answers first"};
+  }
+  if (answers.examinees != examinees || answersFingerprint(answers) != analysis.ranking.answersFingerprint) {
+    return {false, "The answers are not those the analysis was made from, the same rows in the same order"};
+  }
+  // The groups as a group file holds them: a header, then each examinee's.
+  std::vector<std::vector<std::string>> groupRows{{"group"}};
+  for (const std::string& group : groups) groupRows.push_back({group});
+  const GroupReading reading = readGroups(groupRows, examinees);
+  if (!reading.problem.empty()) return {false, "The group list " + reading.problem};
+  const std::optional<std::string> name =
+      request.reference.empty() ? std::nullopt : std::optional<std::string>(request.reference);
+  const std::optional<int> reference = referenceGroup(reading.groups, name);
+  if (!reference) return {false, "The group list names no group \"" + request.reference + "\""};
+
+  ProjectRecords records;
+  const std::vector<float>& grid = analysis.results.normalValues;
+  if (std::string problem = itemRecords(analysis.items, examinees, static_cast<int>(grid.size()), records);
+      !problem.empty()) {
+    return {false, std::move(problem)};
+  }
+  KernelWeights kernel;
+  if (!buildKernelWeights(analysis.results.smoothing, grid, static_cast<std::uint32_t>(examinees), kernel)) {
+    return {false, outermostValuesProblem()};
+  }
+  const ProjectItems items(records.items, records.options);
+  const ComparisonSettings settings{*reference, request.replicates, request.seed, analysis.monotoneCurves};
+  GroupComparison comparison;
+  if (const DataStatus status = marlowen::compareGroups(items, analysis.ranking.testScores, grid, kernel,
+                                                        responsesOf(answers), reading.groups, settings, comparison);
+      status != DataStatus::ok) {
+    return {false, dataProblemText(status, answersName)};
+  }
+  tables.items = groupItemsCsv(items, reading.groups, *reference, comparison);
+  tables.curves = groupCurvesCsv(items, reading.groups, grid, comparison);
+  tables.options = groupOptionsCsv(items, reading.groups, grid, comparison);
+  return {};
+}
+
+}  // namespace marlowen::library
