@@ -17,7 +17,8 @@ enum class ScoringResult {
 // Scores every examinee of `responses` (`scores.size()` of them, one answer
 // per item of `items`): an answer byte equal to an option's code adds that
 // option's weight, options in file order, the sum kept as a float. Also checks
-// that the scores vary. `scores` is filled completely unless the responses
+// that the scores vary (their variance, summed in double precision, above
+// 0). `scores` is filled completely unless the responses
 // cannot be read in full; then it is left zeroed.
 ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems& items,
                             std::span<float> scores);
