@@ -11,16 +11,18 @@ namespace marlowen {
 
 // A file that takes the place of `target` in one step, or not at all: the one
 // way every program here writes a file. It is written beside the target under
-// the hidden name ".<name>.new", which it holds locked while it exists;
+// the hidden name ".<name>.new", made new and locked before it bears the
+// name, and held locked while it exists;
 // commit() flushes it to disk, gives it the target's permissions and owner
 // (when the target is an existing file; a new file gets the permissions the
 // umask gives) and renames it over the target, then flushes the folder. A
 // crash, a kill or a full disk therefore leaves either the old target or the
 // complete new file. Without a commit the new file is removed when the object
-// goes. A hidden file that a killed writer left behind is not locked: the
-// next AtomicFile of the same target takes it over, so at most one is ever
-// left beside a target. While another writer holds it, a second AtomicFile
-// of the same target is not ok(). A large file is queued for writing to disk
+// goes. Whatever stands at the hidden name and no running writer holds (a
+// file a killed writer left, a link, a hard link to another file) is removed
+// first, never written through, so at most one is ever left beside a target.
+// While another writer holds it, a second AtomicFile of the same target is
+// not ok(). A large file is queued for writing to disk
 // while it is written (WritebackBuffer), so that the flush of a commit waits
 // only for its end.
 class AtomicFile {
@@ -65,6 +67,8 @@ class AtomicFile {
 
   // Removes the hidden file and lets go of it.
   void discard();
+  // Whether the hidden name still names this writer's file.
+  bool holdsName() const;
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;
