@@ -5,11 +5,14 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <optional>
 
 #include "cli/program_style.h"
 #include "plots/offscreen_gui.h"
 #include "project/companion_files.h"
+#include "project/file_set.h"
 #include "project/problem_texts.h"
+#include "project/project_lock.h"
 #include "cli/report_item_analysis.h"
 #include "project/project_file.h"
 #include "project_report/report_folder.h"
@@ -51,6 +54,15 @@ std::string openProblem(const std::string& path) {
   return "the file cannot be read" + (cause != 0 ? ": " + std::string(std::strerror(cause)) : std::string());
 }
 
+// Whether the report folder stands beside the project, in its folder.
+bool besideProject(const fs::path& folder, const std::string& projectPath) {
+  std::error_code error;
+  fs::path report = fs::absolute(folder, error).lexically_normal();
+  if (!report.has_filename()) report = report.parent_path();
+  const fs::path projectFolder = fs::absolute(projectPath, error).parent_path();
+  return fs::weakly_canonical(report.parent_path(), error) == fs::weakly_canonical(projectFolder, error);
+}
+
 }  // namespace
 
 std::string reportProblemText(const ProjectRead& read, const std::string& path) {
@@ -80,6 +92,18 @@ std::string reportProblemText(const ProjectRead& read, const std::string& path) 
 
 int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string program = "marlowen-report: ";
+  const fs::path folder = line.outFolder.empty() ? defaultReportFolder(line.projectPath) : fs::path(line.outFolder);
+  // A report written beside its project is one of the project's files: no
+  // batch run or import may replace the project meanwhile.
+  std::optional<ProjectLock> lock;
+  if (besideProject(folder, line.projectPath)) {
+    lock.emplace(line.projectPath);
+    if (lock->taken() != LockTaken::held) {
+      err << program << lock->refusal(line.projectPath) << "\n";
+      return exitError;
+    }
+    mendInterruptedFileSet(fileSetJournalOf(line.projectPath));
+  }
   ProjectRecords records;
   ProjectRead read;
   try {
@@ -99,7 +123,6 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
     return exitError;
   }
 
-  const fs::path folder = line.outFolder.empty() ? defaultReportFolder(line.projectPath) : fs::path(line.outFolder);
   auto application = startOffscreenGui();
   const ItemReport items = loadItemReport(records, line.projectPath, line.inputScores);
   if (!items.analysis) err << program << "warning: no item statistics: " << items.missing << "\n";

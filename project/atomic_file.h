@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <istream>
 #include <span>
+#include <string>
 
 #include "project/writeback_buffer.h"
 
@@ -59,6 +60,9 @@ class AtomicFile {
   static std::size_t commitTogether(std::span<AtomicFile* const> files, std::span<const std::size_t> steps);
 
  private:
+  friend bool commitFileSet(std::span<AtomicFile* const> files, std::span<const std::filesystem::path> removed,
+                            const std::filesystem::path& journal, std::string& failure);
+
   // Ends the writing and readies the new file for its place: permissions,
   // owner. Returns false when anything fails.
   bool finishWriting();

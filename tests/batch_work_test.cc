@@ -155,8 +155,10 @@ TEST_F(BatchWorkRun, ExtraResultFilesLeaveTheAnalysisAsItIs) {
 TEST_F(BatchWorkRun, ItemAnalysisFileThatCannotBeWrittenEndsTheRun) {
   fs::create_directory(dir.file("a-options.csv"));
   EXPECT_EQ(analyseWith({.itemStatistics = true}), RunOutcome::failed);
-  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-options.csv"));
-  EXPECT_TRUE(fs::exists(dir.file("a-items.csv")));
+  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-options.csv") + "\n" +
+                                   dir.file("a-options.csv") + ": a folder is in the way");
+  // The two tables are one set: neither is written.
+  EXPECT_FALSE(fs::exists(dir.file("a-items.csv")));
   EXPECT_FALSE(fs::exists(dir.file("b.prb")));
 }
 
