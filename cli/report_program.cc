@@ -1,7 +1,11 @@
 #include "cli/report_program.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <new>
@@ -63,6 +67,23 @@ bool besideProject(const fs::path& folder, const std::string& projectPath) {
   return fs::weakly_canonical(report.parent_path(), error) == fs::weakly_canonical(projectFolder, error);
 }
 
+// The least address space a report is drawn in. Below it the system's font
+// library, reached when the charts measure their texts, can run out of memory
+// where it cannot say so and crash the program.
+constexpr std::uint64_t leastAddressSpace = std::uint64_t{256} << 20;
+
+// The address space the process may have, the smaller of its limits; none:
+// as much as it likes.
+std::optional<std::uint64_t> addressSpaceLimit() {
+  std::optional<std::uint64_t> least;
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    struct rlimit limit;
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) continue;
+    least = std::min<std::uint64_t>(least.value_or(limit.rlim_cur), limit.rlim_cur);
+  }
+  return least;
+}
+
 }  // namespace
 
 std::string reportProblemText(const ProjectRead& read, const std::string& path) {
@@ -92,6 +113,11 @@ std::string reportProblemText(const ProjectRead& read, const std::string& path) 
 
 int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string program = "marlowen-report: ";
+  if (const std::optional<std::uint64_t> limit = addressSpaceLimit(); limit && *limit < leastAddressSpace) {
+    err << program << "not enough memory: a report needs an address space of at least "
+        << (leastAddressSpace >> 20) << " MB, and this process may have " << (*limit >> 20) << " MB\n";
+    return exitError;
+  }
   const fs::path folder = line.outFolder.empty() ? defaultReportFolder(line.projectPath) : fs::path(line.outFolder);
   // A report written beside its project is one of the project's files: no
   // batch run or import may replace the project meanwhile.
