@@ -22,7 +22,10 @@ namespace marlowen {
 // project, and one that gets files beside it (`writesBeside`), is locked in
 // `project` first (see ProjectLock), and one whose lock another run holds or
 // that cannot be locked is refused with an error notice before anything is
-// written.
+// written; under the lock, a set of its files that a killed run left half in
+// place is put back whole first (see mendInterruptedFileSet). A project file
+// that does not open as `access` needs is named, with the system's cause, on
+// the line below the notice.
 Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
                   ProjectSet& project, ProjectAccess access = ProjectAccess::readWrite, bool writesBeside = false);
 

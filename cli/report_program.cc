@@ -17,6 +17,7 @@
 #include "project/file_set.h"
 #include "project/problem_texts.h"
 #include "project/project_lock.h"
+#include "project/system_cause.h"
 #include "cli/report_item_analysis.h"
 #include "project/project_file.h"
 #include "project_report/report_folder.h"
@@ -193,6 +194,9 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
       return exitError;
     default:
       err << program << failureText(outcome.failure) << outcome.failedPath.string() << "\n";
+      if (outcome.failure == ReportOutcome::Failure::unwritable) {
+        err << fileCauseLine(outcome.failedPath.string(), outcome.cause) << "\n";
+      }
       return exitError;
   }
   out << "Report written to " << (folder / reportPageName).string() << " (" << outcome.plots << " plots, "
