@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -461,6 +465,80 @@ TEST(WriteFault, EveryOutputIsOldOrCompleteNewUnderEachFault) {
     }
   }
   std::cout << trials << " runs under a size limit or killed: every set old or new whole\n";
+}
+
+// A small file system of its own (tmpfs) mounted over a folder, holding
+// what the folder held, for as long as the object lives. Mounting needs a
+// privilege a test seldom has: mounted() says whether it could.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& folder) : folder_(folder) {
+    fs::copy(folder_, aside_.path(), fs::copy_options::recursive);
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=32m") == 0;
+    if (mounted_) fs::copy(aside_.path(), folder_, fs::copy_options::recursive);
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+  // Fills the file system up to `left` bytes of free space.
+  void fillUpTo(std::uint64_t left) const {
+    struct statvfs space;
+    ASSERT_EQ(::statvfs(folder_.c_str(), &space), 0);
+    const std::uint64_t free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+    if (free > left) testing::writeFile(folder_ / "filler", std::string(free - left, 'x'));
+  }
+
+ private:
+  fs::path folder_;
+  testing::TempDir aside_;
+  bool mounted_ = false;
+};
+
+// A file system that is full from the start or fills up during the run:
+// the run ends with the system's "No space left on device", and every set
+// is the earlier one, whole.
+TEST(WriteFault, AFullFileSystemLeavesTheEarlierSet) {
+  int trials = 0;
+  for (const OutputKind& kind : outputKinds()) {
+    std::uint64_t largest = 0;
+    Snapshot whole;
+    {
+      const FaultFolder folder(kind);
+      ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+      ASSERT_EQ(folder.run(kind, kind.newRun).exitStatus, 0) << kind.name;
+      whole = snapshot(folder.dir.path(), kind.names);
+      for (const auto& [name, bytes] : whole) largest = std::max<std::uint64_t>(largest, bytes.size());
+    }
+    for (const std::uint64_t left : {std::uint64_t{0}, largest / 2}) {
+      const FaultFolder folder(kind);
+      ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+      const Snapshot old = snapshot(folder.dir.path(), kind.names);
+      const SmallFileSystem small(folder.dir.path());
+      if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+      small.fillUpTo(left);
+      const testing::ChildResult result = folder.run(kind, kind.newRun);
+      const std::string trial = std::string(kind.name) + " with " + std::to_string(left) + " bytes free";
+      EXPECT_EQ(result.signal, 0) << trial;
+      EXPECT_NE(result.exitStatus, 0) << trial;
+      EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << trial << ": " << result.err;
+      const Snapshot left = snapshot(folder.dir.path(), kind.names);
+      // A set is the earlier one; files written one by one are each the
+      // earlier one or the new one whole.
+      if (kind.project.empty() && !kind.folderAsAWhole) {
+        EXPECT_TRUE(oldOrNew(kind, left, old, whole)) << trial;
+      } else {
+        EXPECT_EQ(left, old) << trial;
+      }
+      EXPECT_EQ(folder.hiddenFiles(), std::vector<std::string>{}) << trial;
+      ++trials;
+    }
+  }
+  std::cout << trials << " runs on a full file system: every set the earlier one\n";
 }
 
 // A link or a hard link at the hidden name of a new file (or folder) is
