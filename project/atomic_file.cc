@@ -5,12 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "project/file_lock.h"
 
@@ -185,9 +183,9 @@ void AtomicFile::discard() {
 }
 
 bool AtomicFile::commit() {
-  AtomicFile* const self = this;
-  const std::size_t oneStep = 1;
-  return commitTogether(std::span(&self, 1), std::span(&oneStep, 1)) == 1;
+  if (!finishWriting() || !syncToDisk(temporary_, O_RDONLY) || !putInPlace()) return false;
+  syncToDisk(target_.parent_path(), O_RDONLY | O_DIRECTORY);
+  return true;
 }
 
 bool AtomicFile::finishWriting() {
@@ -196,8 +194,7 @@ bool AtomicFile::finishWriting() {
   if (buffer_.close() == nullptr) return false;
   // The new file keeps the permissions of the file it replaces and, where
   // the process may set it, its owner; a plain user keeps its own. A file in
-  // a new place (or in place of a link) gets what the umask gives, also when
-  // it took over a hidden file that was made otherwise.
+  // a new place (or in place of a link) gets what the umask gives.
   struct stat original;
   if (::lstat(target_.c_str(), &original) == 0 && S_ISREG(original.st_mode)) {
     if (::chmod(temporary_.c_str(), original.st_mode & 07777) != 0) return false;
@@ -225,29 +222,6 @@ bool AtomicFile::putInPlace() {
   ::close(lock_);
   lock_ = -1;
   return true;
-}
-
-std::size_t AtomicFile::commitTogether(std::span<AtomicFile* const> files, std::span<const std::size_t> steps) {
-  // Every file's pages go to the disk at once before any is waited for, so
-  // that the flushes overlap.
-  std::size_t ready = 0;
-  while (ready < files.size() && files[ready]->finishWriting()) ++ready;
-  for (std::size_t k = 0; k < ready; ++k) queueForDisk(files[k]->lock_);
-  std::size_t flushed = 0;
-  while (flushed < ready && syncToDisk(files[flushed]->temporary_, O_RDONLY)) ++flushed;
-  std::size_t placed = 0;
-  for (const std::size_t count : steps) {
-    const std::size_t stepStart = placed;
-    while (placed < std::min(stepStart + count, flushed) && files[placed]->putInPlace()) ++placed;
-    std::vector<fs::path> folders;
-    for (std::size_t k = stepStart; k < placed; ++k) {
-      const fs::path folder = files[k]->target_.parent_path();
-      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
-    }
-    for (const fs::path& folder : folders) syncToDisk(folder, O_RDONLY | O_DIRECTORY);
-    if (placed < stepStart + count) break;
-  }
-  return placed;
 }
 
 }  // namespace marlowen

@@ -48,17 +48,6 @@ class AtomicFile {
   // target as it was, when anything on the way fails.
   bool commit();
 
-  // Puts several files in their targets' places as commit() does, in the
-  // order given, but flushes them to disk together, and renames them in
-  // steps: `steps` gives how many files each step takes, in order (adding up
-  // to files.size()); a step's files are renamed and then their folders
-  // flushed, so that they are in place on disk before the next step's are
-  // renamed (a file that names another belongs to a later step than it).
-  // Returns how many files, from the first, were put in place: all of them,
-  // or those before the first that failed; the others leave their targets
-  // as they were.
-  static std::size_t commitTogether(std::span<AtomicFile* const> files, std::span<const std::size_t> steps);
-
  private:
   friend bool commitFileSet(std::span<AtomicFile* const> files, std::span<const std::filesystem::path> removed,
                             const std::filesystem::path& journal, std::string& failure);

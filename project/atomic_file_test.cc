@@ -85,32 +85,5 @@ TEST(AtomicFile, WithoutACommitNothingChanges) {
   EXPECT_FALSE(fs::exists(dir.file(".p.qv.new")));
 }
 
-// Files committed together in steps: all in place when all go well; when
-// one fails, those before it are in place and it and those after it leave
-// their targets as they were, and no hidden file stays behind.
-TEST(AtomicFile, FilesCommittedTogetherArePlacedUpToTheFirstThatFails) {
-  for (const std::size_t failing : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4}}) {
-    testing::TempDir dir;
-    const std::vector<std::string> names = {"a", "b", "c", "d"};
-    for (const std::string& name : names) testing::writeFile(dir.file(name), "old " + name);
-    {
-      std::vector<std::unique_ptr<AtomicFile>> owned;
-      std::vector<AtomicFile*> files;
-      for (std::size_t k = 0; k < names.size(); ++k) {
-        owned.push_back(std::make_unique<AtomicFile>(dir.file(names[k]), /*startFromTarget=*/false));
-        owned.back()->stream() << "new " << names[k];
-        if (k == failing) owned.back()->stream().setstate(std::ios::badbit);  // a write that failed
-        files.push_back(owned.back().get());
-      }
-      const std::size_t steps[] = {2, 1, 1};
-      EXPECT_EQ(AtomicFile::commitTogether(files, steps), std::min(failing, names.size())) << failing;
-    }
-    for (std::size_t k = 0; k < names.size(); ++k) {
-      EXPECT_EQ(testing::readFile(dir.file(names[k])), (k < failing ? "new " : "old ") + names[k]) << failing;
-    }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4) << failing;
-  }
-}
-
 }  // namespace
 }  // namespace marlowen
