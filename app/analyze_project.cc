@@ -34,16 +34,21 @@ Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& p
   const ProjectResults& results = analysis.results;
   storeResults(settings, results, project.records);
 
+  // The result files and the project are written beside their targets
+  // and put in place together at the end, or not at all.
   ui.setProgress(80);
-  if (Step step = writeResultFiles(ui, settings.normalDisplayValues, results.expectedTotal, project);
+  FileSet set;
+  if (Step step = writeResultFiles(ui, settings.normalDisplayValues, results.expectedTotal, project, set);
       step != Step::goOn) {
     return step;
   }
 
   ui.setProgress(90);
   project.records.header.resultsPresent = true;
-  if (!writeProjectBack(project.projectPath, project.records)) {
-    return failWith(ui, "Unable to write project file " + messageExcerpt(project.projectPath, listLineQuoteLimit));
+  if (!writeProjectBack(project.projectPath, project.records, set) ||
+      !set.commit(fileSetJournalOf(project.projectPath))) {
+    return failWith(ui, "Unable to write project file " + messageExcerpt(project.projectPath, listLineQuoteLimit) +
+                            "\n" + set.failure());
   }
   if (kept != nullptr) {
     *kept = {std::move(analysis.scoreOrder), std::move(analysis.normalScores),

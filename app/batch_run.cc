@@ -50,7 +50,7 @@ std::string endNoticeText(std::string text, const std::vector<std::string>& unwr
 Step processProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
                     const BatchWork& work, ProjectSet& project) {
   try {
-    Step step = setUpProject(ui, settings, projectPath, project, work.projectAccess);
+    Step step = setUpProject(ui, settings, projectPath, project, work.projectAccess, work.resultFiles != nullptr);
     if (step == Step::goOn) {
       ui.setProgress(30);
       step = work.perProject(ui, settings, project);

@@ -1,8 +1,11 @@
 #include "app/examinee_scores.h"
 
+#include <cerrno>
+
 #include "app/project_setup.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
+#include "project/system_cause.h"
 #include "reports/examinee_file.h"
 #include "stats/trait_estimate.h"
 
@@ -25,13 +28,13 @@ Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const Pr
   const std::string path = examineeFilePath(project);
   const ExamineeRanking ranking{testScores, analysed.scoreOrder, analysed.normalScores};
   ExamineeFile file(path, ranking, ids.status == CompanionStatus::read ? &ids : nullptr, method);
-  if (!file.ok()) return failWith(ui, "Unable to write file " + path);
+  if (!file.ok()) return failWith(ui, "Unable to write file " + path + "\n" + fileCauseLine(path, errno));
   const DataStatus data =
       estimateExamineeTraits(projectResponses(ui, project), items, analysed.smoothed, settings.normalDisplayValues,
                              [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); },
                              method);
   if (data != DataStatus::ok) return failWith(ui, dataProblemText(data, project.dataPath));
-  if (!file.commit()) return failWith(ui, "Unable to write file " + path);
+  if (!file.commit()) return failWith(ui, "Unable to write file " + path + "\n" + fileCauseLine(path, errno));
   return Step::goOn;
 }
 

@@ -5,11 +5,11 @@
 #include "app/project_analysis.h"
 #include "app/project_setup.h"
 #include "groups/group_comparison.h"
+#include "project/file_set.h"
 #include "project/companion_files.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/group_tables.h"
-#include "reports/text_file.h"
 #include "stats/kernel_weights.h"
 
 namespace marlowen {
@@ -68,12 +68,17 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
   ui.setProgress(70);
+  // The three tables are one comparison: they change together or not at all.
+  FileSet set;
   for (const auto& [path, text] :
        {std::pair{groupItemsFilePath(project), groupItemsCsv(items, groups, *reference, comparison)},
         std::pair{groupCurvesFilePath(project), groupCurvesCsv(items, groups, grid, comparison)},
         std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, groups, grid, comparison)},
         std::pair{groupSettingsFilePath(project), groupSettingsCsv(scale, groups, comparisonSettings, comparison)}}) {
-    if (!writeTextFile(path, text)) return failWith(ui, "Unable to write file " + path);
+    if (!set.write(path, text)) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
+  }
+  if (!set.commit(fileSetJournalOf(project.projectPath))) {
+    return failWith(ui, "Unable to write file " + groupItemsFilePath(project) + "\n" + set.failure());
   }
   out << groupSummaryText(project.projectPath, items, groups, comparisonSettings, comparison) << std::flush;
   ui.setProgress(100);

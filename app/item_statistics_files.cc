@@ -1,10 +1,10 @@
 #include "app/item_statistics_files.h"
 
 #include "app/project_setup.h"
+#include "project/file_set.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/item_statistics_tables.h"
-#include "reports/text_file.h"
 #include "stats/item_flags.h"
 #include "stats/item_statistics.h"
 
@@ -23,10 +23,14 @@ Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, con
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
   const auto flags = flagItems(analysis, items, project.records.header.displayCount, thresholds);
+  FileSet set;
   for (const auto& [path, text] :
        {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags, nullptr, thresholds)},
         std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags, nullptr, thresholds)}}) {
-    if (!writeTextFile(path, text)) return failWith(ui, "Unable to write file " + path);
+    if (!set.write(path, text)) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
+  }
+  if (!set.commit(fileSetJournalOf(project.projectPath))) {
+    return failWith(ui, "Unable to write file " + itemStatisticsFilePath(project) + "\n" + set.failure());
   }
   return Step::goOn;
 }

@@ -1,15 +1,21 @@
 #include "app/project_setup.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <new>
 
 #include "app/retry_open.h"
 #include "app/scoring_problem.h"
+#include "project/file_set.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "project/score_file.h"
 #include "project/score_limits.h"
+#include "project/system_cause.h"
 #include "stats/scoring.h"
 
 namespace marlowen {
@@ -56,25 +62,42 @@ Step obtainScores(RunInterface& ui, const RunSettings& settings, const ResponseF
   return Step::goOn;
 }
 
+// Why the project file does not open as `access` needs it: an errno value,
+// 0 when it opens after all.
+int openCause(const std::string& path, ProjectAccess access) {
+  const int descriptor = ::open(path.c_str(), (access == ProjectAccess::readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (descriptor < 0) return errno;
+  ::close(descriptor);
+  return 0;
+}
+
 }  // namespace
 
 Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
-                  ProjectSet& project, ProjectAccess access) {
+                  ProjectSet& project, ProjectAccess access, bool writesBeside) {
   const std::optional<std::string> opened =
       openWithRetry(ui, projectPath, "Input file error", MessageIcon::information, project.listOrigin);
   if (!opened) return Step::cancelled;
   project.projectPath = *opened;
   ui.showProjectPath(project.projectPath);
-  if (access == ProjectAccess::readWrite) {
-    // Where no lock file can be made (a read-only folder) the run goes on
-    // as it always did, and the write-back reports the folder.
-    project.lock = std::make_shared<const FileLock>(lockFileOf(project.projectPath));
-    if (project.lock->taken() == LockTaken::heldElsewhere) {
-      return failWith(ui, "Project file " + project.projectPath + " is in use by another run");
-    }
+  if (access == ProjectAccess::readWrite || writesBeside) {
+    // A lock that cannot be taken (a link or a folder at its name, a folder
+    // the run may not write) refuses the run: going on without it would let
+    // another run mix its files with this one's.
+    project.lock = std::make_shared<const ProjectLock>(project.projectPath);
+    if (project.lock->taken() != LockTaken::held) return failWith(ui, project.lock->refusal(project.projectPath));
+    // A run killed while it put its files in place left the earlier ones
+    // under second names: they are put back before the project is read.
+    mendInterruptedFileSet(fileSetJournalOf(project.projectPath));
   }
 
   const ProjectRead read = readProject(project.projectPath, access, project.records);
+  if (read.problem == ProjectProblem::cannotOpen) {
+    // The notice names the file and the system's cause below its own text
+    // (a project the user may read but not write, for one).
+    return failWith(ui, projectProblemText(read) + "\n" +
+                            fileCauseLine(project.projectPath, openCause(project.projectPath, access)));
+  }
   if (!read.ok()) return failWith(ui, projectProblemText(read));
   ui.setProgress(10);
 

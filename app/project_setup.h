@@ -19,10 +19,15 @@ namespace marlowen {
 // project file is untouched. A project file that cannot be opened is asked
 // about with `project.listOrigin` in the detail. `access` says whether the
 // project file must also open for writing (it will be written back); such a
-// project is locked in `project` first (see FileLock), and one that another
-// run holds is refused with an error notice before anything is written.
+// project, and one that gets files beside it (`writesBeside`), is locked in
+// `project` first (see ProjectLock), and one whose lock another run holds or
+// that cannot be locked is refused with an error notice before anything is
+// written; under the lock, a set of its files that a killed run left half in
+// place is put back whole first (see mendInterruptedFileSet). A project file
+// that does not open as `access` needs is named, with the system's cause, on
+// the line below the notice.
 Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
-                  ProjectSet& project, ProjectAccess access = ProjectAccess::readWrite);
+                  ProjectSet& project, ProjectAccess access = ProjectAccess::readWrite, bool writesBeside = false);
 
 // The response data of a project that is set up as far as its data path: one
 // record per examinee and one answer per item as the header counts them,

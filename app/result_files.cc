@@ -8,8 +8,9 @@ namespace {
 
 // Asks whether to go on without the result file `path`, which could not be
 // written, and notes the file when the answer is Yes.
-bool goOnWithoutFile(RunInterface& ui, const std::string& path, ProjectSet& project) {
-  if (!ui.askYesNo("Unable to write file " + path + ", do you want to continue?", "Result File Check")) {
+bool goOnWithoutFile(RunInterface& ui, const std::string& path, ProjectSet& project, const FileSet& set) {
+  if (!ui.askYesNo("Unable to write file " + path + ", do you want to continue?\n" + set.failure(),
+                   "Result File Check")) {
     return false;
   }
   project.unwrittenFiles.push_back(path);
@@ -19,9 +20,9 @@ bool goOnWithoutFile(RunInterface& ui, const std::string& path, ProjectSet& proj
 }  // namespace
 
 Step writeResultFiles(RunInterface& ui, std::span<const float> grid, const ExpectedTotal& total,
-                      ProjectSet& project) {
+                      ProjectSet& project, FileSet& set) {
   const std::string quantilePath = project.companionPath(".out");
-  switch (writeQuantileFile(grid, total.total, total.variance, total.slope, quantilePath)) {
+  switch (writeQuantileFile(grid, total.total, total.variance, total.slope, quantilePath, set)) {
     case QuantileFileResult::written:
       break;
     case QuantileFileResult::negativeVariance:
@@ -31,12 +32,12 @@ Step writeResultFiles(RunInterface& ui, std::span<const float> grid, const Expec
       }
       break;
     case QuantileFileResult::cannotWrite:
-      if (!goOnWithoutFile(ui, quantilePath, project)) return Step::cancelled;
+      if (!goOnWithoutFile(ui, quantilePath, project, set)) return Step::cancelled;
       break;
   }
 
   const std::string resultPath = project.companionPath(".prb");
-  if (!writeResultFile(project.records, resultPath) && !goOnWithoutFile(ui, resultPath, project)) {
+  if (!writeResultFile(project.records, resultPath, set) && !goOnWithoutFile(ui, resultPath, project, set)) {
     return Step::cancelled;
   }
   return Step::goOn;

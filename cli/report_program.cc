@@ -1,15 +1,23 @@
 #include "cli/report_program.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <optional>
 
 #include "cli/program_style.h"
 #include "plots/offscreen_gui.h"
 #include "project/companion_files.h"
+#include "project/file_set.h"
 #include "project/problem_texts.h"
+#include "project/project_lock.h"
+#include "project/system_cause.h"
 #include "cli/report_item_analysis.h"
 #include "project/project_file.h"
 #include "project_report/report_folder.h"
@@ -51,6 +59,32 @@ std::string openProblem(const std::string& path) {
   return "the file cannot be read" + (cause != 0 ? ": " + std::string(std::strerror(cause)) : std::string());
 }
 
+// Whether the report folder stands beside the project, in its folder.
+bool besideProject(const fs::path& folder, const std::string& projectPath) {
+  std::error_code error;
+  fs::path report = fs::absolute(folder, error).lexically_normal();
+  if (!report.has_filename()) report = report.parent_path();
+  const fs::path projectFolder = fs::absolute(projectPath, error).parent_path();
+  return fs::weakly_canonical(report.parent_path(), error) == fs::weakly_canonical(projectFolder, error);
+}
+
+// The least address space a report is drawn in. Below it the system's font
+// library, reached when the charts measure their texts, can run out of memory
+// where it cannot say so and crash the program.
+constexpr std::uint64_t leastAddressSpace = std::uint64_t{256} << 20;
+
+// The address space the process may have, the smaller of its limits; none:
+// as much as it likes.
+std::optional<std::uint64_t> addressSpaceLimit() {
+  std::optional<std::uint64_t> least;
+  for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+    struct rlimit limit;
+    if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) continue;
+    least = std::min<std::uint64_t>(least.value_or(limit.rlim_cur), limit.rlim_cur);
+  }
+  return least;
+}
+
 }  // namespace
 
 std::string reportProblemText(const ProjectRead& read, const std::string& path) {
@@ -80,6 +114,23 @@ std::string reportProblemText(const ProjectRead& read, const std::string& path) 
 
 int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& err) {
   const std::string program = "marlowen-report: ";
+  if (const std::optional<std::uint64_t> limit = addressSpaceLimit(); limit && *limit < leastAddressSpace) {
+    err << program << "not enough memory: a report needs an address space of at least "
+        << (leastAddressSpace >> 20) << " MB, and this process may have " << (*limit >> 20) << " MB\n";
+    return exitError;
+  }
+  const fs::path folder = line.outFolder.empty() ? defaultReportFolder(line.projectPath) : fs::path(line.outFolder);
+  // A report written beside its project is one of the project's files: no
+  // batch run or import may replace the project meanwhile.
+  std::optional<ProjectLock> lock;
+  if (besideProject(folder, line.projectPath)) {
+    lock.emplace(line.projectPath);
+    if (lock->taken() != LockTaken::held) {
+      err << program << lock->refusal(line.projectPath) << "\n";
+      return exitError;
+    }
+    mendInterruptedFileSet(fileSetJournalOf(line.projectPath));
+  }
   ProjectRecords records;
   ProjectRead read;
   try {
@@ -99,7 +150,6 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
     return exitError;
   }
 
-  const fs::path folder = line.outFolder.empty() ? defaultReportFolder(line.projectPath) : fs::path(line.outFolder);
   auto application = startOffscreenGui();
   const ItemReport items = loadItemReport(records, line.projectPath, line.inputScores, line.flagThresholds);
   if (!items.analysis) err << program << "warning: no item statistics: " << items.missing << "\n";
@@ -144,6 +194,9 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
       return exitError;
     default:
       err << program << failureText(outcome.failure) << outcome.failedPath.string() << "\n";
+      if (outcome.failure == ReportOutcome::Failure::unwritable) {
+        err << fileCauseLine(outcome.failedPath.string(), outcome.cause) << "\n";
+      }
       return exitError;
   }
   out << "Report written to " << (folder / reportPageName).string() << " (" << outcome.plots << " plots, "

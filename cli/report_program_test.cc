@@ -331,7 +331,8 @@ TEST(ReportProgram, SaysWhatItCouldNotWriteOrWouldNotReplace) {
     std::vector<std::string> arguments;
     std::string err;
   } cases[] = {
-      {{"--out", dir.file("blocked/report")}, program + "Unable to write " + dir.file("blocked/report") + "\n"},
+      {{"--out", dir.file("blocked/report")},
+       program + "Unable to write " + dir.file("blocked/report") + "\n" + dir.file("blocked/report") + ": Not a directory\n"},
       {{"--out", dir.file("blocked")},
        program + dir.file("blocked") +
            ": Folder holds something other than a report of marlowen-report; give --force to replace it\n"},

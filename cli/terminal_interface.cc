@@ -59,8 +59,13 @@ void TerminalInterface::showError(const std::string& text) { showMessage("Error"
 
 bool TerminalInterface::askYesNo(const std::string& text, const std::string& caption) {
   const bool answeredNoForWantOfTerminal = setup_.policy == QuestionPolicy::ask && !setup_.inputIsTerminal;
+  // The answer belongs to the question, on its first line; a line below
+  // it says why it was asked (a file and the cause).
+  const std::size_t questionEnd = std::min(text.find('\n'), text.size());
   showMessage(caption, answeredNoForWantOfTerminal
-                           ? text + " (answered No: no terminal to ask; --yes or --no answers this question)"
+                           ? text.substr(0, questionEnd) +
+                                 " (answered No: no terminal to ask; --yes or --no answers this question)" +
+                                 text.substr(questionEnd)
                            : text);
   switch (setup_.policy) {
     case QuestionPolicy::yes:

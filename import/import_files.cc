@@ -19,6 +19,9 @@
 #include "import/raw_import.h"
 #include "import/statistical_import.h"
 #include "project/atomic_file.h"
+#include "project/file_set.h"
+#include "project/project_lock.h"
+#include "project/system_cause.h"
 #include "project/project_write.h"
 
 namespace marlowen {
@@ -67,12 +70,13 @@ std::string targetFailure(const ImportJob& job, const std::vector<std::string>& 
 }
 
 std::string cannotWrite(const std::string& target) {
+  const int cause = errno;
   const fs::path folder = fs::path(target).parent_path();
   std::error_code error;
   if (!folder.empty() && !fs::is_directory(folder, error)) {
     return "cannot write " + target + ": the folder " + folder.string() + " does not exist";
   }
-  return "cannot write " + target;
+  return "cannot write " + target + "\n" + fileCauseLine(target, cause);
 }
 
 }  // namespace
@@ -147,6 +151,11 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
                                             ", but the file does not begin as such a data file does");
     return outcome;
   }
+  // No batch run, report or other import works on this project while its
+  // files are replaced.
+  const ProjectLock lock(projectPath);
+  if (lock.taken() != LockTaken::held) return failed(lock.refusal(projectPath));
+  mendInterruptedFileSet(fileSetJournalOf(projectPath));
   if (std::string why = targetFailure(job, targets); !why.empty()) return failed(why);
 
   // Every file is written beside its target and takes its place only at the end.
@@ -199,38 +208,26 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
     if (file && !file->ok()) return failed(cannotWrite(*path));
   }
   std::vector<AtomicFile*> together;
-  std::vector<const std::string*> paths;
+  std::vector<std::string> placedPaths;
   for (const auto& [file, path] : files) {
     if (!file) continue;
     together.push_back(file);
-    paths.push_back(path);
+    placedPaths.push_back(*path);
   }
-  const auto failedAt = [&](const std::string& path) {
-    std::string why = cannotWrite(path);
-    for (std::size_t k = 0; k < outcome.files.size(); ++k) {
-      why += (k == 0 ? "; already in place: " : ", ") + outcome.files[k];
-    }
-    return failed(why);
-  };
-  // The answers and the companion files first, then the project and the
-  // list last, so that a project never names files that are not there yet.
-  const std::size_t companions = together.size() - 2;
-  const std::size_t companionSteps[] = {companions};
-  const std::size_t placedCompanions =
-      AtomicFile::commitTogether(std::span(together).first(companions), companionSteps);
-  for (std::size_t k = 0; k < placedCompanions; ++k) outcome.files.push_back(*paths[k]);
-  if (placedCompanions < companions) return failedAt(*paths[placedCompanions]);
   // An ids or groups file of an earlier import (replaced with --force)
   // would give this project's examinees the ids or groups of others: it
-  // goes before the project takes the old one's place.
-  for (const auto& [stale, path] : {std::pair(!made.withIds, &idsPath), std::pair(!made.withGroups, &groupsPath)}) {
-    std::error_code error;
-    if (stale && !fs::remove(*path, error) && error) return failedAt(*path);
+  // goes with the earlier set. The answers and the companion files come
+  // first and the project and the list last, so that a project never names
+  // files that are not there yet; a failure on the way puts every earlier
+  // file back.
+  std::vector<fs::path> stale;
+  if (!made.withIds) stale.emplace_back(idsPath);
+  if (!made.withGroups) stale.emplace_back(groupsPath);
+  std::string failure;
+  if (!commitFileSet(together, stale, fileSetJournalOf(projectPath), failure)) {
+    return failed("cannot write the new files; the earlier files stay as they were\n" + failure);
   }
-  const std::size_t projectSteps[] = {1, 1};
-  const std::size_t placed = AtomicFile::commitTogether(std::span(together).subspan(companions), projectSteps);
-  for (std::size_t k = 0; k < placed; ++k) outcome.files.push_back(*paths[companions + k]);
-  if (placed < 2) return failedAt(*paths[companions + placed]);
+  outcome.files = std::move(placedPaths);
   outcome.written = true;
   outcome.examinees = records.header.subjectCount;
   outcome.items = records.header.itemCount;

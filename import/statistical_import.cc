@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -16,6 +17,29 @@
 
 namespace marlowen {
 namespace {
+
+// ReadStat hands texts over as bare pointers, and a few point into fixed
+// fields of the file that a broken or hostile file fills to the end with no
+// terminating zero. Every text it gives is therefore copied up to a bound:
+// the size of the field where the field has one, otherwise the longest text
+// any of the formats keeps in one value.
+std::string libraryText(const char* text, std::size_t longest) {
+  return text ? std::string(text, strnlen(text, longest)) : std::string();
+}
+
+// Longer than any string value, value label or message of the formats read
+// here short of a Stata long string, which is cut at this length.
+constexpr std::size_t longestLibraryText = std::size_t{1} << 17;
+
+// The field of a value-label-set name: in a Stata file its entry in the
+// variables' list of label sets, whose size the release fixes; in the other
+// formats ReadStat makes the names in its own label sets.
+std::size_t labelSetNameField(StatisticalFormat format, int release) {
+  if (format != StatisticalFormat::stata) return sizeof(readstat_label_set_t::name);
+  if (release < 108) return 9;
+  if (release < 118) return 33;
+  return 129;
+}
 
 // A number as its shortest text: whole numbers without a point.
 std::string numberText(double value) {
@@ -40,7 +64,7 @@ std::optional<std::string> valueText(readstat_value_t value) {
     case READSTAT_TYPE_STRING:
     case READSTAT_TYPE_STRING_REF: {
       // SPSS pads strings to the variable's width with blanks.
-      std::string text(readstat_string_value(value) ? readstat_string_value(value) : "");
+      std::string text = libraryText(readstat_string_value(value), longestLibraryText);
       while (!text.empty() && text.back() == ' ') text.pop_back();
       return text;
     }
@@ -124,6 +148,7 @@ class StatisticalReader {
 
   NewProject run() {
     readstat_parser_t* parser = readstat_parser_init();
+    readstat_set_metadata_handler(parser, &StatisticalReader::onMetadata);
     readstat_set_variable_handler(parser, &StatisticalReader::onVariable);
     readstat_set_value_handler(parser, &StatisticalReader::onValue);
     readstat_set_value_label_handler(parser, &StatisticalReader::onValueLabel);
@@ -160,12 +185,21 @@ class StatisticalReader {
     return READSTAT_ERROR_PARSE;
   }
 
+  // The release comes before the variables; a file without one is read
+  // with the narrowest fields.
+  static int onMetadata(readstat_metadata_t* metadata, void* context) {
+    auto& self = *static_cast<StatisticalReader*>(context);
+    self.labelSetNameField_ =
+        labelSetNameField(self.request_.statisticalFormat, readstat_get_file_format_version(metadata));
+    return READSTAT_HANDLER_OK;
+  }
+
   static int onVariable(int index, readstat_variable_t* variable, const char* labelSet, void* context) {
     auto& self = *static_cast<StatisticalReader*>(context);
     Variable& kept = self.variables_.emplace_back();
-    kept.name = readstat_variable_get_name(variable) ? readstat_variable_get_name(variable) : "";
-    kept.label = readstat_variable_get_label(variable) ? readstat_variable_get_label(variable) : "";
-    kept.labelSet = labelSet ? labelSet : "";
+    kept.name = libraryText(readstat_variable_get_name(variable), sizeof variable->name);
+    kept.label = libraryText(readstat_variable_get_label(variable), sizeof variable->label);
+    kept.labelSet = libraryText(labelSet, self.labelSetNameField_);
     const bool isString = readstat_variable_get_type_class(variable) == READSTAT_TYPE_CLASS_STRING;
     for (int k = 0; k < readstat_variable_get_missing_ranges_count(variable); ++k) {
       const readstat_value_t low = readstat_variable_get_missing_range_lo(variable, k);
@@ -196,15 +230,15 @@ class StatisticalReader {
     const std::optional<std::string> text = valueText(value);
     if (!text || text->empty()) return READSTAT_HANDLER_OK;
     const bool isString = readstat_value_type_class(value) == READSTAT_TYPE_CLASS_STRING;
-    self.labelSets_[labelSet ? labelSet : ""].push_back(
-        {isString, isString ? 0.0 : numberOf(value), *text, label ? label : ""});
+    self.labelSets_[libraryText(labelSet, self.labelSetNameField_)].push_back(
+        {isString, isString ? 0.0 : numberOf(value), *text, libraryText(label, longestLibraryText)});
     return READSTAT_HANDLER_OK;
   }
 
   static void onError(const char* message, void* context) {
     auto& self = *static_cast<StatisticalReader*>(context);
     if (message && self.readerMessage_.empty()) {
-      self.readerMessage_ = message;
+      self.readerMessage_ = libraryText(message, longestLibraryText);
       while (!self.readerMessage_.empty() && self.readerMessage_.back() == '\n') self.readerMessage_.pop_back();
     }
   }
@@ -406,6 +440,7 @@ class StatisticalReader {
   std::ostream* groups_;
   ImportProblems& problems_;
   std::string readerMessage_;
+  std::size_t labelSetNameField_ = labelSetNameField(request_.statisticalFormat, 0);
 
   std::vector<Variable> variables_;
   std::map<std::string, std::vector<LabelledValue>> labelSets_;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <istream>
 #include <span>
+#include <string>
 
 #include "project/writeback_buffer.h"
 
@@ -11,16 +12,18 @@ namespace marlowen {
 
 // A file that takes the place of `target` in one step, or not at all: the one
 // way every program here writes a file. It is written beside the target under
-// the hidden name ".<name>.new", which it holds locked while it exists;
+// the hidden name ".<name>.new", made new and locked before it bears the
+// name, and held locked while it exists;
 // commit() flushes it to disk, gives it the target's permissions and owner
 // (when the target is an existing file; a new file gets the permissions the
 // umask gives) and renames it over the target, then flushes the folder. A
 // crash, a kill or a full disk therefore leaves either the old target or the
 // complete new file. Without a commit the new file is removed when the object
-// goes. A hidden file that a killed writer left behind is not locked: the
-// next AtomicFile of the same target takes it over, so at most one is ever
-// left beside a target. While another writer holds it, a second AtomicFile
-// of the same target is not ok(). A large file is queued for writing to disk
+// goes. Whatever stands at the hidden name and no running writer holds (a
+// file a killed writer left, a link, a hard link to another file) is removed
+// first, never written through, so at most one is ever left beside a target.
+// While another writer holds it, a second AtomicFile of the same target is
+// not ok(). A large file is queued for writing to disk
 // while it is written (WritebackBuffer), so that the flush of a commit waits
 // only for its end.
 class AtomicFile {
@@ -45,18 +48,10 @@ class AtomicFile {
   // target as it was, when anything on the way fails.
   bool commit();
 
-  // Puts several files in their targets' places as commit() does, in the
-  // order given, but flushes them to disk together, and renames them in
-  // steps: `steps` gives how many files each step takes, in order (adding up
-  // to files.size()); a step's files are renamed and then their folders
-  // flushed, so that they are in place on disk before the next step's are
-  // renamed (a file that names another belongs to a later step than it).
-  // Returns how many files, from the first, were put in place: all of them,
-  // or those before the first that failed; the others leave their targets
-  // as they were.
-  static std::size_t commitTogether(std::span<AtomicFile* const> files, std::span<const std::size_t> steps);
-
  private:
+  friend bool commitFileSet(std::span<AtomicFile* const> files, std::span<const std::filesystem::path> removed,
+                            const std::filesystem::path& journal, std::string& failure);
+
   // Ends the writing and readies the new file for its place: permissions,
   // owner. Returns false when anything fails.
   bool finishWriting();
@@ -65,6 +60,8 @@ class AtomicFile {
 
   // Removes the hidden file and lets go of it.
   void discard();
+  // Whether the hidden name still names this writer's file.
+  bool holdsName() const;
 
   std::filesystem::path target_;
   std::filesystem::path temporary_;

@@ -69,6 +69,25 @@ void syncFolder(const fs::path& folder) {
   ::close(descriptor);
 }
 
+// Gives the new folder `made` the permissions of the folder `earlier` it
+// replaces, and each of its files and folders those of the one of the same
+// name there, so that a report kept private stays private.
+void keepPermissions(const fs::path& earlier, const fs::path& made) {
+  std::error_code error;
+  fs::permissions(made, fs::status(earlier, error).permissions(), error);
+  for (auto entry = fs::recursive_directory_iterator(made, error); !error && entry != fs::recursive_directory_iterator();
+       entry.increment(error)) {
+    const fs::path before = earlier / fs::relative(entry->path(), made, error);
+    const fs::file_status status = fs::symlink_status(before, error);
+    if (error || fs::is_symlink(status) || !fs::exists(status)) {
+      error.clear();
+      continue;
+    }
+    if (fs::is_directory(status) == entry->is_directory(error)) fs::permissions(entry->path(), status.permissions(), error);
+    error.clear();
+  }
+}
+
 }  // namespace
 
 AtomicFolder::AtomicFolder(const fs::path& target)
@@ -124,10 +143,14 @@ bool AtomicFolder::swapInTwoSteps() {
 }
 
 bool AtomicFolder::commit() {
-  if (!ok() || !syncFileSystem(temporary_)) return false;
+  if (!ok()) return false;
   struct stat old;
-  if (::lstat(target_.c_str(), &old) != 0) {
-    if (errno != ENOENT || ::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
+  const bool targetThere = ::lstat(target_.c_str(), &old) == 0;
+  const int lookError = targetThere ? 0 : errno;
+  if (targetThere && S_ISDIR(old.st_mode)) keepPermissions(target_, temporary_);
+  if (!syncFileSystem(temporary_)) return false;
+  if (!targetThere) {
+    if (lookError != ENOENT || ::rename(temporary_.c_str(), target_.c_str()) != 0) return false;
   } else {
     // Both names stay taken throughout: the target is the old folder until
     // the exchange, then the new one; the old is removed under the hidden

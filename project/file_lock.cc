@@ -17,10 +17,11 @@ LockTaken lockFile(const fs::path& path, int& descriptor) {
     descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor < 0) return LockTaken::cannotCreate;
     if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
-      const bool busy = errno == EWOULDBLOCK;
+      const int cause = errno;
       ::close(descriptor);
       descriptor = -1;
-      return busy ? LockTaken::heldElsewhere : LockTaken::cannotCreate;
+      errno = cause;
+      return cause == EWOULDBLOCK ? LockTaken::heldElsewhere : LockTaken::cannotCreate;
     }
     struct stat held;
     struct stat named;

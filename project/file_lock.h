@@ -17,7 +17,8 @@ enum class LockTaken {
 // owns: it holds the lock until it closes it, and removes the file, while
 // still holding it, when it is done with the name. A file of that name that
 // nobody holds was left by a process that died: it is taken over, contents
-// and all. A link at `path` is never opened.
+// and all. A link at `path` is never opened. On LockTaken::cannotCreate
+// errno says why.
 LockTaken lockFile(const std::filesystem::path& path, int& descriptor);
 
 // The lock file of the file `file` names: ".<name>.lock" beside it, through

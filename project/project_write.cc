@@ -1,5 +1,6 @@
 #include "project/project_write.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -18,13 +19,18 @@ bool writeRecords(std::ostream& out, const ProjectRecords& records) {
   return true;
 }
 
-bool writeProjectBack(const std::string& projectPath, const ProjectRecords& records) {
+bool writeProjectBack(const std::string& projectPath, const ProjectRecords& records, FileSet& set) {
   // The file itself must be writable, as it would be for writing in place.
-  if (!std::fstream(projectPath, std::ios::in | std::ios::out | std::ios::binary).good()) return false;
-  AtomicFile file(projectPath, /*startFromTarget=*/true);
-  if (!file.ok()) return false;
-  file.stream().seekp(firstRecordOffset);
-  return writeRecords(file.stream(), records) && file.commit();
+  errno = 0;
+  if (!std::fstream(projectPath, std::ios::in | std::ios::out | std::ios::binary).good()) {
+    return set.refuse(projectPath, errno);
+  }
+  AtomicFile* file = set.start(projectPath, /*startFromTarget=*/true);
+  if (!file) return false;
+  file->stream().seekp(firstRecordOffset);
+  writeRecords(file->stream(), records);
+  file->stream().flush();
+  return set.check(file);
 }
 
 bool writeNewProject(std::ostream& out, const ProjectRecords& records) {

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "project/file_set.h"
 #include "project/project_file.h"
 
 namespace marlowen {
@@ -14,10 +15,11 @@ bool writeRecords(std::ostream& out, const ProjectRecords& records);
 // Writes the records back into the existing project file `projectPath` from
 // offset 18, leaving exactly the bytes writing in place leaves: the first 18
 // bytes, and any tail a shortened text leaves behind, stay as they were. The
-// file is replaced in one step (see AtomicFile) and keeps its permissions.
-// Returns false, the file untouched, when it cannot be opened for writing or
-// the new file cannot be written in full.
-bool writeProjectBack(const std::string& projectPath, const ProjectRecords& records);
+// new file joins `set`, and replaces the project, keeping its permissions,
+// when the set is committed. Returns false, with set.failure(), when the
+// project cannot be opened for writing or the new file cannot be written in
+// full.
+bool writeProjectBack(const std::string& projectPath, const ProjectRecords& records, FileSet& set);
 
 // Writes the bytes of a whole new project file at the position of `out`: the
 // identification text, its NUL byte and the records. Returns whether `out`

@@ -30,6 +30,12 @@ std::size_t filesIn(const fs::path& dir) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
 }
 
+// The write-back as a run commits it, alone in its set.
+bool writeBack(const std::string& path, const ProjectRecords& records) {
+  FileSet set;
+  return writeProjectBack(path, records, set) && set.commit(fileSetJournalOf(path));
+}
+
 TEST(ProjectWrite, LeavesExactlyTheBytesOfWritingInPlace) {
   TempDir dir;
   const std::string bytes = testing::projectBytes(longTextProject());
@@ -39,7 +45,7 @@ TEST(ProjectWrite, LeavesExactlyTheBytesOfWritingInPlace) {
   ProjectRecords records = read(dir.file("safe.qv"));
   records.header.resultsPresent = true;
   records.options[2].curve[7] = 123;
-  ASSERT_TRUE(writeProjectBack(dir.file("safe.qv"), records));
+  ASSERT_TRUE(writeBack(dir.file("safe.qv"), records));
 
   std::stringstream inPlace(bytes, std::ios::in | std::ios::out | std::ios::binary);
   inPlace.seekp(firstRecordOffset);
@@ -61,14 +67,14 @@ TEST(ProjectWrite, ThroughALinkTheLinkedFileChanges) {
   fs::create_symlink("real.qv", dir.file("link.qv"));
   ProjectRecords records = read(dir.file("link.qv"));
   records.header.smoothing = 0.75f;
-  ASSERT_TRUE(writeProjectBack(dir.file("link.qv"), records));
+  ASSERT_TRUE(writeBack(dir.file("link.qv"), records));
   EXPECT_TRUE(fs::is_symlink(dir.file("link.qv")));
   EXPECT_EQ(read(dir.file("real.qv")).header.smoothing, 0.75f);
 }
 
 TEST(ProjectWrite, MissingFileIsNotCreated) {
   TempDir dir;
-  EXPECT_FALSE(writeProjectBack(dir.file("gone.qv"), ProjectRecords{}));
+  EXPECT_FALSE(writeBack(dir.file("gone.qv"), ProjectRecords{}));
   EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 

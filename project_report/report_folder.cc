@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <new>
 #include <optional>
 #include <span>
@@ -226,6 +227,7 @@ class ReportWriter {
   }
 
   bool fail(Failure failure, const fs::path& name) {
+    outcome_.cause = errno;
     outcome_.failure = failure;
     outcome_.failedPath = folder_ / name;
     return false;
@@ -311,12 +313,14 @@ ReportOutcome writeProjectReport(const ProjectRecords& records, const ReportRequ
       return outcome;
     }
     if (!out.ok()) {
+      outcome.cause = errno;
       outcome.failure = ReportOutcome::Failure::unwritable;
       outcome.failedPath = folder;
       return outcome;
     }
     ReportWriter(records, request, folder, out, making, outcome).write();
     if (outcome.ok() && !out.commit()) {
+      outcome.cause = errno;
       outcome.failure = ReportOutcome::Failure::unwritable;
       outcome.failedPath = folder;
     }

@@ -42,6 +42,7 @@ struct ReportOutcome {
   };
   Failure failure = Failure::none;
   std::filesystem::path failedPath;  // empty when everything was written
+  int cause = 0;                     // of an unwritable one: the errno value the system gave
   std::size_t plots = 0;
   std::size_t tables = 0;
   // Memory ran out inside Qt, or a thread of its pool could not be started:

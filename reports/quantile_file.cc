@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "reports/number_text.h"
-#include "reports/text_file.h"
 
 namespace marlowen {
 namespace {
@@ -40,10 +39,10 @@ QuantileFileResult writeQuantileFile(std::span<const float> normalDisplayValues,
                                      std::span<const int> expectedTotal,
                                      std::span<const std::int64_t> totalVariance,
                                      std::span<const float> expectedSlope,
-                                     const std::string& path) {
+                                     const std::string& path, FileSet& set) {
   const std::string text =
       quantileFileText(normalDisplayValues, expectedTotal, totalVariance, expectedSlope);
-  if (!writeTextFile(path, text)) return QuantileFileResult::cannotWrite;
+  if (!set.write(path, text)) return QuantileFileResult::cannotWrite;
   const bool negative = std::ranges::any_of(totalVariance, [](std::int64_t variance) { return variance < 0; });
   return negative ? QuantileFileResult::negativeVariance : QuantileFileResult::written;
 }

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "project/file_set.h"
+
 namespace marlowen {
 
 enum class QuantileFileResult {
@@ -21,11 +23,13 @@ std::string quantileFileText(std::span<const float> normalDisplayValues,
                              std::span<const std::int64_t> totalVariance,
                              std::span<const float> expectedSlope);
 
-// Writes quantileFileText(...) to `path`, replacing an existing file.
+// Writes quantileFileText(...) as the new file for `path` in `set`, which
+// puts it in place with the rest of the run's files (cannotWrite: see
+// set.failure()).
 QuantileFileResult writeQuantileFile(std::span<const float> normalDisplayValues,
                                      std::span<const int> expectedTotal,
                                      std::span<const std::int64_t> totalVariance,
                                      std::span<const float> expectedSlope,
-                                     const std::string& path);
+                                     const std::string& path, FileSet& set);
 
 }  // namespace marlowen

@@ -38,22 +38,27 @@ TEST(QuantileFile, NegativeVarianceIsWrittenAsZeroAndReported) {
   const std::vector<float> grid{0.0f, 1.0f};
   const std::vector<int> total{1000, 2000};
   const std::vector<std::int64_t> variance{4000, -1};
-  EXPECT_EQ(writeQuantileFile(grid, total, variance, grid, path),
-            QuantileFileResult::negativeVariance);
+  FileSet set;
+  EXPECT_EQ(writeQuantileFile(grid, total, variance, grid, path, set), QuantileFileResult::negativeVariance);
+  ASSERT_TRUE(set.commit(fileSetJournalOf(dir.file("p.qv"))));
   const std::string text = testing::readFile(path);
   EXPECT_NE(text.find("    0         0         1         0         2\n"), std::string::npos);
   EXPECT_NE(text.find("    1         1         2         1         0\n"), std::string::npos);
 
   const std::vector<std::int64_t> positive{4000, 1};
-  EXPECT_EQ(writeQuantileFile(grid, total, positive, grid, path), QuantileFileResult::written);
+  FileSet again;
+  EXPECT_EQ(writeQuantileFile(grid, total, positive, grid, path, again), QuantileFileResult::written);
 }
 
 TEST(QuantileFile, UncreatableFileIsReportedAsSuch) {
   testing::TempDir dir;
   const std::vector<float> grid{0.0f};
   const std::vector<int> one{1};
-  EXPECT_EQ(writeQuantileFile(grid, one, std::vector<std::int64_t>{1}, grid, (dir.path() / "missing" / "p.out").string()),
+  const std::string path = (dir.path() / "missing" / "p.out").string();
+  FileSet set;
+  EXPECT_EQ(writeQuantileFile(grid, one, std::vector<std::int64_t>{1}, grid, path, set),
             QuantileFileResult::cannotWrite);
+  EXPECT_EQ(set.failure(), path + ": No such file or directory");
 }
 
 }  // namespace

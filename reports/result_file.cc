@@ -5,7 +5,6 @@
 #include <span>
 
 #include "reports/number_text.h"
-#include "reports/text_file.h"
 
 namespace marlowen {
 namespace {
@@ -133,11 +132,11 @@ std::string resultFileText(const ProjectRecords& project, const std::tm& localTi
   return out;
 }
 
-bool writeResultFile(const ProjectRecords& project, const std::string& path) {
+bool writeResultFile(const ProjectRecords& project, const std::string& path, FileSet& set) {
   const std::time_t now = std::time(nullptr);
   std::tm localTime{};
   localtime_r(&now, &localTime);
-  return writeTextFile(path, resultFileText(project, localTime));
+  return set.write(path, resultFileText(project, localTime));
 }
 
 }  // namespace marlowen

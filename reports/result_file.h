@@ -3,6 +3,7 @@
 #include <ctime>
 #include <string>
 
+#include "project/file_set.h"
 #include "project/project_file.h"
 
 namespace marlowen {
@@ -14,9 +15,10 @@ namespace marlowen {
 // standard errors.
 std::string resultFileText(const ProjectRecords& project, const std::tm& localTime);
 
-// Writes resultFileText(...) with the current local time to `path`,
-// replacing an existing file. False when the file cannot be created or
-// written in full.
-bool writeResultFile(const ProjectRecords& project, const std::string& path);
+// Writes resultFileText(...) with the current local time as the new file for
+// `path` in `set`, which puts it in place with the rest of the run's files.
+// False, with set.failure(), when the file cannot be created or written in
+// full.
+bool writeResultFile(const ProjectRecords& project, const std::string& path, FileSet& set);
 
 }  // namespace marlowen

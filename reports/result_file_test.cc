@@ -135,8 +135,11 @@ TEST(ResultFile, WriteReportsAnUncreatableFile) {
   testing::TempDir dir;
   QVScale header = titledHeader();
   header.displayCount = 3;
-  EXPECT_FALSE(writeResultFile({header, {}, {}}, dir.file("missing/p.prb")));
-  EXPECT_TRUE(writeResultFile({header, {}, {}}, dir.file("p.prb")));
+  FileSet set;
+  EXPECT_FALSE(writeResultFile({header, {}, {}}, dir.file("missing/p.prb"), set));
+  EXPECT_EQ(set.failure(), dir.file("missing/p.prb") + ": No such file or directory");
+  EXPECT_TRUE(writeResultFile({header, {}, {}}, dir.file("p.prb"), set));
+  ASSERT_TRUE(set.commit(fileSetJournalOf(dir.file("p.qv"))));
   EXPECT_EQ(testing::readFile(dir.file("p.prb")).substr(0, 25), "First title\nSecond title\n");
 }
 

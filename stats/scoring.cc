@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "stats/score_moments.h"
+
 namespace marlowen {
 namespace {
 
@@ -184,20 +186,10 @@ ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems&
     std::fill(scores.begin(), scores.end(), 0.0f);
     return status == DataStatus::tooShort ? ScoringResult::tooShort : ScoringResult::cannotRead;
   }
-  // The variation sums run in examinee order, as a single pass would.
-  const double n = static_cast<double>(scores.size());
-  float mean = 0.0f;
-  float meanSquare = 0.0f;
-  for (float score : scores) {
-    mean = static_cast<float>(mean + static_cast<double>(score) / n);
-    meanSquare = static_cast<float>(meanSquare + static_cast<double>(score) * static_cast<double>(score) / n);
-  }
-  const double variance = static_cast<double>(meanSquare) -
-                          static_cast<double>(mean) * static_cast<double>(mean);
-  // Rounding in the float sums can leave a small positive variance when
-  // every score is the same, so equal scores are caught directly too.
-  const auto [lowest, highest] = std::minmax_element(scores.begin(), scores.end());
-  if (variance <= 0.0 || *lowest == *highest) return ScoringResult::noVariation;
+  ScoreMoments moments;
+  for (float score : scores) moments.add(score);
+  // Equal scores deviate by exactly nothing from the first, so their variance is 0.
+  if (moments.variance() <= 0.0) return ScoringResult::noVariation;
   return ScoringResult::varied;
 }
 

@@ -20,8 +20,9 @@ enum class ScoringResult {
 // option's weight, options in file order, the sum kept as a float. Items
 // marked in `leftOut` (empty, or one entry per item) add nothing, so a score
 // without them equals the sum over the others. Also checks that the scores
-// vary. `scores` is filled completely unless the responses cannot be read in
-// full; then it is left zeroed.
+// vary (their variance, summed in double precision, above 0). `scores` is
+// filled completely unless the responses cannot be read in full; then it is
+// left zeroed.
 ScoringResult scoreDataFile(const ResponseSource& responses, const ProjectItems& items,
                             std::span<float> scores, const std::vector<bool>& leftOut = {});
 

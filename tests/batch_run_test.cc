@@ -423,7 +423,8 @@ TEST_F(BatchRun, NegativeVarianceQuestion) {
   EXPECT_EQ(ui.boxes().back(),
             "question Negative Variance Check: Standard error of expected score function negative, "
             "do you want to continue?");
-  EXPECT_TRUE(exists("a.out"));
+  // A run stopped before its files are in place leaves none of them.
+  EXPECT_FALSE(exists("a.out"));
   EXPECT_FALSE(exists("a.prb"));
   EXPECT_EQ(file("a.qv"), before);
 
@@ -439,7 +440,7 @@ TEST_F(BatchRun, ResultFileThatCannotBeWritten) {
   const std::string before = file("a.qv");
   EXPECT_EQ(run(), RunOutcome::cancelled);
   EXPECT_EQ(ui.boxes().back(), "question Result File Check: Unable to write file " + dir.file("a.out") +
-                                   ", do you want to continue?");
+                                   ", do you want to continue?\n" + dir.file("a.out") + ": a folder is in the way");
   EXPECT_EQ(file("a.qv"), before);
 
   // Going on, the run finishes, and its last word names what is missing.

@@ -156,8 +156,10 @@ TEST_F(BatchWorkRun, ExtraResultFilesLeaveTheAnalysisAsItIs) {
 TEST_F(BatchWorkRun, ItemAnalysisFileThatCannotBeWrittenEndsTheRun) {
   fs::create_directory(dir.file("a-options.csv"));
   EXPECT_EQ(analyseWith({.itemStatistics = true}), RunOutcome::failed);
-  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-options.csv"));
-  EXPECT_TRUE(fs::exists(dir.file("a-items.csv")));
+  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-options.csv") + "\n" +
+                                   dir.file("a-options.csv") + ": a folder is in the way");
+  // The two tables are one set: neither is written.
+  EXPECT_FALSE(fs::exists(dir.file("a-items.csv")));
   EXPECT_FALSE(fs::exists(dir.file("b.prb")));
 }
 
@@ -184,7 +186,8 @@ TEST_F(BatchWorkRun, ExamineeFileBeginsWithTheIdsAndRefusesIdsThatDoNotFit) {
 TEST_F(BatchWorkRun, ExamineeFileThatCannotBeWrittenEndsTheRun) {
   fs::create_directory(dir.file("a-examinees.csv"));
   EXPECT_EQ(analyseWith({.examineeScores = true}), RunOutcome::failed);
-  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-examinees.csv"));
+  EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-examinees.csv") + "\n" +
+                                   dir.file("a-examinees.csv") + ": a folder is in the way");
   EXPECT_TRUE(fs::exists(dir.file("a.prb")));  // the analysis itself was complete
   EXPECT_FALSE(fs::exists(dir.file("b.prb")));
   EXPECT_EQ(ui.progress.back(), 0);

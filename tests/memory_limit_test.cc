@@ -120,6 +120,31 @@ TEST(MemoryLimit, ReportEndsWithAMessageOrInFull) {
 }
 #endif
 
+#ifdef MARLOWEN_REPORT_PROGRAM
+// Under the least address space a report is drawn in, marlowen-report ends
+// at once with a message, never with a signal, and the report before it
+// stays as it was.
+TEST(MemoryLimit, ReportBelowItsLeastAddressSpaceSaysSo) {
+  if (addressSanitizer) GTEST_SKIP() << noLimitUnderSanitizer;
+  testing::TempDir dir;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(MARLOWEN_SOURCE_DIR) / "examples/mathexam")) {
+    fs::copy_file(entry.path(), dir.path() / entry.path().filename());
+  }
+  ASSERT_EQ(testing::runProgram(MARLOWEN_BATCH_PROGRAM, {"--yes", "list.txt"}, dir.path()).exitStatus, 0);
+  ASSERT_EQ(testing::runProgram(MARLOWEN_REPORT_PROGRAM, {"mathexam.qv"}, dir.path()).exitStatus, 0);
+  const fs::path page = dir.path() / "mathexam-report" / "index.html";
+  const std::string before = testing::readFile(page);
+  for (const std::uint64_t limit : {90 * megabyte, 110 * megabyte, 130 * megabyte}) {
+    const testing::ChildResult result = runLimited(MARLOWEN_REPORT_PROGRAM, {"mathexam.qv"}, dir.path(), limit);
+    EXPECT_EQ(result.signal, 0) << limit;
+    EXPECT_EQ(result.exitStatus, 1) << limit;
+    EXPECT_EQ(result.err, "marlowen-report: not enough memory: a report needs an address space of at least 256 MB, "
+                          "and this process may have " + std::to_string(limit / megabyte) + " MB\n");
+    EXPECT_EQ(testing::readFile(page), before) << limit;
+  }
+}
+#endif
+
 // A CSV line longer than the memory marlowen-import may use.
 TEST(MemoryLimit, ImportOfALineLongerThanMemory) {
   if (addressSanitizer) GTEST_SKIP() << noLimitUnderSanitizer;

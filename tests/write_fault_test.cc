@@ -8,11 +8,15 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -22,6 +26,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "project/file_set.h"
 #include "tests/support/child_process.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/statistical_file.h"
@@ -80,6 +85,7 @@ CompleteRun completeRun(int multipleChoice, int scale, int examinees,
 const std::string outQuestion = "Result File Check: Unable to write file a.out, do you want to continue?\n";
 const std::string prbQuestion = "Result File Check: Unable to write file a.prb, do you want to continue?\n";
 const std::string writeBackError = "Error: Unable to write project file a.qv\n";
+const std::string tooLarge = ": File too large\n";
 // What a finished run says after its end notice when it wrote `files`.
 std::string resultLines(const std::string& files) {
   return "Result files of a.qv: " + files + "\nMake its report with: " +
@@ -92,17 +98,18 @@ TEST(WriteFault, ResultFileThatCannotBeCreated) {
 
   for (const std::vector<std::string>& answerNo : {std::vector<std::string>{"--no"}, {}}) {
     const testing::ChildResult stopped = folder.run(answerNo);
-    EXPECT_EQ(stopped.err, answerNo.empty() ? outQuestion.substr(0, outQuestion.size() - 1) +
-                                                  " (answered No: no terminal to ask; --yes or --no answers this "
-                                                  "question)\n"
-                                            : outQuestion);
+    EXPECT_EQ(stopped.err, (answerNo.empty() ? outQuestion.substr(0, outQuestion.size() - 1) +
+                                                   " (answered No: no terminal to ask; --yes or --no answers this "
+                                                   "question)\n"
+                                             : outQuestion) +
+                               "a.out: a folder is in the way\n");
     EXPECT_EQ(stopped.exitStatus, 3);
     EXPECT_EQ(folder.file("a.qv"), folder.project);
     EXPECT_FALSE(folder.exists("a.prb"));
   }
 
   const testing::ChildResult goneOn = folder.run({"--yes"});
-  EXPECT_EQ(goneOn.err, outQuestion + "Finished: Analysis of data is finished, but these result files could "
+  EXPECT_EQ(goneOn.err, outQuestion + "a.out: a folder is in the way\n" + "Finished: Analysis of data is finished, but these result files could "
                                       "not be written: a.out\n" + resultLines("a.prb"));
   EXPECT_EQ(goneOn.exitStatus, 4);
   EXPECT_EQ(folder.file("a.qv"), completeRun(6, 3, 300).project);
@@ -128,12 +135,17 @@ TEST(WriteFault, DiskFillsUpDuringTheResultFilesAndTheWriteBack) {
     bool outWritten, prbWritten, projectWritten;
   };
   const Case cases[] = {
-      {"inside the quantile file, stopped", outSize / 2, {"--no"}, outQuestion, 3, false, false, false},
-      {"inside the quantile file, gone on", outSize / 2, {"--yes"}, outQuestion + prbQuestion + writeBackError,
-       1, false, false, false},
-      {"inside the main result file", (outSize + prbSize) / 2, {"--yes"}, prbQuestion + writeBackError, 1, true,
-       false, false},
-      {"inside the write-back", projectSize - 1, {"--yes"}, writeBackError, 1, true, true, false},
+      {"inside the quantile file, stopped", outSize / 2, {"--no"}, outQuestion + "a.out" + tooLarge, 3, false, false,
+       false},
+      {"inside the quantile file, gone on", outSize / 2, {"--yes"},
+       outQuestion + "a.out" + tooLarge + prbQuestion + "a.prb" + tooLarge + writeBackError + "a.qv" + tooLarge, 1,
+       false, false, false},
+      // The result files and the project are one set: none changes when
+      // the project cannot be written.
+      {"inside the main result file", (outSize + prbSize) / 2, {"--yes"},
+       prbQuestion + "a.prb" + tooLarge + writeBackError + "a.qv" + tooLarge, 1, false, false, false},
+      {"inside the write-back", projectSize - 1, {"--yes"}, writeBackError + "a.qv" + tooLarge, 1, false, false,
+       false},
       {"the write-back just fits", projectSize, {"--yes"},
        "Finished: Analysis of data is finished\n" + resultLines("a.out, a.prb"), 0, true,
        true, true},
@@ -256,14 +268,21 @@ TEST(WriteFault, KilledAtRandomMomentsOfTheWriteBack) {
     (project == complete ? replaced : old) += 1;
     // A run killed before its end leaves its lock file, and may leave the
     // hidden new file.
+    // hidden new files and, killed while it put its files in place, the
+    // journal and the second names of the earlier files.
     std::vector<std::string> hidden = folder.hiddenFiles();
+    for (const char* left : {".a.qv.lock", ".a.qv.new", ".a.out.new", ".a.prb.new", ".a.qv.commit", ".a.qv.old",
+                             ".a.out.old", ".a.prb.old"}) {
+      std::erase(hidden, left);
+    }
+    ASSERT_TRUE(hidden.empty()) << "trial " << trial << ": " << hidden.front();
+    hidden = folder.hiddenFiles();
     std::erase(hidden, ".a.qv.lock");
-    ASSERT_TRUE(hidden.empty() || hidden == std::vector<std::string>{".a.qv.new"}) << "trial " << trial;
     hiddenLeft += !hidden.empty();
   }
   std::cout << trials << " runs killed within " << window << " us of the write-back's start: " << old
             << " left the old project, " << replaced << " the complete new one; " << hiddenLeft
-            << " left the hidden new file, which the next run took over (as it took over the lock file)\n";
+            << " left hidden files, which the next run removed (as it took over the lock file)\n";
 
   // A run after all that writes the new project and leaves nothing hidden.
   testing::writeFile(folder.dir.file("a.qv"), folder.project);
@@ -302,6 +321,7 @@ struct OutputKind {
   std::vector<std::string> oldRun, newRun;
   std::vector<std::string> names;  // the outputs, files or folders
   bool folderAsAWhole;             // a folder that is replaced whole, not file by file
+  std::string project = "";        // whose journal mends a set that a kill interrupted; none: files one by one
 };
 
 // A folder with everything the kinds read: a project "a" with its list and
@@ -352,7 +372,7 @@ struct FaultFolder {
 std::vector<OutputKind> outputKinds() {
   std::vector<OutputKind> kinds = {
       {"result and project files", MARLOWEN_BATCH_PROGRAM, {"--yes", "--display-values", "21", "list.txt"},
-       {"--yes", "list.txt"}, {"a.out", "a.prb", "a.qv"}, false},
+       {"--yes", "list.txt"}, {"a.out", "a.prb", "a.qv"}, false, "a.qv"},
       {"examinee and item analysis files", MARLOWEN_BATCH_PROGRAM,
        {"--yes", "--display-values", "21", "--examinee-scores", "--item-statistics", "list.txt"},
        {"--yes", "--examinee-scores", "--item-statistics", "list.txt"},
@@ -360,14 +380,14 @@ std::vector<OutputKind> outputKinds() {
       {"group comparison files", MARLOWEN_BATCH_PROGRAM,
        {"--compare-groups", "--groups", "groups.csv", "--seed", "1", "list.txt"},
        {"--compare-groups", "--groups", "groups.csv", "--seed", "2", "list.txt"},
-       {"a-groups-items.csv", "a-groups-curves.csv", "a-groups-options.csv", "a-groups-settings.csv"}, false},
+       {"a-groups-items.csv", "a-groups-curves.csv", "a-groups-options.csv", "a-groups-settings.csv"}, false, "a.qv"},
       {"imported project", MARLOWEN_IMPORT_PROGRAM, {"--type", "scale", "--id-columns", "id", "raw1.csv", "b"},
        {"--type", "scale", "--id-columns", "id", "--force", "raw2.csv", "b"},
-       {"b.qv", "b.exo", "b.txt", "b-labels.csv", "b-ids.csv"}, false},
+       {"b.qv", "b.exo", "b.txt", "b-labels.csv", "b-ids.csv"}, false, "b.qv"},
       {"project imported from an SPSS file", MARLOWEN_IMPORT_PROGRAM,
        {"--type", "scale", "--id-columns", "id", "raw1.sav", "s"},
        {"--type", "scale", "--id-columns", "id", "--force", "raw2.sav", "s"},
-       {"s.qv", "s.exo", "s.txt", "s-labels.csv", "s-ids.csv"}, false},
+       {"s.qv", "s.exo", "s.txt", "s-labels.csv", "s-ids.csv"}, false, "s.qv"},
   };
 #ifdef MARLOWEN_REPORT_PROGRAM
   kinds.push_back({"report", MARLOWEN_REPORT_PROGRAM, {"r.qv", "--out", "rep", "--scale", "arc"},
@@ -376,10 +396,10 @@ std::vector<OutputKind> outputKinds() {
   return kinds;
 }
 
-// Whether `left` holds, name by name (or as a whole), the old or the new
+// Whether `left` holds, as a set (or name by name), the old or the new
 // outputs.
 bool oldOrNew(const OutputKind& kind, const Snapshot& left, const Snapshot& old, const Snapshot& whole) {
-  if (kind.folderAsAWhole) return left == old || left == whole;
+  if (kind.folderAsAWhole || !kind.project.empty()) return left == old || left == whole;
   for (const auto& [name, bytes] : left) {
     if (bytes != old.at(name) && bytes != whole.at(name)) return false;
   }
@@ -387,6 +407,7 @@ bool oldOrNew(const OutputKind& kind, const Snapshot& left, const Snapshot& old,
 }
 
 TEST(WriteFault, EveryOutputIsOldOrCompleteNewUnderEachFault) {
+  int trials = 0;
   for (const OutputKind& kind : outputKinds()) {
     Snapshot old, whole;
     std::uint64_t largest = 0;
@@ -413,8 +434,10 @@ TEST(WriteFault, EveryOutputIsOldOrCompleteNewUnderEachFault) {
       EXPECT_EQ(result.signal, 0) << kind.name << " under a limit of " << limit;
       EXPECT_NE(result.exitStatus, 0) << kind.name << " under a limit of " << limit;
       EXPECT_NE(result.err, "") << kind.name << " under a limit of " << limit;
-      EXPECT_TRUE(oldOrNew(kind, snapshot(folder.dir.path(), kind.names), old, whole))
+      EXPECT_TRUE(kind.project.empty() ? oldOrNew(kind, snapshot(folder.dir.path(), kind.names), old, whole)
+                                       : snapshot(folder.dir.path(), kind.names) == old)
           << kind.name << " under a limit of " << limit;
+      ++trials;
       EXPECT_EQ(folder.hiddenFiles(), std::vector<std::string>{}) << kind.name << " under a limit of " << limit;
     }
 
@@ -430,14 +453,126 @@ TEST(WriteFault, EveryOutputIsOldOrCompleteNewUnderEachFault) {
       std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
       child.kill();
       child.wait();
+      // A kill while the set was put in place is mended first thing by the
+      // next program that takes the project's lock.
+      if (!kind.project.empty()) mendInterruptedFileSet(fileSetJournalOf(folder.dir.path() / kind.project));
       EXPECT_TRUE(oldOrNew(kind, snapshot(folder.dir.path(), kind.names), old, whole))
           << kind.name << ", trial " << trial;
+      ++trials;
       ASSERT_EQ(folder.run(kind, kind.newRun).exitStatus, 0) << kind.name << ", trial " << trial;
       EXPECT_EQ(snapshot(folder.dir.path(), kind.names), whole) << kind.name << ", trial " << trial;
       EXPECT_EQ(folder.hiddenFiles(), std::vector<std::string>{}) << kind.name << ", trial " << trial;
     }
   }
+  std::cout << trials << " runs under a size limit or killed: every set old or new whole\n";
 }
+
+// A small file system of its own (tmpfs) mounted over a folder, holding
+// what the folder held, for as long as the object lives. Mounting needs a
+// privilege a test seldom has: mounted() says whether it could.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const fs::path& folder) : folder_(folder) {
+    fs::copy(folder_, aside_.path(), fs::copy_options::recursive);
+    mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=32m") == 0;
+    if (mounted_) fs::copy(aside_.path(), folder_, fs::copy_options::recursive);
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+  }
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  bool mounted() const { return mounted_; }
+
+  // Fills the file system up to `left` bytes of free space.
+  void fillUpTo(std::uint64_t left) const {
+    struct statvfs space;
+    ASSERT_EQ(::statvfs(folder_.c_str(), &space), 0);
+    const std::uint64_t free = static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize;
+    if (free > left) testing::writeFile(folder_ / "filler", std::string(free - left, 'x'));
+  }
+
+ private:
+  fs::path folder_;
+  testing::TempDir aside_;
+  bool mounted_ = false;
+};
+
+// A file system that is full from the start or fills up during the run:
+// the run ends with the system's "No space left on device", and every set
+// is the earlier one, whole.
+TEST(WriteFault, AFullFileSystemLeavesTheEarlierSet) {
+  int trials = 0;
+  for (const OutputKind& kind : outputKinds()) {
+    std::uint64_t largest = 0;
+    Snapshot whole;
+    {
+      const FaultFolder folder(kind);
+      ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+      ASSERT_EQ(folder.run(kind, kind.newRun).exitStatus, 0) << kind.name;
+      whole = snapshot(folder.dir.path(), kind.names);
+      for (const auto& [name, bytes] : whole) largest = std::max<std::uint64_t>(largest, bytes.size());
+    }
+    for (const std::uint64_t left : {std::uint64_t{0}, largest / 2}) {
+      const FaultFolder folder(kind);
+      ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+      const Snapshot old = snapshot(folder.dir.path(), kind.names);
+      const SmallFileSystem small(folder.dir.path());
+      if (!small.mounted()) GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
+      small.fillUpTo(left);
+      const testing::ChildResult result = folder.run(kind, kind.newRun);
+      const std::string trial = std::string(kind.name) + " with " + std::to_string(left) + " bytes free";
+      EXPECT_EQ(result.signal, 0) << trial;
+      EXPECT_NE(result.exitStatus, 0) << trial;
+      EXPECT_NE(result.err.find("No space left on device"), std::string::npos) << trial << ": " << result.err;
+      const Snapshot left = snapshot(folder.dir.path(), kind.names);
+      // A set is the earlier one; files written one by one are each the
+      // earlier one or the new one whole.
+      if (kind.project.empty() && !kind.folderAsAWhole) {
+        EXPECT_TRUE(oldOrNew(kind, left, old, whole)) << trial;
+      } else {
+        EXPECT_EQ(left, old) << trial;
+      }
+      EXPECT_EQ(folder.hiddenFiles(), std::vector<std::string>{}) << trial;
+      ++trials;
+    }
+  }
+  std::cout << trials << " runs on a full file system: every set the earlier one\n";
+}
+
+// A link or a hard link at the hidden name of a new file (or folder) is
+// removed, never written through: the run writes its set, and the file the
+// link named keeps its contents and permissions.
+TEST(WriteFault, ALinkAtATemporaryNameIsRemovedNotWrittenThrough) {
+  int trials = 0;
+  for (const OutputKind& kind : outputKinds()) {
+    for (const std::string& name : kind.names) {
+      for (const bool hard : {false, true}) {
+        const FaultFolder folder(kind);
+        ASSERT_EQ(folder.run(kind, kind.oldRun).exitStatus, 0) << kind.name;
+        const fs::path victim = folder.dir.path() / "victim";
+        testing::writeFile(victim, "someone else's file");
+        fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+        const fs::path temporary = folder.dir.path() / ("." + name + ".new");
+        if (hard) {
+          fs::create_hard_link(victim, temporary);
+        } else {
+          fs::create_symlink(victim, temporary);
+        }
+        const testing::ChildResult result = folder.run(kind, kind.newRun);
+        const std::string trial = std::string(kind.name) + ", " + (hard ? "a hard link" : "a link") + " at ." + name + ".new";
+        EXPECT_EQ(result.exitStatus, 0) << trial << ": " << result.err;
+        EXPECT_EQ(testing::readFile(victim), "someone else's file") << trial;
+        EXPECT_EQ(fs::status(victim).permissions(), fs::perms::owner_read | fs::perms::owner_write) << trial;
+        EXPECT_EQ(folder.hiddenFiles(), std::vector<std::string>{}) << trial;
+        ++trials;
+      }
+    }
+  }
+  std::cout << trials << " runs with a link at a temporary name: none written through\n";
+}
+
 
 // A link at an output name, to a file or to a folder, is replaced by the
 // output; what it named stays as it was.
