@@ -65,10 +65,13 @@ BASE-labels.csv records the codes. Multiple-choice items need a key of one code 
 --key-file; white space in a key is ignored, and a scale item's place in it
 takes any character). Weights are 1 for the key and 0 otherwise on
 multiple-choice items, and 0, 1, 2, ... in code order on scale items.
-An item table (--item-table: CSV, one row per item in item order) may give
-any of the columns label, type (mc or scale), key, codes (the option codes in
-option order, such as 54321), weights (numbers separated by blanks) and
-option labels (separated by |); an empty cell changes nothing. The codes
+An item table (--item-table: CSV) may give any of the columns item (the
+item's name in the data: rows are matched by it, in any order, and may
+describe some of the items), label (the full label; the name stays the
+data's), type (mc or scale), key, codes (the option codes in option order,
+such as 54321), weights (numbers separated by blanks) and option labels
+(separated by |); an empty cell changes nothing. A table without an item
+column has one row per item, in item order. The codes
 column gives answers side by side (54321), or separated by blanks where one
 is longer (10 9 8 NA); the key column takes any answer. Option labels are
 the answers unless the table or value labels give them. The project holds 8

@@ -83,9 +83,7 @@ TEST_F(Import, CsvReadsBackThroughTheRecordReaders) {
   import.request.subtitle = "Sub";
   const ImportOutcome outcome = runImport(import, problems);
   ASSERT_TRUE(outcome.written) << problems.text() << outcome.failure;
-  EXPECT_EQ(problems.text(), dir.file("items.csv") + ":4:1: warning: 1 item label was " +
-                                 shorteningNote(8, "question3", "question") +
-                                 "; the full labels are in " + dir.file("new-labels.csv") + "\n");
+  EXPECT_EQ(problems.text(), "");
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"items.csv", "new-ids.csv", "new-labels.csv", "new.abi",
                                                            "new.exo", "new.qv", "new.txt", "raw.csv"}));
   EXPECT_EQ(testing::readFile(dir.file("new-ids.csv")), "id,name\n1,Smith; Ann\n2,Jones\n3,\"Lee \"\"Jr\"\"\"\n4,Kim\n");
@@ -117,7 +115,7 @@ TEST_F(Import, CsvReadsBackThroughTheRecordReaders) {
     optionCounts.push_back(item.optionCount);
     keys.push_back(item.keyOption);
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"q1", "q2", "question", "s1", "s2"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"q1", "q2", "q3", "s1", "s2"}));
   EXPECT_EQ(types, (std::vector<char>{'M', 'M', 'M', 'S', 'S'}));
   EXPECT_EQ(optionCounts, (std::vector<int>{3, 1, 3, 4, 5}));
   EXPECT_EQ(keys, (std::vector<int>{0, 0, 1, 0, 0}));
@@ -174,6 +172,35 @@ TEST_F(Import, FixedWidthWithTwoLinesPerExamineeAndTheCountsInTheFirstLine) {
   EXPECT_EQ(codesOf(records), (std::vector<char>{'A', 'B', 'A', 'B', 'C', 'D', 'C', 'D'}));
   EXPECT_EQ(weightsOf(records), (std::vector<float>{1, 0, 0, 1, 1, 0, 0, 1}));
   EXPECT_EQ(testing::readFile(dir.file("new.exo")), "ABCDBA DA DC");
+}
+
+// A table with an item column describes the items it names, in its own
+// order: the reverse key of A1 lands on A1 although A2's row comes first,
+// the item left out keeps what the data make of it, and a label is the full
+// label only, the data's name staying the item's.
+TEST_F(Import, ItemTableRowsAreMatchedByName) {
+  testing::writeFile(dir.file("raw.csv"), "id,A1,A2,A3\nx,1,2,3\ny,3,1,2\n");
+  testing::writeFile(dir.file("items.csv"),
+                     "item,label,codes\n"
+                     "A2,Am indifferent to others,\n"
+                     "A1,,321\n");
+  ImportJob import = job("raw.csv");
+  import.itemTablePath = dir.file("items.csv");
+  import.request.idColumns = {"id"};
+  import.request.defaultType = 'S';
+  ASSERT_TRUE(runImport(import, problems).written) << problems.text();
+  EXPECT_EQ(problems.text(), "");
+  const ProjectRecords records = readBack();
+  std::vector<std::string> labels;
+  for (const QVItems& item : records.items) labels.push_back(item.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"A1", "A2", "A3"}));
+  const std::vector<char> codes = codesOf(records);
+  EXPECT_EQ(std::string(codes.begin(), codes.end()), "3211223");
+  EXPECT_EQ(testing::readFile(dir.file("new-labels.csv")),
+            "item,item_label,code,option_label,value\n"
+            "1,A1,3,3,3\n1,A1,2,2,2\n1,A1,1,1,1\n"
+            "2,Am indifferent to others,1,1,1\n2,Am indifferent to others,2,2,2\n"
+            "3,A3,2,2,2\n3,A3,3,3,3\n");
 }
 
 // Answers of any text: codes of one character stay, longer answers get
@@ -433,7 +460,18 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
       {"an item table with a row too few", "q1,q2\nA,B\nB,A\n", table("type\nscale\n"),
        "items.csv:3:1: the item table describes 1 item; the raw data hold 2"},
       {"an item table with an unknown column", "q1,q2\nA,B\nB,A\n", table("type,colour\nscale,red\nscale,blue\n"),
-       "items.csv:1:6: unknown column \"colour\"; the columns are label, type, key, codes, weights, option labels"},
+       "items.csv:1:6: unknown column \"colour\"; the columns are item, label, type, key, codes, weights, option "
+       "labels"},
+      {"an item table naming no item of the data", "id,q1,q2\n1,A,B\n2,B,A\n",
+       [&](ImportJob& job, Dir dir) {
+         table("type,item\nscale,q2\nscale,id\n")(job, dir);
+         job.request.idColumns = {"id"};
+       },
+       "items.csv:3:7: the item table names \"id\", which is no item of the raw data"},
+      {"an item table naming an item twice", "q1,q2\nA,B\nB,A\n", table("item,type\nq2,scale\nq1,scale\nq2,mc\n"),
+       "items.csv:4:1: the item table describes item \"q2\" twice (first on line 2)"},
+      {"an item table row without a name", "q1,q2\nA,B\nB,A\n", table("item,type\nq2,scale\n,scale\n"),
+       "items.csv:3:1: this row names no item; a table with an item column names the item of every row"},
       {"an answer that is none of the given codes", "q1,q2\nA,B\nB,E\n", table("codes\nAB\nABCD\n"),
        "raw.csv:3:3: item \"q2\": the answer 'E' is not one of the item's codes \"ABCD\" in the item table"},
       {"more weights than codes", "q1,q2\nA,B\nB,A\n", table("weights\n0 1\n0 1 2\n"),

@@ -32,6 +32,8 @@ struct AnswerKey {
 // says nothing and leaves the item as the data and options make it.
 struct ItemOverride {
   TextPlace place;  // the row
+  std::optional<std::string> name;  // the item's name in the raw data (tables with an `item` column)
+  TextPlace namePlace;
   std::optional<std::string> label;
   TextPlace labelPlace;
   std::optional<char> type;  // 'M' or 'S'
@@ -43,6 +45,15 @@ struct ItemOverride {
   TextPlace weightsPlace;
   std::optional<std::vector<std::string>> optionLabels;  // one per option
   TextPlace optionLabelsPlace;
+};
+
+// An item table: its rows, and whether they name their items. A table with
+// an `item` column describes the items it names, in any order, some or all;
+// one without describes every item, one row each, in item order.
+struct ItemTable {
+  std::vector<ItemOverride> rows;
+  bool byName = false;
+  TextPlace end;  // just behind the last row
 };
 
 // The byte stored for an omitted answer: no option code can be a blank, so
@@ -71,8 +82,7 @@ struct ImportRequest {
   // Items
   char defaultType = 'M';  // 'M': multiple choice; 'S': scale
   std::optional<AnswerKey> key;
-  std::optional<std::vector<ItemOverride>> itemTable;  // one row per item, in item order
-  TextPlace itemTableEnd;                              // just behind the table's last row
+  std::optional<ItemTable> itemTable;
 
   // The header of the new project
   std::string title;

@@ -92,12 +92,41 @@ void checkKeyLength(const AnswerKey& key, std::size_t itemCount, ImportProblems&
   problems.error(place, "the key has " + counted(key.codes.size(), "code") + " for " + counted(itemCount, "item"));
 }
 
-void checkTableLength(const ImportRequest& request, std::size_t itemCount, ImportProblems& problems) {
-  const std::vector<ItemOverride>& table = *request.itemTable;
-  if (table.size() == itemCount) return;
-  const TextPlace& place = table.size() < itemCount ? request.itemTableEnd : table[itemCount].place;
-  problems.error(place, "the item table describes " + counted(table.size(), "item") + "; the raw data hold " +
+void checkTableLength(const ItemTable& table, std::size_t itemCount, ImportProblems& problems) {
+  if (table.rows.size() == itemCount) return;
+  const TextPlace& place = table.rows.size() < itemCount ? table.end : table.rows[itemCount].place;
+  problems.error(place, "the item table describes " + counted(table.rows.size(), "item") + "; the raw data hold " +
                             std::to_string(itemCount));
+}
+
+// The table's row for each item named in `names`, or null where it has none:
+// by position, or by the names in its `item` column. Reports a table
+// without names that does not describe every item, and names that are no
+// item of the raw data or come twice.
+std::vector<const ItemOverride*> rowsOfItems(const std::vector<std::string>& names, const ItemTable& table,
+                                             ImportProblems& problems) {
+  std::vector<const ItemOverride*> rows(names.size(), nullptr);
+  if (!table.byName) {
+    checkTableLength(table, names.size(), problems);
+    for (std::size_t i = 0; i < names.size() && i < table.rows.size(); ++i) rows[i] = &table.rows[i];
+    return rows;
+  }
+  std::map<std::string, std::size_t> itemNamed;
+  for (std::size_t i = 0; i < names.size(); ++i) itemNamed.try_emplace(names[i], i);
+  for (const ItemOverride& row : table.rows) {
+    if (!row.name) continue;  // reported while reading
+    const auto item = itemNamed.find(*row.name);
+    if (item == itemNamed.end()) {
+      problems.error(row.namePlace,
+                     "the item table names " + shownText(*row.name) + ", which is no item of the raw data");
+    } else if (const ItemOverride* first = rows[item->second]) {
+      problems.error(row.namePlace, "the item table describes item " + shownText(*row.name) +
+                                        " twice (first on line " + std::to_string(first->place.line) + ")");
+    } else {
+      rows[item->second] = &row;
+    }
+  }
+  return rows;
 }
 
 }  // namespace
@@ -105,7 +134,12 @@ void checkTableLength(const ImportRequest& request, std::size_t itemCount, Impor
 std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const ImportRequest& request,
                                 ImportProblems& problems) {
   const std::size_t itemCount = sources.size();
-  if (request.itemTable) checkTableLength(request, itemCount, problems);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < itemCount; ++i) {
+    names.push_back(sources[i].label.empty() ? "Item" + std::to_string(i + 1) : sources[i].label);
+  }
+  std::vector<const ItemOverride*> rows(itemCount, nullptr);
+  if (request.itemTable) rows = rowsOfItems(names, *request.itemTable, problems);
   const bool keyFits = request.key && request.key->codes.size() == itemCount;
   if (request.key) checkKeyLength(*request.key, itemCount, problems);
 
@@ -114,21 +148,24 @@ std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const Im
   const ItemRule* firstKeyless = nullptr;
   for (std::size_t i = 0; i < itemCount; ++i) {
     ItemRule& rule = rules[i];
-    const ItemOverride* row = request.itemTable && i < request.itemTable->size() ? &(*request.itemTable)[i] : nullptr;
+    const ItemOverride* row = rows[i];
     rule.place = sources[i].place;
-    std::string label = sources[i].label;
+    // The data's name stays the item's name; the table's label names it only
+    // where the data give no name.
+    std::string label = names[i];
     TextPlace labelPlace = sources[i].place;
-    if (row && row->label) {
+    if (sources[i].label.empty() && row && row->label) {
       label = *row->label;
       labelPlace = row->labelPlace;
     }
-    if (label.empty()) label = "Item" + std::to_string(i + 1);
     if (holdsControlCharacter(label)) {
       problems.error(labelPlace, "item label " + shownText(label) + " holds a control character");
     }
     rule.label = label;
     rule.labelPlace = labelPlace;
-    rule.fullLabel = row && row->label ? label : !sources[i].description.empty() ? sources[i].description : label;
+    rule.fullLabel = row && row->label                     ? *row->label
+                     : !sources[i].description.empty() ? sources[i].description
+                                                         : label;
 
     rule.type = row && row->type ? *row->type : request.defaultType;
     if (row && row->key) {
