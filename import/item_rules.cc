@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "import/ascii_text.h"
 #include "import/short_labels.h"
 #include "import/text_fields.h"
 #include "number_text/number_text.h"
@@ -237,7 +238,7 @@ NewProject buildRecords(const std::vector<ItemRule>& rules, const AnswerTally& t
   const TextPlace* firstShortened = nullptr;
   std::string example, exampleShortened;
   for (std::size_t i = 0; i < rules.size() && shortItems.shortened > 0; ++i) {
-    if (rules[i].label.size() > QVItems::labelCapacity) {
+    if (rules[i].label.size() > QVItems::labelCapacity || !isAscii(rules[i].label)) {
       firstShortened = &rules[i].labelPlace;
       example = rules[i].label;
       exampleShortened = shortItems.labels[i];
@@ -318,7 +319,7 @@ NewProject buildRecords(const std::vector<ItemRule>& rules, const AnswerTally& t
     if (shortOptions.shortened > 0 && !firstShortened) {
       firstShortened = rule.optionLabels ? &rule.optionLabelsPlace : &rule.place;
       for (std::size_t k = 0; k < values.size() && example.empty(); ++k) {
-        if (optionLabels[k].size() > QVOptions::labelCapacity) {
+        if (optionLabels[k].size() > QVOptions::labelCapacity || !isAscii(optionLabels[k])) {
           example = optionLabels[k];
           exampleShortened = shortOptions.labels[k];
         }

@@ -8,12 +8,15 @@
 #include "project/project_items.h"
 
 // The texts of a project file (titles, labels, answer codes) as a project's
-// report shows them. The file holds single-byte Windows-1252 text; the
-// report is UTF-8.
+// report shows them. The file holds single-byte text: ASCII as the import
+// writes labels, UTF-8 as titles may be, or Windows-1252 as older projects
+// hold; every output is UTF-8.
 namespace marlowen {
 
-// `bytes` decoded as Windows-1252 (the five bytes it leaves undefined taken as
-// the control characters of the same number) and encoded as UTF-8, with every
+// `bytes` as UTF-8: as they are when they are valid UTF-8 (a Windows-1252
+// text beyond ASCII hardly ever is), otherwise decoded as Windows-1252 (the
+// five bytes it leaves undefined taken as the control characters of the same
+// number) and encoded as UTF-8; in both, every
 // control character below U+0020 and U+007F replaced by a blank, so that the
 // text is safe in XML, HTML and CSV.
 std::string utf8FromProjectText(std::string_view bytes);
