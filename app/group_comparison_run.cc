@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/project_analysis.h"
+#include "app/project_labels.h"
 #include "app/project_setup.h"
 #include "groups/group_comparison.h"
 #include "project/companion_files.h"
@@ -55,10 +56,11 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
   ui.setProgress(70);
+  const ShownLabels labels = projectLabels(project);
   for (const auto& [path, text] :
-       {std::pair{groupItemsFilePath(project), groupItemsCsv(items, groups, *reference, comparison)},
-        std::pair{groupCurvesFilePath(project), groupCurvesCsv(items, groups, grid, comparison)},
-        std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, groups, grid, comparison)}}) {
+       {std::pair{groupItemsFilePath(project), groupItemsCsv(items, labels, groups, *reference, comparison)},
+        std::pair{groupCurvesFilePath(project), groupCurvesCsv(items, labels, groups, grid, comparison)},
+        std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, labels, groups, grid, comparison)}}) {
     if (!writeTextFile(path, text)) return failWith(ui, "Unable to write file " + path);
   }
   out << groupSummaryText(project.projectPath, items, groups, comparisonSettings, comparison) << std::flush;

@@ -1,5 +1,6 @@
 #include "app/item_statistics_files.h"
 
+#include "app/project_labels.h"
 #include "app/project_setup.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
@@ -23,8 +24,10 @@ Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, con
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
   const auto flags = flagItems(analysis, items, project.records.header.displayCount);
-  for (const auto& [path, text] : {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags)},
-                                   std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags)}}) {
+  const ShownLabels labels = projectLabels(project);
+  for (const auto& [path, text] :
+       {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags, &labels)},
+        std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags, &labels)}}) {
     if (!writeTextFile(path, text)) return failWith(ui, "Unable to write file " + path);
   }
   return Step::goOn;

@@ -79,7 +79,10 @@ Item statistics (--item-statistics): after each analysis, the answers are
 read once more and the test scores the analysis started from are the
 criterion; the rest score is the score without the item's own (with
 --input-scores: the given score). base name + "-items.csv" has one row per
-item: item, item_label, item_type, option_count, key (right answer's option
+item: item (its number), item_name (its name, as the project holds it),
+item_label (its full label from the import's labels table, base name +
+"-labels.csv", when that is there; else the project's), item_type,
+option_count, key (right answer's option
 number), answered, omitted (answers that match no option; they score 0),
 mean and sd (n - 1) of the item score, proportion_right (multiple choice),
 item_total and item_rest (Pearson correlations), alpha_if_deleted
@@ -124,13 +127,14 @@ Robins-Breslow-Greenland variance of ln(alpha)), and the class:
   B  otherwise,
 followed by "-" when the item favours the reference group (delta < 0) and
 "+" when it favours the focal group. base name + "-groups-items.csv" has one
-row per item and focal group: item, item_label, focal_group,
+row per item and focal group: item, item_name, item_label, focal_group,
 reference_group, focal_n, reference_n, signed_area, unsigned_area,
 signed_area_se, unsigned_area_se, area_flag, mh_alpha, mh_delta,
 mh_delta_se, mh_class. base name + "-groups-curves.csv" has every group's
-expected item score: item, group, display_value, expected_score; base name
-+ "-groups-options.csv" every group's smoothed option curves: item, option,
-group, display_value, probability. The
+expected item score: item, item_name, item_label, group, display_value,
+expected_score; base name + "-groups-options.csv" every group's smoothed
+option curves: item, item_name, item_label, option, group, display_value,
+probability. The
 summary prints the groups, the rules and the rows flagged by either check,
 largest unsigned area first.
 

@@ -22,6 +22,21 @@ const std::vector<std::string> itemsHeader = {"item",           "item_label",   
 const std::vector<std::string> curvesHeader = {"item", "group", "display_value", "expected_score"};
 const std::vector<std::string> optionsHeader = {"item", "option", "group", "display_value", "probability"};
 
+// The columns `names` that the batch writes behind an item's number (its
+// name and label, which the report takes from the project instead): left out
+// of `records` when its header has them, so that files written before they
+// were there read the same.
+void dropNameColumns(Records& records, const std::vector<std::string>& names) {
+  if (records.empty() || records[0].size() < 1 + names.size() ||
+      !std::equal(names.begin(), names.end(), records[0].begin() + 1)) {
+    return;
+  }
+  const auto count = static_cast<std::ptrdiff_t>(names.size());
+  for (std::vector<std::string>& cells : records) {
+    if (cells.size() > names.size()) cells.erase(cells.begin() + 1, cells.begin() + 1 + count);
+  }
+}
+
 std::optional<Records> readRecords(const std::string& path, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
@@ -69,8 +84,9 @@ GroupReport readGroupReport(const std::string& base, const ProjectItems& project
     return report;
   };
 
-  const std::optional<Records> items = readRecords(itemsPath, report.problem);
+  std::optional<Records> items = readRecords(itemsPath, report.problem);
   if (!items) return report;
+  dropNameColumns(*items, {"item_name"});
   if (items->empty() || (*items)[0] != itemsHeader) return refused(itemsPath + " does not begin with its header row");
   for (std::size_t r = 1; r < items->size(); ++r) {
     const std::vector<std::string>& cells = (*items)[r];
@@ -83,8 +99,9 @@ GroupReport readGroupReport(const std::string& base, const ProjectItems& project
                            cells[10] == "yes", cells[12], cells[13], cells[14]});
   }
 
-  const std::optional<Records> curves = readRecords(curvesPath, report.problem);
+  std::optional<Records> curves = readRecords(curvesPath, report.problem);
   if (!curves) return report;
+  dropNameColumns(*curves, {"item_name", "item_label"});
   if (curves->empty() || (*curves)[0] != curvesHeader) {
     return refused(curvesPath + " does not begin with its header row");
   }
@@ -124,8 +141,9 @@ GroupReport readGroupReport(const std::string& base, const ProjectItems& project
   }
   if (withOptions) {
     const std::string optionsPath = base + "-groups-options.csv";
-    const std::optional<Records> options = readRecords(optionsPath, report.problem);
+    std::optional<Records> options = readRecords(optionsPath, report.problem);
     if (!options) return report;
+    dropNameColumns(*options, {"item_name", "item_label"});
     if (options->empty() || (*options)[0] != optionsHeader) {
       return refused(optionsPath + " does not begin with its header row");
     }

@@ -102,6 +102,7 @@ ShownLabels shownLabels(const ProjectItems& items, const std::vector<ItemText>* 
   ShownLabels labels;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
+    labels.names.push_back(displayText(item.record->label));
     labels.items.push_back(full ? trimmed((*full)[i].label) : displayText(item.record->label));
     std::vector<std::string>& options = labels.options.emplace_back();
     for (std::size_t k = 0; k < item.options.size(); ++k) {

@@ -39,8 +39,11 @@ std::string optionName(std::string_view label, char code, std::size_t index);
 
 // The labels a report shows for each item and each of its options, UTF-8
 // without blanks around them: the full ones of the project's labels table
-// when `full` gives them (readLabelsTable), the project's own otherwise.
+// when `full` gives them (readLabelsTable), the project's own otherwise; and
+// each item's name, the project's own label (the name in the raw data, cut
+// to the 8 characters a project holds where longer).
 struct ShownLabels {
+  std::vector<std::string> names;
   std::vector<std::string> items;
   std::vector<std::vector<std::string>> options;
 };

@@ -44,7 +44,7 @@ TEST(ProjectText, CodesAndNames) {
   EXPECT_EQ(optionName("4a", '4', 3), "4a (4)");
 
   // A full label from the labels table follows the same rule.
-  const ShownLabels full{{"How often, in full"}, {{"4", "agree strongly", ""}}};
+  const ShownLabels full{{"often"}, {"How often, in full"}, {{"4", "agree strongly", ""}}};
   EXPECT_EQ(shownItemName(full, 0), "Item 1: How often, in full");
   EXPECT_EQ(shownOptionName(full, 0, 0, '4'), "4");
   EXPECT_EQ(shownOptionName(full, 0, 1, '5'), "agree strongly (5)");
