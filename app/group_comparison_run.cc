@@ -37,7 +37,10 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
   if (!reading.problem.empty()) return failWith(ui, "Group file " + groupPath + " " + reading.problem);
   const GroupAssignment& groups = reading.groups;
   const std::optional<int> reference = referenceGroup(groups, request.reference);
-  if (!reference) return failWith(ui, "Group file " + groupPath + " names no group \"" + *request.reference + "\"");
+  if (!reference) {
+    return failWith(ui, "Group file " + groupPath + " names no group \"" + *request.reference + "\"; the groups are " +
+                            groupList(groups));
+  }
 
   const std::vector<float>& grid = settings.normalDisplayValues;
   KernelWeights kernel;

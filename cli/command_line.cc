@@ -104,7 +104,9 @@ order, the group in its last cell), or else from base name + "-groups.csv"
 (what marlowen-import --group-column writes: examinee,group). An empty group
 puts the examinee in no group. The file must have one row per examinee and
 name at least 2 groups, each of at least 50 examinees; the reference group
-is --reference GROUP, or else the largest. All examinees are scored, ranked
+is --reference GROUP (a group's name, or the value a value label stands
+for), or else the largest; one that names no group is refused with the list
+of the groups there are. All examinees are scored, ranked
 and binned together exactly as the analysis does (one common scale); then
 every group's option curves are estimated with the analysis's display
 values, kernel weights and --monotone, and each group's expected item score

@@ -42,8 +42,9 @@ lines are skipped. A spreadsheet workbook is refused: save the sheet as CSV.
 
 Statistical data files: every variable is an item but those that
 --id-columns, --score-column and --group-column name; the group variable's
-values are taken as they are (a number as its shortest text, not its value
-label; a missing value: no group). The variable's name gives the short
+value labels name the groups (BASE-groups.csv then holds examinee,group,value:
+the label and the value it stands for), unlabelled values are taken as they
+are (a number as its shortest text; a missing value: no group). The variable's name gives the short
 label, its variable label the full one; value labels give the options'
 labels and order; system-missing and user-missing values are omitted.
 Problems name the case as the line and the variable's number as the column.

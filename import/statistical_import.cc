@@ -140,6 +140,7 @@ class StatisticalReader {
     if (!start()) return {};
     if (inRecord_) endRecord();
     for (std::size_t i = 0; i < rules_.size(); ++i) applyValueLabels(i);
+    if (groups_ && hasGroup_) writeGroups();
     return finishImport(rules_, *writer_, examinees_, {path_, examinees_ + 1, 1}, request_, answers_, problems_);
   }
 
@@ -314,7 +315,7 @@ class StatisticalReader {
     answered_ = 0;
     writer_->endRecord();
     if (ids_ && !idNames_.empty()) *ids_ << examineeIdsRow(idCells_);
-    if (groups_ && hasGroup_) *groups_ << examineeGroupRow(static_cast<std::uint64_t>(examinees_), groupCell_);
+    if (groups_ && hasGroup_) groupCells_.push_back(groupCell_);
     if (scores_ && hasScore_ && score_) *scores_ << examinees_ << " 0 " << *score_ << " 0\n";
   }
 
@@ -374,7 +375,6 @@ class StatisticalReader {
                << "examinee, not used, score, not used\n";
     }
     if (ids_ && !idNames_.empty()) *ids_ << examineeIdsRow(idNames_);
-    if (groups_ && hasGroup_) *groups_ << examineeGroupsHeader;
     idCells_.assign(idNames_.size(), std::string());
     given_.assign(rules_.size(), Given::nothing);
     codes_.assign(rules_.size(), 0);
@@ -384,6 +384,33 @@ class StatisticalReader {
     }
     writer_ = std::make_unique<AnswerWriter>(rules_, answers_, problems_);
     return true;
+  }
+
+  // The groups file, once the value labels are known (a Stata file gives
+  // them behind the data): where the group variable's values carry labels,
+  // the label names the group and the value stands beside it, so that
+  // either can name the reference group.
+  void writeGroups() {
+    const auto variable = std::find_if(variables_.begin(), variables_.end(),
+                                       [](const Variable& v) { return v.role == Variable::group; });
+    std::map<std::string, std::string> labelOf;
+    if (const auto set = labelSets_.find(variable->labelSet); !variable->labelSet.empty() && set != labelSets_.end()) {
+      for (const LabelledValue& value : set->second) {
+        if (!value.label.empty()) labelOf.try_emplace(value.text, value.label);
+      }
+    }
+    *groups_ << (labelOf.empty() ? examineeGroupsHeader : labelledGroupsHeader);
+    for (std::size_t e = 0; e < groupCells_.size(); ++e) {
+      const std::string& value = groupCells_[e];
+      if (labelOf.empty()) {
+        *groups_ << examineeGroupRow(e + 1, value);
+      } else {
+        const auto label = labelOf.find(value);
+        const std::string cells[] = {std::to_string(e + 1), label == labelOf.end() ? value : label->second,
+                                     value};
+        *groups_ << examineeIdsRow(cells);
+      }
+    }
   }
 
   void applyValueLabels(std::size_t item) {
@@ -429,6 +456,7 @@ class StatisticalReader {
   std::optional<std::string> score_;
   std::vector<std::string> idCells_;
   std::string groupCell_;
+  std::vector<std::string> groupCells_;  // per case, the group's value; empty: none
   std::array<bool, 256> omitByte_{};  // the omitted texts of one character
 };
 

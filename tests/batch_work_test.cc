@@ -304,7 +304,7 @@ TEST_F(BatchWorkRun, GroupComparisonRefusesGroupsItCannotCompare) {
        "holds 399 examinees; the project has 400"},
       {"no such reference", 400, [](int e) { return std::string(e % 2 ? "x" : "y"); },
        {.groupFile = {}, .reference = "z"},
-       "names no group \"z\""},
+       "names no group \"z\"; the groups are \"x\", \"y\""},
   };
   for (const auto& c : cases) {
     fs::remove(dir.file("a-groups.csv"));
