@@ -40,6 +40,11 @@ Cells may be quoted; the delimiter is found from the header row unless
 given, or from a first line such as sep=; ; a byte-order mark and empty
 lines are skipped. A spreadsheet workbook is refused: save the sheet as CSV.
 
+Choosing items (CSV and statistical files): --items NAMES makes only the
+columns it names items, --exclude NAMES leaves the columns it names out
+(names separated by commas); a column left out so is neither an item nor an
+id, and one warning lists them.
+
 Statistical data files: every variable is an item but those that
 --id-columns, --score-column and --group-column name; the group variable's
 value labels name the groups (BASE-groups.csv then holds examinee,group,value:
@@ -203,11 +208,18 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
   CLI::Option* counts = app->add_flag("--counts-in-first-line", request.countsInFirstLine,
                                       "the first line holds the number of items and their labels")
                             ->needs(fixed);
-  app->add_option("--items", line.itemCount, "number of items")
-      ->check(wholeNumberWithin(1, most))
-      ->needs(fixed)
+  app->add_option("--items", line.items, "the columns that become items (fixed-width: the number of items)")
+      ->check(CLI::Validator(
+          [&line, most](std::string& text) {
+            return line.fixedWidth ? wholeNumberWithin(1, most)(text) : std::string();
+          },
+          ""))
       ->excludes(counts)
-      ->type_name("N");
+      ->type_name("NAMES|N");
+  app->add_option("--exclude", request.excludedItems, "columns that are not items")
+      ->delimiter(',')
+      ->excludes(fixed)
+      ->type_name("NAMES");
   app->add_option_function<std::string>(
          "--omit", [&line](const std::string& text) { line.omit = text; },
          "what means omitted: answers separated by commas (default NA,.), or fixed-width characters")
@@ -235,6 +247,11 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
   app->add_flag("--force", job.force, "replace existing files");
 
   app->callback([&line] {
+    if (line.fixedWidth && line.items) {
+      line.itemCount = readInteger(*line.items).value;  // checked as it was read
+    } else if (line.items) {
+      line.job.request.chosenItems = omitCellsOf(*line.items);
+    }
     if (line.fixedWidth && !line.job.request.countsInFirstLine && line.itemCount == 0) {
       throw CLI::ValidationError("--fixed-width needs --counts-in-first-line or --items N");
     }

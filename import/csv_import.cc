@@ -38,6 +38,7 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
   std::vector<std::string> idNames;
   bool scoresFound = false;
   bool groupsFound = false;
+  std::vector<std::string> leftOutNames;
   for (std::size_t j = 0; j < header.size(); ++j) {
     const std::string& name = names[j];
     if (!request.scoreColumn.empty() && name == request.scoreColumn) {
@@ -49,6 +50,9 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
     } else if (named(name) || (j == 0 && header[j].text.empty() && header.size() > 1)) {
       roles[j] = csvIdColumn;
       idNames.push_back(name);
+    } else if (leftOut(request, name)) {
+      roles[j] = csvLeftOut;
+      leftOutNames.push_back(name);
     } else {
       roles[j] = static_cast<std::int32_t>(sources.size());
       sources.push_back({name, reader.place(header[j]), ""});
@@ -68,6 +72,7 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
     problems.error(headerPlace,
                    "the header row has no column " + shownText(request.groupColumn) + " (named by --group-column)");
   }
+  checkChosenItems(request, names, leftOutNames, headerPlace, problems);
   // A column named wrongly would be read as an item: what the records
   // would say of it only follows from the header's problem.
   if (problems.hasErrors()) return {};

@@ -203,6 +203,39 @@ TEST_F(Import, ItemTableRowsAreMatchedByName) {
             "3,A3,2,2,2\n3,A3,3,3,3\n");
 }
 
+// --items and --exclude choose the items; the columns left out are neither
+// items nor ids, and one warning names them.
+TEST_F(Import, ItemsAndExcludeChooseTheItems) {
+  testing::writeFile(dir.file("raw.csv"), "id,q1,age,q2,sex\nx,1,57,2,f\ny,3,23,1,m\n");
+  struct Case {
+    std::vector<std::string> items, exclude;
+    std::vector<std::string> labels;
+    std::string answers;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{"q2", "q1"}, {}, {"q1", "q2"}, "1231", "2 columns are left out, neither items nor ids (--items, --exclude): age, sex"},
+      {{}, {"age"}, {"q1", "q2", "sex"}, "12f31m", "1 column is left out, neither items nor ids (--items, --exclude): age"},
+      {{"q1", "age"}, {"age"}, {"q1"}, "13", "3 columns are left out, neither items nor ids (--items, --exclude): age, q2, sex"},
+  };
+  for (const Case& c : cases) {
+    ImportJob import = job("raw.csv");
+    import.force = true;
+    import.request.idColumns = {"id"};
+    import.request.defaultType = 'S';
+    import.request.chosenItems = c.items;
+    import.request.excludedItems = c.exclude;
+    ImportProblems found;
+    ASSERT_TRUE(runImport(import, found).written) << found.text();
+    EXPECT_EQ(found.text(), dir.file("raw.csv") + ":1:1: warning: " + c.warning + "\n");
+    std::vector<std::string> labels;
+    for (const QVItems& item : readBack().items) labels.push_back(item.label);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(testing::readFile(dir.file("new.exo")), c.answers);
+    EXPECT_EQ(testing::readFile(dir.file("new-ids.csv")), "id\nx\ny\n");
+  }
+}
+
 // Answers of any text: codes of one character stay, longer answers get
 // letters; the options are ordered by number where all answers are numbers,
 // otherwise by text, or as the item table gives them.
@@ -468,6 +501,12 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
          job.request.idColumns = {"id"};
        },
        "items.csv:3:7: the item table names \"id\", which is no item of the raw data"},
+      {"--items naming no column", "q1,q2\nA,B\nB,A\n",
+       [](ImportJob& job, Dir) {
+         job.request.defaultType = 'S';
+         job.request.chosenItems = {"q1", "q3"};
+       },
+       "raw.csv:1:1: the raw data have no column \"q3\" (named by --items)"},
       {"an item table naming an item twice", "q1,q2\nA,B\nB,A\n", table("item,type\nq2,scale\nq1,scale\nq2,mc\n"),
        "items.csv:4:1: the item table describes item \"q2\" twice (first on line 2)"},
       {"an item table row without a name", "q1,q2\nA,B\nB,A\n", table("item,type\nq2,scale\n,scale\n"),

@@ -71,6 +71,11 @@ struct ImportRequest {
   std::string scoreColumn;                           // a column of ready-made scores; empty: none
   std::string groupColumn;                           // a column of the examinees' groups; empty: none
   std::vector<std::string> omitCells = {"NA", "."};  // answers that mean omitted, besides an empty one
+  // The columns that become items (--items; empty: every other column) and
+  // those that do not (--exclude), by name; the columns left out so are
+  // neither items nor ids.
+  std::vector<std::string> chosenItems;
+  std::vector<std::string> excludedItems;
 
   // Fixed-width text
   std::int32_t labelChars = 0;  // examinee label characters at the start of each record

@@ -132,6 +132,29 @@ std::vector<const ItemOverride*> rowsOfItems(const std::vector<std::string>& nam
 
 }  // namespace
 
+bool leftOut(const ImportRequest& request, const std::string& name) {
+  const auto has = [&name](const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  };
+  return (!request.chosenItems.empty() && !has(request.chosenItems)) || has(request.excludedItems);
+}
+
+void checkChosenItems(const ImportRequest& request, const std::vector<std::string>& names,
+                      const std::vector<std::string>& leftOutNames, const TextPlace& place, ImportProblems& problems) {
+  for (const auto& [list, option] : {std::pair{&request.chosenItems, "--items"}, {&request.excludedItems, "--exclude"}}) {
+    for (const std::string& name : *list) {
+      if (std::find(names.begin(), names.end(), name) == names.end()) {
+        problems.error(place, "the raw data have no column " + shownText(name) + " (named by " + option + ")");
+      }
+    }
+  }
+  if (leftOutNames.empty()) return;
+  std::string shown;
+  for (const std::string& name : leftOutNames) shown += (shown.empty() ? "" : ", ") + name;
+  problems.warning(place, counted(leftOutNames.size(), "column") + (leftOutNames.size() == 1 ? " is" : " are") +
+                              " left out, neither items nor ids (--items, --exclude): " + messageExcerpt(shown, 200));
+}
+
 std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const ImportRequest& request,
                                 ImportProblems& problems) {
   const std::size_t itemCount = sources.size();

@@ -46,6 +46,16 @@ struct ItemRule {
   TextPlace optionLabelsPlace;
 };
 
+// Whether the column `name` is left out by the request's --items and
+// --exclude lists.
+bool leftOut(const ImportRequest& request, const std::string& name);
+
+// Reports the names of --items and --exclude that are none of `names` (the
+// raw file's columns) at `place`, and says in one warning which columns are
+// left out (`leftOutNames`).
+void checkChosenItems(const ImportRequest& request, const std::vector<std::string>& names,
+                      const std::vector<std::string>& leftOutNames, const TextPlace& place, ImportProblems& problems);
+
 // One rule per source: labels (the raw file's name; where it gives none the
 // table's label, or else "Item<n>"; the full label is the table's, or else
 // the source's description, or else the label), types, keys and given codes.

@@ -78,7 +78,7 @@ struct Variable {
   std::string name;
   std::string label;
   std::string labelSet;
-  enum Role { item, id, score, group } role = item;
+  enum Role { item, id, score, group, leftOut } role = item;
   std::size_t index = 0;  // among the items, or among the ids
   // The declared missing values: ranges of numbers, or strings.
   std::vector<std::pair<double, double>> missingNumbers;
@@ -187,6 +187,8 @@ class StatisticalReader {
     } else if (std::find(idColumns.begin(), idColumns.end(), kept.name) != idColumns.end() ||
                std::find(idColumns.begin(), idColumns.end(), number) != idColumns.end()) {
       kept.role = Variable::id;
+    } else if (marlowen::leftOut(self.request_, kept.name)) {
+      kept.role = Variable::leftOut;
     }
     return READSTAT_HANDLER_OK;
   }
@@ -261,6 +263,8 @@ class StatisticalReader {
         } else {
           score_ = *text;
         }
+        return;
+      case Variable::leftOut:
         return;
       case Variable::item:
         break;
@@ -356,6 +360,12 @@ class StatisticalReader {
       problems_.error(filePlace,
                       "the file has no variable " + shownText(request_.groupColumn) + " (named by --group-column)");
     }
+    std::vector<std::string> names, leftOutNames;
+    for (const Variable& variable : variables_) {
+      names.push_back(variable.name);
+      if (variable.role == Variable::leftOut) leftOutNames.push_back(variable.name);
+    }
+    checkChosenItems(request_, names, leftOutNames, filePlace, problems_);
     if (sources.empty()) {
       problems_.error(filePlace, "no items: every variable identifies examinees or holds scores");
     } else {
