@@ -49,7 +49,8 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
       groupsFound = true;
     } else if (named(name) || (j == 0 && header[j].text.empty() && header.size() > 1)) {
       roles[j] = csvIdColumn;
-      idNames.push_back(name);
+      // R's row names have no header; the ids file calls them what they are.
+      idNames.push_back(j == 0 && header[j].text.empty() ? "row" : name);
     } else if (leftOut(request, name)) {
       roles[j] = csvLeftOut;
       leftOutNames.push_back(name);

@@ -300,7 +300,7 @@ TEST(ImportCsv, TakesFilesAsPeopleWriteThem) {
     std::string labels;    // the item labels, joined by |
   };
   const std::vector<Case> cases = {
-      {"R's row names are the ids", "\"\",\"q1\",\"q2\"\n\"1\",\"A\",\"B\"\n\"2\",\"B\",\"A\"\n", {}, "", "1\n1\n2\n",
+      {"R's row names are the ids", "\"\",\"q1\",\"q2\"\n\"1\",\"A\",\"B\"\n\"2\",\"B\",\"A\"\n", {}, "", "row\n1\n2\n",
        "q1|q2"},
       {"an empty header cell named by its number", "q1,,q2\nA,s7,B\nB,s8,A\n", {"2"}, "", "2\ns7\ns8\n", "q1|q2"},
       {"an empty header cell is an item otherwise", "q1,,q2\nA,1,B\nB,2,A\n", {}, "", "", "q1|2|q2"},
@@ -418,7 +418,8 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
       {"a key code that is no option", "q1,q2\nA,B\nB,A\n", keyed("AC"),
        "--key:1:2: key code 'C' of item \"q2\" is not among its options 'A' 'B' (the answers found in the data)"},
       {"more than 20 options", twentyOne, scale,
-       "raw.csv:22:1: item \"q1\" has more than 20 different answers; the 21st is 'U'"},
+       "raw.csv:22:1: item \"q1\" has more than 20 different answers; the 21st is 'U' (a column that identifies "
+       "examinees goes in --id-columns q1, one that is no item in --exclude)"},
       {"one examinee", "q1,q2\nA,B\n", scale, "raw.csv:3:1: the data hold 1 examinee; an analysis needs at least 2"},
       {"no examinee", "q1,q2\n", scale, "raw.csv:2:1: the data hold 0 examinees; an analysis needs at least 2"},
       {"no items", "id\n1\n2\n", [](ImportJob& job, Dir) { job.request.idColumns = {"id"}; },
@@ -448,7 +449,8 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
        "answers:1:1: this is a folder, not a file"},
       {"a multiple-choice item without a key", "q1,q2\nA,B\nB,A\n", csv,
        "raw.csv:1:1: item \"q1\" is multiple-choice and has no key (nor has 1 more item): give --key, --key-file "
-       "or a key column in the item table, or --type scale"},
+       "or a key column in the item table, or --type scale (a column that identifies examinees goes in --id-columns, "
+       "one that is no item in --exclude)"},
       {"a control character", "q1,q2\nA,\x01\nB,A\n", scale,
        "raw.csv:2:3: item \"q2\": the answer \\x01 is a control character"},
       {"a quote never closed", "q1,q2\nA,B\n\"B,A\nA,B\n", scale,

@@ -224,7 +224,8 @@ std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const Im
                        (keyless > 1 ? " (nor " + std::string(keyless == 2 ? "has " : "have ") +
                                           counted(keyless - 1, "more item") + ")"
                                     : "") +
-                       ": give --key, --key-file or a key column in the item table, or --type scale");
+                       ": give --key, --key-file or a key column in the item table, or --type scale (a column "
+                       "that identifies examinees goes in --id-columns, one that is no item in --exclude)");
   }
   return rules;
 }
