@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "app/project_analysis.h"
+#include "app/project_labels.h"
 #include "app/project_setup.h"
 #include "groups/group_comparison.h"
 #include "project/file_set.h"
@@ -48,7 +49,10 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
   if (!reading.problem.empty()) return failWith(ui, "Group file " + groupPath + " " + reading.problem);
   const GroupAssignment& groups = reading.groups;
   const std::optional<int> reference = referenceGroup(groups, request.reference);
-  if (!reference) return failWith(ui, "Group file " + groupPath + " names no group \"" + *request.reference + "\"");
+  if (!reference) {
+    return failWith(ui, "Group file " + groupPath + " names no group \"" + *request.reference + "\"; the groups are " +
+                            groupList(groups));
+  }
 
   const GroupTableSettings scale = comparisonScale(project.records.header, settings);
   const std::vector<float>& grid = scale.grid;
@@ -69,11 +73,12 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
   }
   ui.setProgress(70);
   // The three tables are one comparison: they change together or not at all.
+  const ShownLabels labels = projectLabels(project);
   FileSet set;
   for (const auto& [path, text] :
-       {std::pair{groupItemsFilePath(project), groupItemsCsv(items, groups, *reference, comparison)},
-        std::pair{groupCurvesFilePath(project), groupCurvesCsv(items, groups, grid, comparison)},
-        std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, groups, grid, comparison)},
+       {std::pair{groupItemsFilePath(project), groupItemsCsv(items, labels, groups, *reference, comparison)},
+        std::pair{groupCurvesFilePath(project), groupCurvesCsv(items, labels, groups, grid, comparison)},
+        std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, labels, groups, grid, comparison)},
         std::pair{groupSettingsFilePath(project), groupSettingsCsv(scale, groups, comparisonSettings, comparison)}}) {
     if (!set.write(path, text)) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
   }

@@ -1,5 +1,6 @@
 #include "app/item_statistics_files.h"
 
+#include "app/project_labels.h"
 #include "app/project_setup.h"
 #include "project/file_set.h"
 #include "project/problem_texts.h"
@@ -23,10 +24,11 @@ Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, con
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
   const auto flags = flagItems(analysis, items, project.records.header.displayCount, thresholds);
+  const ShownLabels labels = projectLabels(project);
   FileSet set;
   for (const auto& [path, text] :
-       {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags, nullptr, thresholds)},
-        std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags, nullptr, thresholds)}}) {
+       {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags, &labels, thresholds)},
+        std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags, &labels, thresholds)}}) {
     if (!set.write(path, text)) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
   }
   if (!set.commit(fileSetJournalOf(project.projectPath))) {

@@ -2,6 +2,7 @@
 
 #include "app/batch_run.h"
 #include "cli/command_line.h"
+#include "cli/data_file_notice.h"
 #include "cli/program_style.h"
 
 namespace marlowen {
@@ -12,6 +13,10 @@ int runBatchProgram(const std::string& programPath, const std::vector<std::strin
   const auto app = batchCommandLine(line);
   if (const auto status = parseArguments(*app, arguments, out, err)) {
     return *status;
+  }
+  if (const std::optional<std::string> notice = dataFileNotice(line.listPath)) {
+    err << "marlowen-batch: " << *notice << std::flush;
+    return exitError;
   }
 
   // The suggestion's and the comparison's tables are all they write on

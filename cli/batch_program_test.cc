@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "cli/program_style.h"
+#include "tests/support/project_builder.h"
+#include "tests/support/statistical_file.h"
 
 namespace marlowen {
 namespace {
@@ -32,6 +34,29 @@ TEST(BatchProgram, ExitStatusAndStreams) {
     EXPECT_EQ(runBatchProgram("marlowen-batch", c.arguments, in, out, err, {}), c.status) << c.arguments.front();
     EXPECT_EQ(out.str(), "");
     EXPECT_TRUE(err.str().starts_with(c.err)) << err.str();
+  }
+}
+
+// A data file where a list of projects belongs is named for what it is, with
+// the commands that import it and analyse the project.
+TEST(BatchProgram, DataFilesAreNamedWithTheImportCommand) {
+  testing::TempDir dir;
+  testing::writeFile(dir.file("bfi.csv"), "id,A1\n1,2\n");
+  ASSERT_TRUE(testing::writeStatisticalFile(dir.file("bfi.data"), testing::StatisticalKind::spss,
+                                            {{"A1", "", {1, 2}, {}, {}, {}, {}}}));
+  const std::pair<std::string, std::string> cases[] = {
+      {dir.file("bfi.csv"), "a CSV file of answers"},
+      {dir.file("bfi.data"), "an SPSS data file"},
+  };
+  for (const auto& [path, what] : cases) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(runBatchProgram("marlowen-batch", {path}, in, out, err, {}), exitError);
+    const std::string base = dir.file("bfi");
+    EXPECT_EQ(err.str(), "marlowen-batch: " + path + " is " + what +
+                             ", not a list of projects or a project file; make a project of it first:\n"
+                             "  marlowen-import " + path + " " + base + "\nthen analyse it:\n  marlowen-batch " + base +
+                             ".txt\n");
   }
 }
 

@@ -89,7 +89,10 @@ Item statistics (--item-statistics): after each analysis, the answers are
 read once more and the test scores the analysis started from are the
 criterion; the rest score is the score without the item's own (with
 --input-scores: the given score). base name + "-items.csv" has one row per
-item: item, item_label, item_type, option_count, key (right answer's option
+item: item (its number), item_name (its name, as the project holds it),
+item_label (its full label from the import's labels table, base name +
+"-labels.csv", when that is there; else the project's), item_type,
+option_count, key (right answer's option
 number), answered, omitted (answers that match no option; they score 0),
 mean and sd (n - 1) of the item score, proportion_right (multiple choice),
 item_total and item_rest (Pearson correlations), alpha_if_deleted
@@ -109,7 +112,9 @@ order, the group in its last cell), or else from base name + "-groups.csv"
 (what marlowen-import --group-column writes: examinee,group). An empty group
 puts the examinee in no group. The file must have one row per examinee and
 name at least 2 groups, each of at least 50 examinees; the reference group
-is --reference GROUP, or else the largest. All examinees are scored, ranked
+is --reference GROUP (a group's name, or the value a value label stands
+for), or else the largest; one that names no group is refused with the list
+of the groups there are. All examinees are scored, ranked
 and binned together exactly as the analysis does (one common scale); then
 every group's option curves are estimated with the analysis's display
 values, kernel weights and --monotone, and each group's expected item score
@@ -159,16 +164,17 @@ an item B or C, the examinees are scored again without those items and the
 comparison is made again on that score, at most 3 times more, until a
 comparison finds exactly the items it left out (not when more than half of
 the items are found; never with --input-scores). base name + "-groups-items.csv" has one
-row per item and focal group: item, item_label, focal_group,
+row per item and focal group: item, item_name, item_label, focal_group,
 reference_group, focal_n, reference_n, signed_area, unsigned_area,
 signed_area_se, unsigned_area_se, signed_area_p, unsigned_area_p,
 area_class, mh_alpha, mh_delta, mh_delta_se, mh_class, lr_uniform_chisq,
 lr_uniform_p, lr_nonuniform_chisq, lr_nonuniform_p, lr_delta_r2, lr_class,
 mantel_chisq, mantel_p, smd, smd_effect, smd_class, left_out_of_matching
 ("yes" for the items the last matching score left out). base name + "-groups-curves.csv" has every group's
-expected item score: item, group, display_value, expected_score; base name
-+ "-groups-options.csv" every group's smoothed option curves: item, option,
-group, display_value, probability. The
+expected item score: item, item_name, item_label, group, display_value,
+expected_score; base name + "-groups-options.csv" every group's smoothed
+option curves: item, item_name, item_label, option, group, display_value,
+probability. The
 summary prints the groups, the rules and the rows either check classes B
 or C, largest unsigned area first.
 

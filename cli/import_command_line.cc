@@ -40,10 +40,16 @@ Cells may be quoted; the delimiter is found from the header row unless
 given, or from a first line such as sep=; ; a byte-order mark and empty
 lines are skipped. A spreadsheet workbook is refused: save the sheet as CSV.
 
+Choosing items (CSV and statistical files): --items NAMES makes only the
+columns it names items, --exclude NAMES leaves the columns it names out
+(names separated by commas); a column left out so is neither an item nor an
+id, and one warning lists them.
+
 Statistical data files: every variable is an item but those that
 --id-columns, --score-column and --group-column name; the group variable's
-values are taken as they are (a number as its shortest text, not its value
-label; a missing value: no group). The variable's name gives the short
+value labels name the groups (BASE-groups.csv then holds examinee,group,value:
+the label and the value it stands for), unlabelled values are taken as they
+are (a number as its shortest text; a missing value: no group). The variable's name gives the short
 label, its variable label the full one; value labels give the options'
 labels and order; system-missing and user-missing values are omitted.
 Problems name the case as the line and the variable's number as the column.
@@ -65,10 +71,13 @@ BASE-labels.csv records the codes. Multiple-choice items need a key of one code 
 --key-file; white space in a key is ignored, and a scale item's place in it
 takes any character). Weights are 1 for the key and 0 otherwise on
 multiple-choice items, and 0, 1, 2, ... in code order on scale items.
-An item table (--item-table: CSV, one row per item in item order) may give
-any of the columns label, type (mc or scale), key, codes (the option codes in
-option order, such as 54321), weights (numbers separated by blanks) and
-option labels (separated by |); an empty cell changes nothing. The codes
+An item table (--item-table: CSV) may give any of the columns item (the
+item's name in the data: rows are matched by it, in any order, and may
+describe some of the items), label (the full label; the name stays the
+data's), type (mc or scale), key, codes (the option codes in option order,
+such as 54321), weights (numbers separated by blanks) and option labels
+(separated by |); an empty cell changes nothing. A table without an item
+column has one row per item, in item order. The codes
 column gives answers side by side (54321), or separated by blanks where one
 is longer (10 9 8 NA); the key column takes any answer. Option labels are
 the answers unless the table or value labels give them. The project holds 8
@@ -199,11 +208,18 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
   CLI::Option* counts = app->add_flag("--counts-in-first-line", request.countsInFirstLine,
                                       "the first line holds the number of items and their labels")
                             ->needs(fixed);
-  app->add_option("--items", line.itemCount, "number of items")
-      ->check(wholeNumberWithin(1, most))
-      ->needs(fixed)
+  app->add_option("--items", line.items, "the columns that become items (fixed-width: the number of items)")
+      ->check(CLI::Validator(
+          [&line, most](std::string& text) {
+            return line.fixedWidth ? wholeNumberWithin(1, most)(text) : std::string();
+          },
+          ""))
       ->excludes(counts)
-      ->type_name("N");
+      ->type_name("NAMES|N");
+  app->add_option("--exclude", request.excludedItems, "columns that are not items")
+      ->delimiter(',')
+      ->excludes(fixed)
+      ->type_name("NAMES");
   app->add_option_function<std::string>(
          "--omit", [&line](const std::string& text) { line.omit = text; },
          "what means omitted: answers separated by commas (default NA,.), or fixed-width characters")
@@ -231,6 +247,11 @@ std::unique_ptr<CLI::App> importCommandLine(ImportCommandLine& line) {
   app->add_flag("--force", job.force, "replace existing files");
 
   app->callback([&line] {
+    if (line.fixedWidth && line.items) {
+      line.itemCount = readInteger(*line.items).value;  // checked as it was read
+    } else if (line.items) {
+      line.job.request.chosenItems = omitCellsOf(*line.items);
+    }
     if (line.fixedWidth && !line.job.request.countsInFirstLine && line.itemCount == 0) {
       throw CLI::ValidationError("--fixed-width needs --counts-in-first-line or --items N");
     }

@@ -21,6 +21,9 @@ struct ImportCommandLine {
   std::int64_t labelChars = 0;
   std::int64_t linesPerExaminee = 1;
   std::int64_t itemCount = 0;
+  // --items: with --fixed-width the number of items (itemCount), otherwise
+  // the columns that become items.
+  std::optional<std::string> items;
 };
 
 // The parser of marlowen-import's command line; parsing fills `line`, which

@@ -95,6 +95,12 @@ TEST(ImportCommandLine, FixedWidthOptions) {
   EXPECT_EQ(job.request.omitChars, "*9");
   EXPECT_EQ(job.keyFilePath, "k.txt");
 
+  parsed = parse({"--items", "q1,q3", "--exclude", "age,sex", "raw.csv", "base"});
+  ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
+  job = importJobOf(parsed.line);
+  EXPECT_EQ(job.request.chosenItems, (std::vector<std::string>{"q1", "q3"}));
+  EXPECT_EQ(job.request.excludedItems, (std::vector<std::string>{"age", "sex"}));
+
   parsed = parse({"--fixed-width", "--items", "50", "raw.txt", "base"});
   ASSERT_EQ(parsed.status, std::nullopt) << parsed.err;
   job = importJobOf(parsed.line);
@@ -131,7 +137,7 @@ TEST(ImportCommandLine, UsageErrorsAreOneLineAndAPointerToHelp) {
            {"--fixed-width", "--items", "3", "--lines-per-examinee", "0", "raw.txt", "base"},
            {"--fixed-width", "--items", "3", "--label-chars", "x", "raw.txt", "base"},
            {"--fixed-width", "--items", "99999999999999", "raw.txt", "base"},
-           {"--items", "3", "raw.txt", "base"},
+           {"--fixed-width", "--exclude", "a", "raw.txt", "base"},
            {"--label-chars", "2", "raw.txt", "base"},
            {"--fixed-width", "--items", "3", "--delimiter", "tab", "raw.txt", "base"},
            {"--delimiter", "pipe", "raw.csv", "base"},

@@ -11,6 +11,7 @@
 #include <new>
 #include <optional>
 
+#include "cli/data_file_notice.h"
 #include "cli/program_style.h"
 #include "plots/offscreen_gui.h"
 #include "project/companion_files.h"
@@ -140,6 +141,10 @@ int runReport(const ReportCommandLine& line, std::ostream& out, std::ostream& er
     return exitError;
   }
   if (!read.ok()) {
+    if (const std::optional<std::string> notice = dataFileNotice(line.projectPath)) {
+      err << program << *notice;
+      return exitError;
+    }
     err << program << line.projectPath << ": " << reportProblemText(read, line.projectPath) << "\n";
     return exitError;
   }

@@ -115,8 +115,8 @@ TEST(ReportProgram, WritesTheReportOfAnAnalysedProject) {
   EXPECT_FALSE(fs::exists(folder / "plots" / "item-005-score.png"));
   EXPECT_TRUE(fs::exists(folder / "plots" / "score-distribution.svg"));
   EXPECT_TRUE(fs::exists(folder / "tables" / "parameters.csv"));
-  EXPECT_TRUE(testing::readFile(folder / "tables" / "item-statistics.csv").starts_with("item,item_label,"));
-  EXPECT_TRUE(testing::readFile(folder / "tables" / "option-statistics.csv").starts_with("item,item_label,"));
+  EXPECT_TRUE(testing::readFile(folder / "tables" / "item-statistics.csv").starts_with("item,item_name,item_label,"));
+  EXPECT_TRUE(testing::readFile(folder / "tables" / "option-statistics.csv").starts_with("item,item_name,item_label,"));
   EXPECT_NE(testing::readFile(folder / "index.html").find("<th>Cronbach's alpha</th>"), std::string::npos);
   EXPECT_FALSE(fs::exists(folder / "report.pdf"));
 

@@ -17,15 +17,18 @@ GroupReading readGroups(const std::vector<std::vector<std::string>>& records, st
               std::to_string(examinees);
     return reading;
   }
-  const bool numbered = records[0] == std::vector<std::string>{"examinee", "group"};
+  const bool labelled = records[0] == std::vector<std::string>{"examinee", "group", "value"};
+  const bool numbered = labelled || records[0] == std::vector<std::string>{"examinee", "group"};
   std::vector<const std::string*> texts(examinees);
+  std::map<std::string, std::string> valueOf;
   for (std::size_t e = 0; e < examinees; ++e) {
     const std::vector<std::string>& row = records[e + 1];
-    if (row.empty() || (numbered && (row.size() != 2 || row[0] != std::to_string(e + 1)))) {
+    if (row.empty() || (numbered && (row.size() != records[0].size() || row[0] != std::to_string(e + 1)))) {
       problem = "line " + std::to_string(e + 2) + " is not examinee " + std::to_string(e + 1) + " and a group";
       return reading;
     }
-    texts[e] = &row.back();
+    texts[e] = labelled ? &row[1] : &row.back();
+    if (labelled && !row[1].empty()) valueOf.try_emplace(row[1], row[2]);
   }
 
   std::map<std::string, std::size_t> sizes;
@@ -52,6 +55,7 @@ GroupReading readGroups(const std::vector<std::vector<std::string>>& records, st
     index[name] = static_cast<std::int32_t>(groups.names.size());
     groups.names.push_back(name);
     groups.sizes.push_back(size);
+    groups.values.push_back(valueOf.count(name) ? valueOf[name] : std::string());
   }
   groups.groupOf.reserve(examinees);
   for (const std::string* text : texts) {
@@ -62,12 +66,23 @@ GroupReading readGroups(const std::vector<std::vector<std::string>>& records, st
 
 std::optional<int> referenceGroup(const GroupAssignment& groups, const std::optional<std::string>& name) {
   if (name) {
-    const auto found = std::find(groups.names.begin(), groups.names.end(), *name);
-    if (found == groups.names.end()) return std::nullopt;
-    return static_cast<int>(found - groups.names.begin());
+    auto found = std::find(groups.names.begin(), groups.names.end(), *name);
+    if (found != groups.names.end()) return static_cast<int>(found - groups.names.begin());
+    found = std::find(groups.values.begin(), groups.values.end(), *name);
+    if (name->empty() || found == groups.values.end()) return std::nullopt;
+    return static_cast<int>(found - groups.values.begin());
   }
   if (groups.sizes.empty()) return std::nullopt;
   return static_cast<int>(std::max_element(groups.sizes.begin(), groups.sizes.end()) - groups.sizes.begin());
+}
+
+std::string groupList(const GroupAssignment& groups) {
+  std::string list;
+  for (std::size_t g = 0; g < groups.names.size(); ++g) {
+    const bool valued = g < groups.values.size() && !groups.values[g].empty() && groups.values[g] != groups.names[g];
+    list += (list.empty() ? "\"" : ", \"") + groups.names[g] + "\"" + (valued ? " (" + groups.values[g] + ")" : "");
+  }
+  return list;
 }
 
 }  // namespace marlowen

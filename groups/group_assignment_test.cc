@@ -35,6 +35,27 @@ TEST(ReadGroups, GroupsAreSortedByNameAndEmptyTextsBelongToNoGroup) {
   EXPECT_EQ(referenceGroup(reading.groups, "x"), std::nullopt);
 }
 
+// The import's file for labelled groups: the label names the group, and the
+// reference may be given by the label or by the value.
+TEST(ReadGroups, LabelledGroupsAreNamedByTheirLabelsAndFoundByEither) {
+  Records records{{"examinee", "group", "value"}};
+  for (int e = 0; e < 110; ++e) {
+    const bool female = e % 2 == 0;
+    records.push_back({std::to_string(e + 1), e == 109 ? "" : female ? "Female" : "Male", female ? "2" : "1"});
+  }
+  const GroupReading reading = readGroups(records, 110);
+  ASSERT_EQ(reading.problem, "");
+  EXPECT_EQ(reading.groups.names, (std::vector<std::string>{"Female", "Male"}));
+  EXPECT_EQ(reading.groups.values, (std::vector<std::string>{"2", "1"}));
+  EXPECT_EQ(reading.groups.groupOf[109], GroupAssignment::noGroup);
+  EXPECT_EQ(referenceGroup(reading.groups, "Male"), 1);
+  EXPECT_EQ(referenceGroup(reading.groups, "2"), 0);
+  EXPECT_EQ(referenceGroup(reading.groups, "3"), std::nullopt);
+  EXPECT_EQ(groupList(reading.groups), "\"Female\" (2), \"Male\" (1)");
+  records[5].pop_back();
+  EXPECT_EQ(readGroups(records, 110).problem, "line 6 is not examinee 5 and a group");
+}
+
 TEST(ReadGroups, RefusesFilesThatCannotBeCompared) {
   struct Case {
     const char* what;

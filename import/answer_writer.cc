@@ -41,7 +41,9 @@ void AnswerWriter::checkCount(std::size_t item, const std::string& shown, const 
   if (tooMany_[item] || distinctCount(item) <= maxOptionsPerItem) return;
   tooMany_[item] = true;
   problems_.error(place, itemName(rules_[item]) + " has more than " + std::to_string(maxOptionsPerItem) +
-                             " different answers; the " + std::to_string(maxOptionsPerItem + 1) + "st is " + shown);
+                             " different answers; the " + std::to_string(maxOptionsPerItem + 1) + "st is " + shown +
+                             " (a column that identifies examinees goes in --id-columns " + rules_[item].label +
+                             ", one that is no item in --exclude)");
 }
 
 void AnswerWriter::noteNewCode(std::size_t item, char code, const TextPlace& place) {

@@ -38,6 +38,7 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
   std::vector<std::string> idNames;
   bool scoresFound = false;
   bool groupsFound = false;
+  std::vector<std::string> leftOutNames;
   for (std::size_t j = 0; j < header.size(); ++j) {
     const std::string& name = names[j];
     if (!request.scoreColumn.empty() && name == request.scoreColumn) {
@@ -48,7 +49,11 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
       groupsFound = true;
     } else if (named(name) || (j == 0 && header[j].text.empty() && header.size() > 1)) {
       roles[j] = csvIdColumn;
-      idNames.push_back(name);
+      // R's row names have no header; the ids file calls them what they are.
+      idNames.push_back(j == 0 && header[j].text.empty() ? "row" : name);
+    } else if (leftOut(request, name)) {
+      roles[j] = csvLeftOut;
+      leftOutNames.push_back(name);
     } else {
       roles[j] = static_cast<std::int32_t>(sources.size());
       sources.push_back({name, reader.place(header[j]), ""});
@@ -68,6 +73,7 @@ NewProject importCsv(std::istream& raw, const ImportRequest& request, std::iostr
     problems.error(headerPlace,
                    "the header row has no column " + shownText(request.groupColumn) + " (named by --group-column)");
   }
+  checkChosenItems(request, names, leftOutNames, headerPlace, problems);
   // A column named wrongly would be read as an item: what the records
   // would say of it only follows from the header's problem.
   if (problems.hasErrors()) return {};

@@ -16,6 +16,7 @@ namespace marlowen {
 inline constexpr std::int32_t csvIdColumn = -1;     // an examinee's identification
 inline constexpr std::int32_t csvScoreColumn = -2;  // the examinee's score
 inline constexpr std::int32_t csvGroupColumn = -3;  // the examinee's group
+inline constexpr std::int32_t csvLeftOut = -4;      // neither an item nor an id: not read
 
 // Takes the records of a CSV file after its header row, one per examinee, as
 // `reader` reads them: the answers go to `writer` and, when a column has the

@@ -132,7 +132,7 @@ ImportOutcome importFiles(const ImportJob& job, ImportProblems& problems) {
   }
   if (!job.itemTablePath.empty()) {
     if (auto in = openInput(job.itemTablePath, problems)) {
-      request.itemTable = readItemTable(*in, job.itemTablePath, problems, request.itemTableEnd);
+      request.itemTable = readItemTable(*in, job.itemTablePath, problems);
     }
   }
   std::optional<std::ifstream> raw = openInput(job.rawPath, problems);

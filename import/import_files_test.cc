@@ -83,9 +83,7 @@ TEST_F(Import, CsvReadsBackThroughTheRecordReaders) {
   import.request.subtitle = "Sub";
   const ImportOutcome outcome = runImport(import, problems);
   ASSERT_TRUE(outcome.written) << problems.text() << outcome.failure;
-  EXPECT_EQ(problems.text(), dir.file("items.csv") + ":4:1: warning: 1 item label was " +
-                                 shorteningNote(8, "question3", "question") +
-                                 "; the full labels are in " + dir.file("new-labels.csv") + "\n");
+  EXPECT_EQ(problems.text(), "");
   EXPECT_EQ(filesIn(dir.path()), (std::vector<std::string>{"items.csv", "new-ids.csv", "new-labels.csv", "new.abi",
                                                            "new.exo", "new.qv", "new.txt", "raw.csv"}));
   EXPECT_EQ(testing::readFile(dir.file("new-ids.csv")), "id,name\n1,Smith; Ann\n2,Jones\n3,\"Lee \"\"Jr\"\"\"\n4,Kim\n");
@@ -117,7 +115,7 @@ TEST_F(Import, CsvReadsBackThroughTheRecordReaders) {
     optionCounts.push_back(item.optionCount);
     keys.push_back(item.keyOption);
   }
-  EXPECT_EQ(labels, (std::vector<std::string>{"q1", "q2", "question", "s1", "s2"}));
+  EXPECT_EQ(labels, (std::vector<std::string>{"q1", "q2", "q3", "s1", "s2"}));
   EXPECT_EQ(types, (std::vector<char>{'M', 'M', 'M', 'S', 'S'}));
   EXPECT_EQ(optionCounts, (std::vector<int>{3, 1, 3, 4, 5}));
   EXPECT_EQ(keys, (std::vector<int>{0, 0, 1, 0, 0}));
@@ -174,6 +172,68 @@ TEST_F(Import, FixedWidthWithTwoLinesPerExamineeAndTheCountsInTheFirstLine) {
   EXPECT_EQ(codesOf(records), (std::vector<char>{'A', 'B', 'A', 'B', 'C', 'D', 'C', 'D'}));
   EXPECT_EQ(weightsOf(records), (std::vector<float>{1, 0, 0, 1, 1, 0, 0, 1}));
   EXPECT_EQ(testing::readFile(dir.file("new.exo")), "ABCDBA DA DC");
+}
+
+// A table with an item column describes the items it names, in its own
+// order: the reverse key of A1 lands on A1 although A2's row comes first,
+// the item left out keeps what the data make of it, and a label is the full
+// label only, the data's name staying the item's.
+TEST_F(Import, ItemTableRowsAreMatchedByName) {
+  testing::writeFile(dir.file("raw.csv"), "id,A1,A2,A3\nx,1,2,3\ny,3,1,2\n");
+  testing::writeFile(dir.file("items.csv"),
+                     "item,label,codes\n"
+                     "A2,Am indifferent to others,\n"
+                     "A1,,321\n");
+  ImportJob import = job("raw.csv");
+  import.itemTablePath = dir.file("items.csv");
+  import.request.idColumns = {"id"};
+  import.request.defaultType = 'S';
+  ASSERT_TRUE(runImport(import, problems).written) << problems.text();
+  EXPECT_EQ(problems.text(), "");
+  const ProjectRecords records = readBack();
+  std::vector<std::string> labels;
+  for (const QVItems& item : records.items) labels.push_back(item.label);
+  EXPECT_EQ(labels, (std::vector<std::string>{"A1", "A2", "A3"}));
+  const std::vector<char> codes = codesOf(records);
+  EXPECT_EQ(std::string(codes.begin(), codes.end()), "3211223");
+  EXPECT_EQ(testing::readFile(dir.file("new-labels.csv")),
+            "item,item_label,code,option_label,value\n"
+            "1,A1,3,3,3\n1,A1,2,2,2\n1,A1,1,1,1\n"
+            "2,Am indifferent to others,1,1,1\n2,Am indifferent to others,2,2,2\n"
+            "3,A3,2,2,2\n3,A3,3,3,3\n");
+}
+
+// --items and --exclude choose the items; the columns left out are neither
+// items nor ids, and one warning names them.
+TEST_F(Import, ItemsAndExcludeChooseTheItems) {
+  testing::writeFile(dir.file("raw.csv"), "id,q1,age,q2,sex\nx,1,57,2,f\ny,3,23,1,m\n");
+  struct Case {
+    std::vector<std::string> items, exclude;
+    std::vector<std::string> labels;
+    std::string answers;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{"q2", "q1"}, {}, {"q1", "q2"}, "1231", "2 columns are left out, neither items nor ids (--items, --exclude): age, sex"},
+      {{}, {"age"}, {"q1", "q2", "sex"}, "12f31m", "1 column is left out, neither items nor ids (--items, --exclude): age"},
+      {{"q1", "age"}, {"age"}, {"q1"}, "13", "3 columns are left out, neither items nor ids (--items, --exclude): age, q2, sex"},
+  };
+  for (const Case& c : cases) {
+    ImportJob import = job("raw.csv");
+    import.force = true;
+    import.request.idColumns = {"id"};
+    import.request.defaultType = 'S';
+    import.request.chosenItems = c.items;
+    import.request.excludedItems = c.exclude;
+    ImportProblems found;
+    ASSERT_TRUE(runImport(import, found).written) << found.text();
+    EXPECT_EQ(found.text(), dir.file("raw.csv") + ":1:1: warning: " + c.warning + "\n");
+    std::vector<std::string> labels;
+    for (const QVItems& item : readBack().items) labels.push_back(item.label);
+    EXPECT_EQ(labels, c.labels);
+    EXPECT_EQ(testing::readFile(dir.file("new.exo")), c.answers);
+    EXPECT_EQ(testing::readFile(dir.file("new-ids.csv")), "id\nx\ny\n");
+  }
 }
 
 // Answers of any text: codes of one character stay, longer answers get
@@ -240,7 +300,7 @@ TEST(ImportCsv, TakesFilesAsPeopleWriteThem) {
     std::string labels;    // the item labels, joined by |
   };
   const std::vector<Case> cases = {
-      {"R's row names are the ids", "\"\",\"q1\",\"q2\"\n\"1\",\"A\",\"B\"\n\"2\",\"B\",\"A\"\n", {}, "", "1\n1\n2\n",
+      {"R's row names are the ids", "\"\",\"q1\",\"q2\"\n\"1\",\"A\",\"B\"\n\"2\",\"B\",\"A\"\n", {}, "", "row\n1\n2\n",
        "q1|q2"},
       {"an empty header cell named by its number", "q1,,q2\nA,s7,B\nB,s8,A\n", {"2"}, "", "2\ns7\ns8\n", "q1|q2"},
       {"an empty header cell is an item otherwise", "q1,,q2\nA,1,B\nB,2,A\n", {}, "", "", "q1|2|q2"},
@@ -358,7 +418,8 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
       {"a key code that is no option", "q1,q2\nA,B\nB,A\n", keyed("AC"),
        "--key:1:2: key code 'C' of item \"q2\" is not among its options 'A' 'B' (the answers found in the data)"},
       {"more than 20 options", twentyOne, scale,
-       "raw.csv:22:1: item \"q1\" has more than 20 different answers; the 21st is 'U'"},
+       "raw.csv:22:1: item \"q1\" has more than 20 different answers; the 21st is 'U' (a column that identifies "
+       "examinees goes in --id-columns q1, one that is no item in --exclude)"},
       {"one examinee", "q1,q2\nA,B\n", scale, "raw.csv:3:1: the data hold 1 examinee; an analysis needs at least 2"},
       {"no examinee", "q1,q2\n", scale, "raw.csv:2:1: the data hold 0 examinees; an analysis needs at least 2"},
       {"no items", "id\n1\n2\n", [](ImportJob& job, Dir) { job.request.idColumns = {"id"}; },
@@ -388,7 +449,8 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
        "answers:1:1: this is a folder, not a file"},
       {"a multiple-choice item without a key", "q1,q2\nA,B\nB,A\n", csv,
        "raw.csv:1:1: item \"q1\" is multiple-choice and has no key (nor has 1 more item): give --key, --key-file "
-       "or a key column in the item table, or --type scale"},
+       "or a key column in the item table, or --type scale (a column that identifies examinees goes in --id-columns, "
+       "one that is no item in --exclude)"},
       {"a control character", "q1,q2\nA,\x01\nB,A\n", scale,
        "raw.csv:2:3: item \"q2\": the answer \\x01 is a control character"},
       {"a quote never closed", "q1,q2\nA,B\n\"B,A\nA,B\n", scale,
@@ -433,7 +495,24 @@ TEST(ImportProblem, EveryProblemIsReportedWhereItIsAndNothingIsWritten) {
       {"an item table with a row too few", "q1,q2\nA,B\nB,A\n", table("type\nscale\n"),
        "items.csv:3:1: the item table describes 1 item; the raw data hold 2"},
       {"an item table with an unknown column", "q1,q2\nA,B\nB,A\n", table("type,colour\nscale,red\nscale,blue\n"),
-       "items.csv:1:6: unknown column \"colour\"; the columns are label, type, key, codes, weights, option labels"},
+       "items.csv:1:6: unknown column \"colour\"; the columns are item, label, type, key, codes, weights, option "
+       "labels"},
+      {"an item table naming no item of the data", "id,q1,q2\n1,A,B\n2,B,A\n",
+       [&](ImportJob& job, Dir dir) {
+         table("type,item\nscale,q2\nscale,id\n")(job, dir);
+         job.request.idColumns = {"id"};
+       },
+       "items.csv:3:7: the item table names \"id\", which is no item of the raw data"},
+      {"--items naming no column", "q1,q2\nA,B\nB,A\n",
+       [](ImportJob& job, Dir) {
+         job.request.defaultType = 'S';
+         job.request.chosenItems = {"q1", "q3"};
+       },
+       "raw.csv:1:1: the raw data have no column \"q3\" (named by --items)"},
+      {"an item table naming an item twice", "q1,q2\nA,B\nB,A\n", table("item,type\nq2,scale\nq1,scale\nq2,mc\n"),
+       "items.csv:4:1: the item table describes item \"q2\" twice (first on line 2)"},
+      {"an item table row without a name", "q1,q2\nA,B\nB,A\n", table("item,type\nq2,scale\n,scale\n"),
+       "items.csv:3:1: this row names no item; a table with an item column names the item of every row"},
       {"an answer that is none of the given codes", "q1,q2\nA,B\nB,E\n", table("codes\nAB\nABCD\n"),
        "raw.csv:3:3: item \"q2\": the answer 'E' is not one of the item's codes \"ABCD\" in the item table"},
       {"more weights than codes", "q1,q2\nA,B\nB,A\n", table("weights\n0 1\n0 1 2\n"),

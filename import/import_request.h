@@ -32,6 +32,8 @@ struct AnswerKey {
 // says nothing and leaves the item as the data and options make it.
 struct ItemOverride {
   TextPlace place;  // the row
+  std::optional<std::string> name;  // the item's name in the raw data (tables with an `item` column)
+  TextPlace namePlace;
   std::optional<std::string> label;
   TextPlace labelPlace;
   std::optional<char> type;  // 'M' or 'S'
@@ -43,6 +45,15 @@ struct ItemOverride {
   TextPlace weightsPlace;
   std::optional<std::vector<std::string>> optionLabels;  // one per option
   TextPlace optionLabelsPlace;
+};
+
+// An item table: its rows, and whether they name their items. A table with
+// an `item` column describes the items it names, in any order, some or all;
+// one without describes every item, one row each, in item order.
+struct ItemTable {
+  std::vector<ItemOverride> rows;
+  bool byName = false;
+  TextPlace end;  // just behind the last row
 };
 
 // The byte stored for an omitted answer: no option code can be a blank, so
@@ -60,6 +71,11 @@ struct ImportRequest {
   std::string scoreColumn;                           // a column of ready-made scores; empty: none
   std::string groupColumn;                           // a column of the examinees' groups; empty: none
   std::vector<std::string> omitCells = {"NA", "."};  // answers that mean omitted, besides an empty one
+  // The columns that become items (--items; empty: every other column) and
+  // those that do not (--exclude), by name; the columns left out so are
+  // neither items nor ids.
+  std::vector<std::string> chosenItems;
+  std::vector<std::string> excludedItems;
 
   // Fixed-width text
   std::int32_t labelChars = 0;  // examinee label characters at the start of each record
@@ -71,8 +87,7 @@ struct ImportRequest {
   // Items
   char defaultType = 'M';  // 'M': multiple choice; 'S': scale
   std::optional<AnswerKey> key;
-  std::optional<std::vector<ItemOverride>> itemTable;  // one row per item, in item order
-  TextPlace itemTableEnd;                              // just behind the table's last row
+  std::optional<ItemTable> itemTable;
 
   // The header of the new project
   std::string title;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "import/ascii_text.h"
 #include "import/short_labels.h"
 #include "import/text_fields.h"
 #include "number_text/number_text.h"
@@ -92,20 +93,77 @@ void checkKeyLength(const AnswerKey& key, std::size_t itemCount, ImportProblems&
   problems.error(place, "the key has " + counted(key.codes.size(), "code") + " for " + counted(itemCount, "item"));
 }
 
-void checkTableLength(const ImportRequest& request, std::size_t itemCount, ImportProblems& problems) {
-  const std::vector<ItemOverride>& table = *request.itemTable;
-  if (table.size() == itemCount) return;
-  const TextPlace& place = table.size() < itemCount ? request.itemTableEnd : table[itemCount].place;
-  problems.error(place, "the item table describes " + counted(table.size(), "item") + "; the raw data hold " +
+void checkTableLength(const ItemTable& table, std::size_t itemCount, ImportProblems& problems) {
+  if (table.rows.size() == itemCount) return;
+  const TextPlace& place = table.rows.size() < itemCount ? table.end : table.rows[itemCount].place;
+  problems.error(place, "the item table describes " + counted(table.rows.size(), "item") + "; the raw data hold " +
                             std::to_string(itemCount));
+}
+
+// The table's row for each item named in `names`, or null where it has none:
+// by position, or by the names in its `item` column. Reports a table
+// without names that does not describe every item, and names that are no
+// item of the raw data or come twice.
+std::vector<const ItemOverride*> rowsOfItems(const std::vector<std::string>& names, const ItemTable& table,
+                                             ImportProblems& problems) {
+  std::vector<const ItemOverride*> rows(names.size(), nullptr);
+  if (!table.byName) {
+    checkTableLength(table, names.size(), problems);
+    for (std::size_t i = 0; i < names.size() && i < table.rows.size(); ++i) rows[i] = &table.rows[i];
+    return rows;
+  }
+  std::map<std::string, std::size_t> itemNamed;
+  for (std::size_t i = 0; i < names.size(); ++i) itemNamed.try_emplace(names[i], i);
+  for (const ItemOverride& row : table.rows) {
+    if (!row.name) continue;  // reported while reading
+    const auto item = itemNamed.find(*row.name);
+    if (item == itemNamed.end()) {
+      problems.error(row.namePlace,
+                     "the item table names " + shownText(*row.name) + ", which is no item of the raw data");
+    } else if (const ItemOverride* first = rows[item->second]) {
+      problems.error(row.namePlace, "the item table describes item " + shownText(*row.name) +
+                                        " twice (first on line " + std::to_string(first->place.line) + ")");
+    } else {
+      rows[item->second] = &row;
+    }
+  }
+  return rows;
 }
 
 }  // namespace
 
+bool leftOut(const ImportRequest& request, const std::string& name) {
+  const auto has = [&name](const std::vector<std::string>& list) {
+    return std::find(list.begin(), list.end(), name) != list.end();
+  };
+  return (!request.chosenItems.empty() && !has(request.chosenItems)) || has(request.excludedItems);
+}
+
+void checkChosenItems(const ImportRequest& request, const std::vector<std::string>& names,
+                      const std::vector<std::string>& leftOutNames, const TextPlace& place, ImportProblems& problems) {
+  for (const auto& [list, option] : {std::pair{&request.chosenItems, "--items"}, {&request.excludedItems, "--exclude"}}) {
+    for (const std::string& name : *list) {
+      if (std::find(names.begin(), names.end(), name) == names.end()) {
+        problems.error(place, "the raw data have no column " + shownText(name) + " (named by " + option + ")");
+      }
+    }
+  }
+  if (leftOutNames.empty()) return;
+  std::string shown;
+  for (const std::string& name : leftOutNames) shown += (shown.empty() ? "" : ", ") + name;
+  problems.warning(place, counted(leftOutNames.size(), "column") + (leftOutNames.size() == 1 ? " is" : " are") +
+                              " left out, neither items nor ids (--items, --exclude): " + messageExcerpt(shown, 200));
+}
+
 std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const ImportRequest& request,
                                 ImportProblems& problems) {
   const std::size_t itemCount = sources.size();
-  if (request.itemTable) checkTableLength(request, itemCount, problems);
+  std::vector<std::string> names;
+  for (std::size_t i = 0; i < itemCount; ++i) {
+    names.push_back(sources[i].label.empty() ? "Item" + std::to_string(i + 1) : sources[i].label);
+  }
+  std::vector<const ItemOverride*> rows(itemCount, nullptr);
+  if (request.itemTable) rows = rowsOfItems(names, *request.itemTable, problems);
   const bool keyFits = request.key && request.key->codes.size() == itemCount;
   if (request.key) checkKeyLength(*request.key, itemCount, problems);
 
@@ -114,21 +172,24 @@ std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const Im
   const ItemRule* firstKeyless = nullptr;
   for (std::size_t i = 0; i < itemCount; ++i) {
     ItemRule& rule = rules[i];
-    const ItemOverride* row = request.itemTable && i < request.itemTable->size() ? &(*request.itemTable)[i] : nullptr;
+    const ItemOverride* row = rows[i];
     rule.place = sources[i].place;
-    std::string label = sources[i].label;
+    // The data's name stays the item's name; the table's label names it only
+    // where the data give no name.
+    std::string label = names[i];
     TextPlace labelPlace = sources[i].place;
-    if (row && row->label) {
+    if (sources[i].label.empty() && row && row->label) {
       label = *row->label;
       labelPlace = row->labelPlace;
     }
-    if (label.empty()) label = "Item" + std::to_string(i + 1);
     if (holdsControlCharacter(label)) {
       problems.error(labelPlace, "item label " + shownText(label) + " holds a control character");
     }
     rule.label = label;
     rule.labelPlace = labelPlace;
-    rule.fullLabel = row && row->label ? label : !sources[i].description.empty() ? sources[i].description : label;
+    rule.fullLabel = row && row->label                     ? *row->label
+                     : !sources[i].description.empty() ? sources[i].description
+                                                         : label;
 
     rule.type = row && row->type ? *row->type : request.defaultType;
     if (row && row->key) {
@@ -163,7 +224,8 @@ std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const Im
                        (keyless > 1 ? " (nor " + std::string(keyless == 2 ? "has " : "have ") +
                                           counted(keyless - 1, "more item") + ")"
                                     : "") +
-                       ": give --key, --key-file or a key column in the item table, or --type scale");
+                       ": give --key, --key-file or a key column in the item table, or --type scale (a column "
+                       "that identifies examinees goes in --id-columns, one that is no item in --exclude)");
   }
   return rules;
 }
@@ -200,7 +262,7 @@ NewProject buildRecords(const std::vector<ItemRule>& rules, const AnswerTally& t
   const TextPlace* firstShortened = nullptr;
   std::string example, exampleShortened;
   for (std::size_t i = 0; i < rules.size() && shortItems.shortened > 0; ++i) {
-    if (rules[i].label.size() > QVItems::labelCapacity) {
+    if (rules[i].label.size() > QVItems::labelCapacity || !isAscii(rules[i].label)) {
       firstShortened = &rules[i].labelPlace;
       example = rules[i].label;
       exampleShortened = shortItems.labels[i];
@@ -281,7 +343,7 @@ NewProject buildRecords(const std::vector<ItemRule>& rules, const AnswerTally& t
     if (shortOptions.shortened > 0 && !firstShortened) {
       firstShortened = rule.optionLabels ? &rule.optionLabelsPlace : &rule.place;
       for (std::size_t k = 0; k < values.size() && example.empty(); ++k) {
-        if (optionLabels[k].size() > QVOptions::labelCapacity) {
+        if (optionLabels[k].size() > QVOptions::labelCapacity || !isAscii(optionLabels[k])) {
           example = optionLabels[k];
           exampleShortened = shortOptions.labels[k];
         }

@@ -46,10 +46,22 @@ struct ItemRule {
   TextPlace optionLabelsPlace;
 };
 
-// One rule per source: labels ("Item<n>" when the raw file and the table
-// give none; the full label is the table's, or else the source's
-// description, or else its label), types, keys and given codes.
-// Reports an item table whose rows do not match the items one to one, a key
+// Whether the column `name` is left out by the request's --items and
+// --exclude lists.
+bool leftOut(const ImportRequest& request, const std::string& name);
+
+// Reports the names of --items and --exclude that are none of `names` (the
+// raw file's columns) at `place`, and says in one warning which columns are
+// left out (`leftOutNames`).
+void checkChosenItems(const ImportRequest& request, const std::vector<std::string>& names,
+                      const std::vector<std::string>& leftOutNames, const TextPlace& place, ImportProblems& problems);
+
+// One rule per source: labels (the raw file's name; where it gives none the
+// table's label, or else "Item<n>"; the full label is the table's, or else
+// the source's description, or else the label), types, keys and given codes.
+// An item table with names is matched to the items by them ("Item<n>" where
+// the raw file names none). Reports a table without names whose rows do not
+// match the items one to one, names that are no item or come twice, a key
 // of the wrong length, labels with control characters, and multiple-choice
 // items without a key (the first one, with how many more).
 std::vector<ItemRule> planItems(const std::vector<ItemSource>& sources, const ImportRequest& request,

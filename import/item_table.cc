@@ -14,10 +14,10 @@
 namespace marlowen {
 namespace {
 
-enum class Column { label, type, key, codes, weights, optionLabels, count };
+enum class Column { item, label, type, key, codes, weights, optionLabels, count };
 
 constexpr std::array<const char*, static_cast<std::size_t>(Column::count)> columnNames = {
-    "label", "type", "key", "codes", "weights", "option labels"};
+    "item", "label", "type", "key", "codes", "weights", "option labels"};
 
 // The column a header text names, or Column::count for none.
 Column columnNamed(std::string_view text) {
@@ -68,6 +68,10 @@ std::vector<std::string_view> words(std::string_view text) {
 void readField(Column column, std::string_view text, const TextPlace& place, ItemOverride& row,
                ImportProblems& problems) {
   switch (column) {
+    case Column::item:
+      row.name = std::string(text);
+      row.namePlace = place;
+      return;
     case Column::label:
       if (holdsControlCharacter(text)) {
         problems.error(place, "the label " + shownText(text) + " holds a control character");
@@ -159,14 +163,14 @@ void readField(Column column, std::string_view text, const TextPlace& place, Ite
 
 }  // namespace
 
-std::vector<ItemOverride> readItemTable(std::istream& in, const std::string& fileName, ImportProblems& problems,
-                                        TextPlace& end) {
+ItemTable readItemTable(std::istream& in, const std::string& fileName, ImportProblems& problems) {
   CsvReader reader(in, fileName, 0, problems, std::size_t{1} << 16);
-  std::vector<ItemOverride> rows;
+  ItemTable table;
+  std::vector<ItemOverride>& rows = table.rows;
   if (!reader.next()) {
     if (!problems.hasErrors()) problems.error(reader.textEnd(), "the item table is empty; it needs a header row");
-    end = reader.textEnd();
-    return rows;
+    table.end = reader.textEnd();
+    return table;
   }
   std::vector<Column> columns;
   for (const CsvCell& cell : reader.cells()) {
@@ -179,6 +183,7 @@ std::vector<ItemOverride> readItemTable(std::istream& in, const std::string& fil
     }
     columns.push_back(column);
   }
+  table.byName = std::find(columns.begin(), columns.end(), Column::item) != columns.end();
   while (reader.next()) {
     const std::vector<CsvCell>& cells = reader.cells();
     ItemOverride& row = rows.emplace_back();
@@ -192,9 +197,12 @@ std::vector<ItemOverride> readItemTable(std::istream& in, const std::string& fil
     for (std::size_t j = 0; j < cells.size(); ++j) {
       if (!cells[j].text.empty()) readField(columns[j], cells[j].text, reader.place(cells[j]), row, problems);
     }
+    if (table.byName && !row.name) {
+      problems.error(row.place, "this row names no item; a table with an item column names the item of every row");
+    }
   }
-  end = reader.textEnd();
-  return rows;
+  table.end = reader.textEnd();
+  return table;
 }
 
 }  // namespace marlowen

@@ -4,18 +4,18 @@
 #include <map>
 #include <set>
 
+#include "import/ascii_text.h"
 #include "import/text_fields.h"
 
 namespace marlowen {
 namespace {
 
 bool isLetterOrDigit(unsigned char byte) {
-  // Bytes of multi-byte UTF-8 characters count as letters.
-  return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+  return (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
 }
 
-// `label` without blanks and punctuation, cut to `capacity`; the label cut
-// as it is when nothing but blanks and punctuation is in it.
+// An ASCII `label` without blanks and punctuation, cut to `capacity`; the
+// label cut as it is when nothing but blanks and punctuation is in it.
 std::string compacted(const std::string& label, std::size_t capacity) {
   std::string kept;
   for (char c : label) {
@@ -41,24 +41,28 @@ ShortLabels shortLabels(const std::vector<std::string>& full, std::size_t capaci
   // Labels that fit keep their text, the first of each text at least.
   std::vector<bool> settled(full.size(), false);
   for (std::size_t k = 0; k < full.size(); ++k) {
-    if (full[k].size() <= capacity && taken.insert(full[k]).second) {
+    if (full[k].size() <= capacity && isAscii(full[k]) && taken.insert(full[k]).second) {
       result.labels[k] = full[k];
       settled[k] = true;
     }
   }
-  // The others: compacted; where that is taken or shared by several, numbered.
+  // The others: in ASCII, compacted where too long; where that is taken or
+  // shared by several, or nothing is left of it, numbered.
   std::map<std::string, std::size_t> candidates;
   for (std::size_t k = 0; k < full.size(); ++k) {
     if (settled[k]) continue;
-    if (full[k].size() > capacity) ++result.shortened;
-    result.labels[k] = full[k].size() <= capacity ? full[k] : compacted(full[k], capacity);
+    const bool fits = full[k].size() <= capacity && isAscii(full[k]);
+    if (!fits) ++result.shortened;
+    const std::string ascii = fits ? full[k] : asciiTransliteration(full[k]);
+    result.labels[k] = ascii.size() <= capacity && (fits || !ascii.empty()) ? ascii : compacted(ascii, capacity);
     ++candidates[result.labels[k]];
   }
   std::map<std::string, std::size_t> nextNumber;
   for (std::size_t k = 0; k < full.size(); ++k) {
     if (settled[k]) continue;
     const std::string stem = result.labels[k];
-    if (candidates[stem] == 1 && taken.insert(stem).second) continue;
+    const bool nothingLeft = stem.empty() && !full[k].empty();
+    if (!nothingLeft && candidates[stem] == 1 && taken.insert(stem).second) continue;
     std::size_t& number = nextNumber.try_emplace(stem, 1).first->second;
     std::string label;
     do {
@@ -72,7 +76,8 @@ ShortLabels shortLabels(const std::vector<std::string>& full, std::size_t capaci
 std::string shorteningNote(std::size_t capacity, const std::string& example, const std::string& shortened) {
   return "shortened to the " + std::to_string(capacity) + " characters a project holds (" + shownText(example) +
          " became " + shownText(shortened) +
-         "): blanks and punctuation dropped, then cut, with a number at the end where two would be the same";
+         "): " + (isAscii(example) ? "" : "letters beyond ASCII spelt in ASCII (\"ü\" as \"ue\", \"é\" as \"e\"), ") +
+         "blanks and punctuation dropped, then cut, with a number at the end where two would be the same";
 }
 
 }  // namespace marlowen

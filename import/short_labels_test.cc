@@ -27,8 +27,11 @@ TEST(ShortLabels, FitEightCharactersWithoutTwoAlike) {
       {{"abcdefghij", "abcdefghik", "abcdefg1"}, {"abcdefg2", "abcdefg3", "abcdefg1"}, 2},
       // Nothing but punctuation: cut as it is.
       {{"???????????"}, {"????????"}, 1},
-      // A cut never ends inside a UTF-8 character ("é" is two bytes).
-      {{"ééééé", "éééééx"}, {"ééé1", "ééé2"}, 2},
+      // Beyond ASCII: spelt in ASCII, then compacted and cut like any other;
+      // a label with no Latin letter at all is numbered.
+      {{"größe", "Trifft überhaupt nicht zu", "Trifft zu"}, {"groesse", "Trifftue", "Trifftzu"}, 3},
+      {{"ééééé", "éééééx"}, {"eeeee", "eeeeex"}, 2},
+      {{"Ωμέγα", "日本"}, {"1", "2"}, 2},
       {{"", "short"}, {"", "short"}, 0},
   };
   for (const Case& c : cases) {

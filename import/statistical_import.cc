@@ -102,7 +102,7 @@ struct Variable {
   std::string name;
   std::string label;
   std::string labelSet;
-  enum Role { item, id, score, group } role = item;
+  enum Role { item, id, score, group, leftOut } role = item;
   std::size_t index = 0;  // among the items, or among the ids
   // The declared missing values: ranges of numbers, or strings.
   std::vector<std::pair<double, double>> missingNumbers;
@@ -165,6 +165,7 @@ class StatisticalReader {
     if (!start()) return {};
     if (inRecord_) endRecord();
     for (std::size_t i = 0; i < rules_.size(); ++i) applyValueLabels(i);
+    if (groups_ && hasGroup_) writeGroups();
     return finishImport(rules_, *writer_, examinees_, {path_, examinees_ + 1, 1}, request_, answers_, problems_);
   }
 
@@ -220,6 +221,8 @@ class StatisticalReader {
     } else if (std::find(idColumns.begin(), idColumns.end(), kept.name) != idColumns.end() ||
                std::find(idColumns.begin(), idColumns.end(), number) != idColumns.end()) {
       kept.role = Variable::id;
+    } else if (marlowen::leftOut(self.request_, kept.name)) {
+      kept.role = Variable::leftOut;
     }
     return READSTAT_HANDLER_OK;
   }
@@ -295,6 +298,8 @@ class StatisticalReader {
           score_ = *text;
         }
         return;
+      case Variable::leftOut:
+        return;
       case Variable::item:
         break;
     }
@@ -348,7 +353,7 @@ class StatisticalReader {
     answered_ = 0;
     writer_->endRecord();
     if (ids_ && !idNames_.empty()) *ids_ << examineeIdsRow(idCells_);
-    if (groups_ && hasGroup_) *groups_ << examineeGroupRow(static_cast<std::uint64_t>(examinees_), groupCell_);
+    if (groups_ && hasGroup_) groupCells_.push_back(groupCell_);
     if (scores_ && hasScore_ && score_) *scores_ << examinees_ << " 0 " << *score_ << " 0\n";
   }
 
@@ -389,6 +394,12 @@ class StatisticalReader {
       problems_.error(filePlace,
                       "the file has no variable " + shownText(request_.groupColumn) + " (named by --group-column)");
     }
+    std::vector<std::string> names, leftOutNames;
+    for (const Variable& variable : variables_) {
+      names.push_back(variable.name);
+      if (variable.role == Variable::leftOut) leftOutNames.push_back(variable.name);
+    }
+    checkChosenItems(request_, names, leftOutNames, filePlace, problems_);
     if (sources.empty()) {
       problems_.error(filePlace, "no items: every variable identifies examinees or holds scores");
     } else {
@@ -408,7 +419,6 @@ class StatisticalReader {
                << "examinee, not used, score, not used\n";
     }
     if (ids_ && !idNames_.empty()) *ids_ << examineeIdsRow(idNames_);
-    if (groups_ && hasGroup_) *groups_ << examineeGroupsHeader;
     idCells_.assign(idNames_.size(), std::string());
     given_.assign(rules_.size(), Given::nothing);
     codes_.assign(rules_.size(), 0);
@@ -418,6 +428,33 @@ class StatisticalReader {
     }
     writer_ = std::make_unique<AnswerWriter>(rules_, answers_, problems_);
     return true;
+  }
+
+  // The groups file, once the value labels are known (a Stata file gives
+  // them behind the data): where the group variable's values carry labels,
+  // the label names the group and the value stands beside it, so that
+  // either can name the reference group.
+  void writeGroups() {
+    const auto variable = std::find_if(variables_.begin(), variables_.end(),
+                                       [](const Variable& v) { return v.role == Variable::group; });
+    std::map<std::string, std::string> labelOf;
+    if (const auto set = labelSets_.find(variable->labelSet); !variable->labelSet.empty() && set != labelSets_.end()) {
+      for (const LabelledValue& value : set->second) {
+        if (!value.label.empty()) labelOf.try_emplace(value.text, value.label);
+      }
+    }
+    *groups_ << (labelOf.empty() ? examineeGroupsHeader : labelledGroupsHeader);
+    for (std::size_t e = 0; e < groupCells_.size(); ++e) {
+      const std::string& value = groupCells_[e];
+      if (labelOf.empty()) {
+        *groups_ << examineeGroupRow(e + 1, value);
+      } else {
+        const auto label = labelOf.find(value);
+        const std::string cells[] = {std::to_string(e + 1), label == labelOf.end() ? value : label->second,
+                                     value};
+        *groups_ << examineeIdsRow(cells);
+      }
+    }
   }
 
   void applyValueLabels(std::size_t item) {
@@ -464,6 +501,7 @@ class StatisticalReader {
   std::optional<std::string> score_;
   std::vector<std::string> idCells_;
   std::string groupCell_;
+  std::vector<std::string> groupCells_;  // per case, the group's value; empty: none
   std::array<bool, 256> omitByte_{};  // the omitted texts of one character
 };
 

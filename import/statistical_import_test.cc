@@ -120,6 +120,24 @@ TEST(StatisticalImport, KeepsTheGroupsInTheirOwnFile) {
       << refused.text();
 }
 
+// A group variable with value labels: the labels name the groups, the values
+// stand beside them; a Stata file gives its labels only behind the data.
+TEST(StatisticalImport, NamesGroupsByTheirValueLabels) {
+  for (const StatisticalKind kind : {StatisticalKind::spss, StatisticalKind::stata}) {
+    testing::TempDir dir;
+    ASSERT_TRUE(testing::writeStatisticalFile(dir.file("answers"), kind, questionnaire(kind)));
+    ImportJob job;
+    job.rawPath = dir.file("answers");
+    job.base = dir.file("new");
+    job.request.groupColumn = "q1";
+    job.request.defaultType = 'S';
+    ImportProblems problems;
+    ASSERT_TRUE(runImport(job, problems).written) << problems.text();
+    EXPECT_EQ(testing::readFile(dir.file("new-groups.csv")),
+              "examinee,group,value\n1,strongly disagree,1\n2,strongly agree,4\n3,,\n4,disagree,2\n");
+  }
+}
+
 // Problems name the file, the case as the line and the variable's number as
 // the column; a file named as a data file that is not one, and a workbook,
 // are refused before anything is read.

@@ -26,6 +26,8 @@
 //
 // BASE-groups.csv: the header row examinee,group, then one row per examinee
 // in data order: its number from 1 and the text of its group (empty: none).
+// Where value labels name the groups, the header row is
+// examinee,group,value and each row adds the value the label stands for.
 namespace marlowen {
 
 std::string labelsTablePath(std::string_view base);  // base + "-labels.csv"
@@ -34,6 +36,7 @@ std::string examineeGroupsPath(std::string_view base);  // base + "-groups.csv"
 
 // The header row of the groups file, ended by "\n".
 inline constexpr const char* examineeGroupsHeader = "examinee,group\n";
+inline constexpr const char* labelledGroupsHeader = "examinee,group,value\n";
 
 struct OptionText {
   char code = 0;

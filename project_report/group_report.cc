@@ -51,6 +51,21 @@ std::optional<std::array<std::size_t, itemsColumnCount>> itemsColumnsOf(const st
 const std::vector<std::string> curvesHeader = {"item", "group", "display_value", "expected_score"};
 const std::vector<std::string> optionsHeader = {"item", "option", "group", "display_value", "probability"};
 
+// The columns `names` that the batch writes behind an item's number (its
+// name and label, which the report takes from the project instead): left out
+// of `records` when its header has them, so that files written before they
+// were there read the same.
+void dropNameColumns(Records& records, const std::vector<std::string>& names) {
+  if (records.empty() || records[0].size() < 1 + names.size() ||
+      !std::equal(names.begin(), names.end(), records[0].begin() + 1)) {
+    return;
+  }
+  const auto count = static_cast<std::ptrdiff_t>(names.size());
+  for (std::vector<std::string>& cells : records) {
+    if (cells.size() > names.size()) cells.erase(cells.begin() + 1, cells.begin() + 1 + count);
+  }
+}
+
 std::optional<Records> readRecords(const std::string& path, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
@@ -150,8 +165,9 @@ GroupReport readGroupReport(const std::string& base, const QVScale& header, cons
                            cell(mantelHaenszelClassColumn), cell(logisticClassColumn), cell(orderedClassColumn)});
   }
 
-  const std::optional<Records> curves = readRecords(curvesPath, report.problem);
+  std::optional<Records> curves = readRecords(curvesPath, report.problem);
   if (!curves) return report;
+  dropNameColumns(*curves, {"item_name", "item_label"});
   if (curves->empty() || (*curves)[0] != curvesHeader) {
     return refused(curvesPath + " does not begin with its header row");
   }
@@ -191,8 +207,9 @@ GroupReport readGroupReport(const std::string& base, const QVScale& header, cons
   }
   if (withOptions) {
     const std::string optionsPath = base + "-groups-options.csv";
-    const std::optional<Records> options = readRecords(optionsPath, report.problem);
+    std::optional<Records> options = readRecords(optionsPath, report.problem);
     if (!options) return report;
+    dropNameColumns(*options, {"item_name", "item_label"});
     if (options->empty() || (*options)[0] != optionsHeader) {
       return refused(optionsPath + " does not begin with its header row");
     }

@@ -58,9 +58,12 @@ struct WrittenComparison {
     }
   }
   void write() const {
-    testing::writeFile(dir.file("p-groups-items.csv"), groupItemsCsv(records.view(), groups, 0, comparison));
-    testing::writeFile(dir.file("p-groups-curves.csv"), groupCurvesCsv(records.view(), groups, grid, comparison));
-    testing::writeFile(dir.file("p-groups-options.csv"), groupOptionsCsv(records.view(), groups, grid, comparison));
+    const ShownLabels labels = shownLabels(records.view(), nullptr);
+    testing::writeFile(dir.file("p-groups-items.csv"), groupItemsCsv(records.view(), labels, groups, 0, comparison));
+    testing::writeFile(dir.file("p-groups-curves.csv"),
+                       groupCurvesCsv(records.view(), labels, groups, grid, comparison));
+    testing::writeFile(dir.file("p-groups-options.csv"),
+                       groupOptionsCsv(records.view(), labels, groups, grid, comparison));
     testing::writeFile(dir.file("p-groups-settings.csv"),
                        groupSettingsCsv({0.4f, grid, false, false}, groups, {}, comparison));
   }

@@ -92,10 +92,10 @@ std::string groupSettingsCsv(const GroupTableSettings& scale, const GroupAssignm
   return out;
 }
 
-std::string groupItemsCsv(const ProjectItems& items, const GroupAssignment& groups, int reference,
-                          const GroupComparison& comparison) {
+std::string groupItemsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
+                          int reference, const GroupComparison& comparison) {
   std::string out;
-  appendCsvRow(out, {"item", "item_label", "focal_group", "reference_group", "focal_n", "reference_n", "signed_area",
+  appendCsvRow(out, {"item", "item_name", "item_label", "focal_group", "reference_group", "focal_n", "reference_n", "signed_area",
                      "unsigned_area", "signed_area_se", "unsigned_area_se", "signed_area_p", "unsigned_area_p",
                      "area_class", "mh_alpha", "mh_delta", "mh_delta_se", "mh_class", "lr_uniform_chisq",
                      "lr_uniform_p", "lr_nonuniform_chisq", "lr_nonuniform_p", "lr_delta_r2", "lr_class",
@@ -104,7 +104,8 @@ std::string groupItemsCsv(const ProjectItems& items, const GroupAssignment& grou
   for (const ItemDifference& row : comparison.differences) {
     const auto f = static_cast<std::size_t>(row.focal);
     std::vector<std::string> cells = {std::to_string(row.item + 1),
-                                      displayText(items[row.item].record->label),
+                                      labels.names[row.item],
+                                      labels.items[row.item],
                                       groups.names[f],
                                       groups.names[r],
                                       std::to_string(groups.sizes[f]),
@@ -145,32 +146,33 @@ std::string groupItemsCsv(const ProjectItems& items, const GroupAssignment& grou
   return out;
 }
 
-std::string groupCurvesCsv(const ProjectItems& items, const GroupAssignment& groups, std::span<const float> grid,
-                           const GroupComparison& comparison) {
+std::string groupCurvesCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
+                           std::span<const float> grid, const GroupComparison& comparison) {
   std::string out;
-  appendCsvRow(out, {"item", "group", "display_value", "expected_score"});
+  appendCsvRow(out, {"item", "item_name", "item_label", "group", "display_value", "expected_score"});
   for (std::size_t i = 0; i < items.size(); ++i) {
     for (std::size_t g = 0; g < groups.names.size(); ++g) {
       const std::span<const float> scores = comparison.expectedScores[g].row(i);
       for (std::size_t k = 0; k < grid.size(); ++k) {
-        appendCsvRow(out, {std::to_string(i + 1), groups.names[g], shortestText(grid[k]), shortestText(scores[k])});
+        appendCsvRow(out, {std::to_string(i + 1), labels.names[i], labels.items[i], groups.names[g],
+                           shortestText(grid[k]), shortestText(scores[k])});
       }
     }
   }
   return out;
 }
 
-std::string groupOptionsCsv(const ProjectItems& items, const GroupAssignment& groups, std::span<const float> grid,
-                            const GroupComparison& comparison) {
+std::string groupOptionsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
+                            std::span<const float> grid, const GroupComparison& comparison) {
   std::string out;
-  appendCsvRow(out, {"item", "option", "group", "display_value", "probability"});
+  appendCsvRow(out, {"item", "item_name", "item_label", "option", "group", "display_value", "probability"});
   for (std::size_t i = 0; i < items.size(); ++i) {
     for (int o = 0; o < items[i].optionCount(); ++o) {
       for (std::size_t g = 0; g < groups.names.size(); ++g) {
         const std::span<const int> curve = comparison.curves[g].row(items[i].firstOption + o);
         for (std::size_t k = 0; k < grid.size(); ++k) {
-          appendCsvRow(out, {std::to_string(i + 1), std::to_string(o + 1), groups.names[g], shortestText(grid[k]),
-                             realText(curve[k] / 1000.0)});
+          appendCsvRow(out, {std::to_string(i + 1), labels.names[i], labels.items[i], std::to_string(o + 1),
+                             groups.names[g], shortestText(grid[k]), realText(curve[k] / 1000.0)});
         }
       }
     }

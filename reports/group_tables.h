@@ -7,6 +7,7 @@
 #include "groups/group_assignment.h"
 #include "groups/group_comparison.h"
 #include "project/project_items.h"
+#include "reports/project_text.h"
 
 namespace marlowen {
 
@@ -49,7 +50,8 @@ std::string groupSettingsCsv(const GroupTableSettings& scale, const GroupAssignm
                              const ComparisonSettings& settings, const GroupComparison& comparison);
 
 // BASE-groups-items.csv: a header row, then one row per item and focal group
-// in the order of `comparison.differences`: item (from 1), item_label,
+// in the order of `comparison.differences`: item (from 1), item_name,
+// item_label (as `labels` show them),
 // focal_group, reference_group, focal_n, reference_n, signed_area,
 // unsigned_area, signed_area_se, unsigned_area_se, signed_area_p,
 // unsigned_area_p, area_class (areaClassText), mh_alpha, mh_delta,
@@ -60,22 +62,24 @@ std::string groupSettingsCsv(const GroupTableSettings& scale, const GroupAssignm
 // left the item out, else empty). Standard errors, p values and the area class are
 // empty without replicates; the cells of a check the item does not get (by
 // its type) or where it is not defined are empty.
-std::string groupItemsCsv(const ProjectItems& items, const GroupAssignment& groups, int reference,
-                          const GroupComparison& comparison);
+std::string groupItemsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
+                          int reference, const GroupComparison& comparison);
 
 // BASE-groups-curves.csv: a header row, then per item (from 1) and group (in
 // name order) one row per display value of `grid`: item, group,
 // display_value, expected_score (the group's expected item score there),
-// the reals in their shortest exact text.
-std::string groupCurvesCsv(const ProjectItems& items, const GroupAssignment& groups, std::span<const float> grid,
-                           const GroupComparison& comparison);
+// the reals in their shortest exact text; item_name and item_label follow
+// the item's number.
+std::string groupCurvesCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
+                           std::span<const float> grid, const GroupComparison& comparison);
 
 // BASE-groups-options.csv: a header row, then per item, option (both from 1)
 // and group (in name order) one row per display value of `grid`: item,
 // option, group, display_value, probability (the group's smoothed option
-// curve there, as a proportion).
-std::string groupOptionsCsv(const ProjectItems& items, const GroupAssignment& groups, std::span<const float> grid,
-                            const GroupComparison& comparison);
+// curve there, as a proportion); item_name and item_label follow the item's
+// number.
+std::string groupOptionsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
+                            std::span<const float> grid, const GroupComparison& comparison);
 
 // What the run prints for a project: "key: value" lines (project, examinees,
 // groups with their sizes, reference, strata, matching, bootstrap; group

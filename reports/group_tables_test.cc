@@ -13,6 +13,8 @@ struct Compared {
   testing::ItemRecords records;
   GroupAssignment groups{{"boys", "girls, older"}, {60, 70}, std::vector<std::int32_t>(131, 0)};
   GroupComparison comparison;
+  // Names and full labels as the labels table gives them, in UTF-8.
+  ShownLabels labels{{"Q1", "Q2"}, {"Größe, in cm", "Q2"}, {{"A", "B"}, {"1", "2"}}};
 
   Compared() {
     records.addMultipleChoice("AB", 0);
@@ -45,14 +47,14 @@ struct Compared {
 
 TEST(GroupTables, ItemsFileHasOneRowPerItemAndFocalGroup) {
   const Compared c;
-  EXPECT_EQ(groupItemsCsv(c.records.view(), c.groups, 1, c.comparison),
-            "item,item_label,focal_group,reference_group,focal_n,reference_n,signed_area,unsigned_area,"
+  EXPECT_EQ(groupItemsCsv(c.records.view(), c.labels, c.groups, 1, c.comparison),
+            "item,item_name,item_label,focal_group,reference_group,focal_n,reference_n,signed_area,unsigned_area,"
             "signed_area_se,unsigned_area_se,signed_area_p,unsigned_area_p,area_class,mh_alpha,mh_delta,"
             "mh_delta_se,mh_class,lr_uniform_chisq,lr_uniform_p,lr_nonuniform_chisq,lr_nonuniform_p,lr_delta_r2,"
             "lr_class,mantel_chisq,mantel_p,smd,smd_effect,smd_class,left_out_of_matching\n"
-            "1,Q1,boys,\"girls, older\",60,70,-0.125000,0.250000,0.031250,0.062500,0.005000,0.005000,C-,4.000000,"
+            "1,Q1,\"Größe, in cm\",boys,\"girls, older\",60,70,-0.125000,0.250000,0.031250,0.062500,0.005000,0.005000,C-,4.000000,"
             "-3.257742,0.500000,C-,30.500000,0.000001,0.250000,0.617075,0.041500,B,,,,,,yes\n"
-            "2,Q2,boys,\"girls, older\",60,70,0.010000,0.020000,,,,,,,,,,,,,,,,2.500000,0.113846,-0.100000,"
+            "2,Q2,Q2,boys,\"girls, older\",60,70,0.010000,0.020000,,,,,,,,,,,,,,,,2.500000,0.113846,-0.100000,"
             "-0.200000,AA,\n");
 }
 
@@ -96,10 +98,12 @@ TEST(GroupTables, CurvesFileHasOneRowPerItemGroupAndDisplayValue) {
   }
   c.comparison.expectedScores = {first, second};
   const float grid[] = {-1.5f, 2.5f};
-  EXPECT_EQ(groupCurvesCsv(c.records.view(), c.groups, grid, c.comparison),
-            "item,group,display_value,expected_score\n"
-            "1,boys,-1.5,0.25\n1,boys,2.5,0.5\n1,\"girls, older\",-1.5,-0.25\n1,\"girls, older\",2.5,-0.5\n"
-            "2,boys,-1.5,1\n2,boys,2.5,1.5\n2,\"girls, older\",-1.5,0.1\n2,\"girls, older\",2.5,0.1\n");
+  EXPECT_EQ(groupCurvesCsv(c.records.view(), c.labels, c.groups, grid, c.comparison),
+            "item,item_name,item_label,group,display_value,expected_score\n"
+            "1,Q1,\"Größe, in cm\",boys,-1.5,0.25\n1,Q1,\"Größe, in cm\",boys,2.5,0.5\n"
+            "1,Q1,\"Größe, in cm\",\"girls, older\",-1.5,-0.25\n1,Q1,\"Größe, in cm\",\"girls, older\",2.5,-0.5\n"
+            "2,Q2,Q2,boys,-1.5,1\n2,Q2,Q2,boys,2.5,1.5\n2,Q2,Q2,\"girls, older\",-1.5,0.1\n"
+            "2,Q2,Q2,\"girls, older\",2.5,0.1\n");
 }
 
 TEST(GroupTables, OptionsFileHasOneRowPerOptionGroupAndDisplayValue) {
@@ -112,10 +116,12 @@ TEST(GroupTables, OptionsFileHasOneRowPerOptionGroupAndDisplayValue) {
   }
   c.comparison.curves = {first, second};
   const float grid[] = {0.5f};
-  EXPECT_EQ(groupOptionsCsv(c.records.view(), c.groups, grid, c.comparison),
-            "item,option,group,display_value,probability\n"
-            "1,1,boys,0.5,0\n1,1,\"girls, older\",0.5,1\n1,2,boys,0.5,0.25\n1,2,\"girls, older\",0.5,0.75\n"
-            "2,1,boys,0.5,0.5\n2,1,\"girls, older\",0.5,0.5\n2,2,boys,0.5,0.75\n2,2,\"girls, older\",0.5,0.25\n");
+  EXPECT_EQ(groupOptionsCsv(c.records.view(), c.labels, c.groups, grid, c.comparison),
+            "item,item_name,item_label,option,group,display_value,probability\n"
+            "1,Q1,\"Größe, in cm\",1,boys,0.5,0\n1,Q1,\"Größe, in cm\",1,\"girls, older\",0.5,1\n"
+            "1,Q1,\"Größe, in cm\",2,boys,0.5,0.25\n1,Q1,\"Größe, in cm\",2,\"girls, older\",0.5,0.75\n"
+            "2,Q2,Q2,1,boys,0.5,0.5\n2,Q2,Q2,1,\"girls, older\",0.5,0.5\n2,Q2,Q2,2,boys,0.5,0.75\n"
+            "2,Q2,Q2,2,\"girls, older\",0.5,0.25\n");
 }
 
 TEST(GroupTables, SummaryListsTheFlaggedRowsWithTheRules) {

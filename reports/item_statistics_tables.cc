@@ -26,6 +26,10 @@ std::string nameOf(const ItemView& item, int option, std::span<const std::string
   return (text.empty() ? "Option " + std::to_string(o + 1) : text) + " (" + codeText(record.code) + ")";
 }
 
+std::string itemNameOf(const ItemView& item, std::size_t index, const ShownLabels* labels) {
+  return labels ? labels->names[index] : displayText(item.record->label);
+}
+
 std::string itemLabelOf(const ItemView& item, std::size_t index, const ShownLabels* labels) {
   return labels ? labels->items[index] : displayText(item.record->label);
 }
@@ -103,12 +107,12 @@ std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& ana
                               const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels,
                               const FlagThresholds& thresholds) {
   std::string out;
-  appendCsvRow(out, {"item", "item_label", "item_type", "option_count", "key", "answered", "omitted", "mean",
+  appendCsvRow(out, {"item", "item_name", "item_label", "item_type", "option_count", "key", "answered", "omitted", "mean",
                      "sd", "proportion_right", "item_total", "item_rest", "alpha_if_deleted", "flags"});
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
     const ItemStatistics& stats = analysis.items[i];
-    appendCsvRow(out, {count(i + 1), itemLabelOf(item, i, labels),
+    appendCsvRow(out, {count(i + 1), itemNameOf(item, i, labels), itemLabelOf(item, i, labels),
                        utf8FromProjectText({&item.record->itemType, 1}), std::to_string(item.optionCount()),
                        item.multipleChoice() ? std::to_string(item.key() + 1) : "", count(stats.answered),
                        count(stats.omitted), real(stats.mean), real(stats.standardDeviation),
@@ -123,7 +127,7 @@ std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& a
                                 const std::vector<std::vector<ItemFlag>>& flags, const ShownLabels* labels,
                               const FlagThresholds& thresholds) {
   std::string out;
-  appendCsvRow(out, {"item", "item_label", "option", "option_label", "code", "weight", "right_answer", "count",
+  appendCsvRow(out, {"item", "item_name", "item_label", "option", "option_label", "code", "weight", "right_answer", "count",
                      "proportion", "mean_criterion", "option_rest", "flags"});
   const auto answerCells = [](const AnswerStatistics& answer) {
     return std::vector<std::string>{count(answer.count), real(answer.proportion), real(answer.meanCriterion),
@@ -132,20 +136,21 @@ std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysis& a
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
     const ItemStatistics& stats = analysis.items[i];
+    const std::string itemName = itemNameOf(item, i, labels);
     const std::string itemLabel = itemLabelOf(item, i, labels);
     const std::span<const std::string> optionLabels = optionLabelsOf(i, labels);
     for (int o = 0; o < item.optionCount(); ++o) {
       const QVOptions& option = item.options[static_cast<std::size_t>(o)];
       const std::string optionLabel =
           optionLabels.empty() ? displayText(option.label) : optionLabels[static_cast<std::size_t>(o)];
-      std::vector<std::string> row = {count(i + 1), itemLabel, std::to_string(o + 1), optionLabel, codeText(option.code),
+      std::vector<std::string> row = {count(i + 1), itemName, itemLabel, std::to_string(o + 1), optionLabel, codeText(option.code),
                                       shortestText(option.weight),
                                       item.multipleChoice() && o == item.key() ? "1" : "0"};
       for (std::string& cell : answerCells(stats.options[static_cast<std::size_t>(o)])) row.push_back(cell);
       row.push_back(flagTexts(flags[i], item, optionLabels, thresholds, [o](const ItemFlag& flag) { return flag.option == o; }));
       appendCsvRow(out, row);
     }
-    std::vector<std::string> row = {count(i + 1), itemLabel, "omitted", "", "", "", ""};
+    std::vector<std::string> row = {count(i + 1), itemName, itemLabel, "omitted", "", "", "", ""};
     for (std::string& cell : answerCells(stats.omittedAnswers)) row.push_back(cell);
     row.push_back(flagTexts(flags[i], item, optionLabels, thresholds,
                           [](const ItemFlag& flag) { return flag.rule == FlagRule::manyOmitted; }));

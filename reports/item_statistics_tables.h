@@ -27,9 +27,9 @@ std::string flagText(const ItemFlag& flag, const ItemView& item, const FlagThres
 std::string flagRuleText(FlagRule rule, const FlagThresholds& thresholds = {});
 
 // The item table: a header row
-//   item,item_label,item_type,option_count,key,answered,omitted,mean,sd,
-//   proportion_right,item_total,item_rest,alpha_if_deleted,flags
-// then one row per item: its number from 1, label (without surrounding
+//   item,item_name,item_label,item_type,option_count,key,answered,omitted,
+//   mean,sd,proportion_right,item_total,item_rest,alpha_if_deleted,flags
+// then one row per item: its number from 1, name, label (without surrounding
 // blanks, as the option labels), type letter, option
 // count, right answer (option number from 1, multiple choice only), the
 // statistics (a statistic that is undefined or does not apply is empty) and
@@ -42,7 +42,7 @@ std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysis& ana
                               const FlagThresholds& thresholds = {});
 
 // The option table: a header row
-//   item,item_label,option,option_label,code,weight,right_answer,count,
+//   item,item_name,item_label,option,option_label,code,weight,right_answer,count,
 //   proportion,mean_criterion,option_rest,flags
 // then per item one row per option (right_answer 1 for a multiple-choice
 // item's right answer, else 0) and a last row "omitted" for the answers that

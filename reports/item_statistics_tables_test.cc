@@ -41,25 +41,25 @@ struct TwoItems {
 TEST(ItemStatisticsTables, ItemRowsLeaveUndefinedStatisticsEmpty) {
   const TwoItems t;
   EXPECT_EQ(itemStatisticsCsv(t.records.view(), t.analysis, t.flags),
-            "item,item_label,item_type,option_count,key,answered,omitted,mean,sd,proportion_right,item_total,"
-            "item_rest,alpha_if_deleted,flags\n"
-            "1,,M,2,1,2,0,1.000000,0.000000,1.000000,,,0.500000,proportion right above 0.95 (too easy); "
+            "item,item_name,item_label,item_type,option_count,key,answered,omitted,mean,sd,proportion_right,"
+            "item_total,item_rest,alpha_if_deleted,flags\n"
+            "1,,,M,2,1,2,0,1.000000,0.000000,1.000000,,,0.500000,proportion right above 0.95 (too easy); "
             "option no (B) chosen by nobody\n"
-            "2,\"Q2,b\",S,2,,1,1,1.250000,1.767767,,1.000000,0.125000,,"
+            "2,\"Q2,b\",\"Q2,b\",S,2,,1,1,1.250000,1.767767,,1.000000,0.125000,,"
             "item-rest correlation below 0.20 (weak); more than 5% omitted\n");
 }
 
 TEST(ItemStatisticsTables, OptionRowsEndWithTheOmittedAnswers) {
   const TwoItems t;
   EXPECT_EQ(optionStatisticsCsv(t.records.view(), t.analysis, t.flags),
-            "item,item_label,option,option_label,code,weight,right_answer,count,proportion,mean_criterion,"
-            "option_rest,flags\n"
-            "1,,1,,A,1,1,2,1.000000,3.500000,,\n"
-            "1,,2,no,B,0,0,0,0.000000,,,option no (B) chosen by nobody\n"
-            "1,,omitted,,,,,0,0.000000,,,\n"
-            "2,\"Q2,b\",1,,1,0,0,0,0.000000,,,\n"
-            "2,\"Q2,b\",2,,2,2.5,0,1,0.500000,5.000000,-0.250000,\n"
-            "2,\"Q2,b\",omitted,,,,,1,0.500000,2.000000,0.250000,more than 5% omitted\n");
+            "item,item_name,item_label,option,option_label,code,weight,right_answer,count,proportion,"
+            "mean_criterion,option_rest,flags\n"
+            "1,,,1,,A,1,1,2,1.000000,3.500000,,\n"
+            "1,,,2,no,B,0,0,0,0.000000,,,option no (B) chosen by nobody\n"
+            "1,,,omitted,,,,,0,0.000000,,,\n"
+            "2,\"Q2,b\",\"Q2,b\",1,,1,0,0,0,0.000000,,,\n"
+            "2,\"Q2,b\",\"Q2,b\",2,,2,2.5,0,1,0.500000,5.000000,-0.250000,\n"
+            "2,\"Q2,b\",\"Q2,b\",omitted,,,,,1,0.500000,2.000000,0.250000,more than 5% omitted\n");
 }
 
 TEST(ItemStatisticsTables, EveryRuleInWords) {

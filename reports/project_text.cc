@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "project/utf8_text.h"
+
 namespace marlowen {
 namespace {
 
@@ -44,6 +46,10 @@ std::string trimmed(std::string_view text) {
 std::string utf8FromProjectText(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
+  if (isUtf8(bytes)) {
+    for (const char c : bytes) out.push_back(static_cast<std::uint8_t>(c) < 0x20 || c == 0x7F ? ' ' : c);
+    return out;
+  }
   for (const char c : bytes) {
     const auto byte = static_cast<std::uint8_t>(c);
     if (byte < 0x20 || byte == 0x7F) {
@@ -96,6 +102,7 @@ ShownLabels shownLabels(const ProjectItems& items, const std::vector<ItemText>* 
   ShownLabels labels;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
+    labels.names.push_back(displayText(item.record->label));
     labels.items.push_back(full ? trimmed((*full)[i].label) : displayText(item.record->label));
     std::vector<std::string>& options = labels.options.emplace_back();
     for (std::size_t k = 0; k < item.options.size(); ++k) {

@@ -8,12 +8,15 @@
 #include "project/project_items.h"
 
 // The texts of a project file (titles, labels, answer codes) as a project's
-// report shows them. The file holds single-byte Windows-1252 text; the
-// report is UTF-8.
+// report shows them. The file holds single-byte text: ASCII as the import
+// writes labels, UTF-8 as titles may be, or Windows-1252 as older projects
+// hold; every output is UTF-8.
 namespace marlowen {
 
-// `bytes` decoded as Windows-1252 (the five bytes it leaves undefined taken as
-// the control characters of the same number) and encoded as UTF-8, with every
+// `bytes` as UTF-8: as they are when they are valid UTF-8 (a Windows-1252
+// text beyond ASCII hardly ever is), otherwise decoded as Windows-1252 (the
+// five bytes it leaves undefined taken as the control characters of the same
+// number) and encoded as UTF-8; in both, every
 // control character below U+0020 and U+007F replaced by a blank, so that the
 // text is safe in XML, HTML and CSV.
 std::string utf8FromProjectText(std::string_view bytes);
@@ -36,8 +39,11 @@ std::string optionName(std::string_view label, char code, std::size_t index);
 
 // The labels a report shows for each item and each of its options, UTF-8
 // without blanks around them: the full ones of the project's labels table
-// when `full` gives them (readLabelsTable), the project's own otherwise.
+// when `full` gives them (readLabelsTable), the project's own otherwise; and
+// each item's name, the project's own label (the name in the raw data, cut
+// to the 8 characters a project holds where longer).
 struct ShownLabels {
+  std::vector<std::string> names;
   std::vector<std::string> items;
   std::vector<std::vector<std::string>> options;
 };

@@ -5,7 +5,7 @@
 namespace marlowen {
 namespace {
 
-TEST(ProjectText, DecodesWindows1252AndBlanksControlCharacters) {
+TEST(ProjectText, KeepsUtf8DecodesWindows1252AndBlanksControlCharacters) {
   const struct {
     std::string bytes;
     std::string utf8;
@@ -16,6 +16,9 @@ TEST(ProjectText, DecodesWindows1252AndBlanksControlCharacters) {
       {"\x81\x8D", "\xC2\x81\xC2\x8D"},                // undefined: the C1 controls
       {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
       {"a\tb\x7F\x01", "a b  "},
+      {"Trifft\xC3\xBC", "Trifft\xC3\xBC"},      // UTF-8 stays as it is, not "TrifftÃ¼"
+      {"gr\xC3\xB6\xC3\x9F\te", "gr\xC3\xB6\xC3\x9F e"},
+      {"\xC3\xA9\xE9", "\xC3\x83\xC2\xA9\xC3\xA9"},  // not all UTF-8: every byte Windows-1252
   };
   for (const auto& c : cases) EXPECT_EQ(utf8FromProjectText(c.bytes), c.utf8) << c.bytes;
 }
@@ -41,7 +44,7 @@ TEST(ProjectText, CodesAndNames) {
   EXPECT_EQ(optionName("4a", '4', 3), "4a (4)");
 
   // A full label from the labels table follows the same rule.
-  const ShownLabels full{{"How often, in full"}, {{"4", "agree strongly", ""}}};
+  const ShownLabels full{{"often"}, {"How often, in full"}, {{"4", "agree strongly", ""}}};
   EXPECT_EQ(shownItemName(full, 0), "Item 1: How often, in full");
   EXPECT_EQ(shownOptionName(full, 0, 0, '4'), "4");
   EXPECT_EQ(shownOptionName(full, 0, 1, '5'), "agree strongly (5)");

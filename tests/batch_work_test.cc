@@ -12,6 +12,7 @@
 #include "app/group_comparison_run.h"
 #include "app/smoothing_suggestion.h"
 #include "project/companion_files.h"
+#include "project/project_file.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"
 #include "tests/support/synthetic_project.h"
@@ -143,14 +144,37 @@ TEST_F(BatchWorkRun, ExtraResultFilesLeaveTheAnalysisAsItIs) {
   };
   const auto items = fieldsOf("a-items.csv", file("a-items.csv"));
   ASSERT_EQ(items.size(), 11u);
-  EXPECT_EQ(items[0][5], "answered");
+  EXPECT_EQ(items[0][6], "answered");
   std::map<std::string, int> counted;
   for (const auto& row : fieldsOf("a-options.csv", file("a-options.csv"))) {
-    if (row[0] != "item") counted[row[0]] += std::stoi(row[7]);
+    if (row[0] != "item") counted[row[0]] += std::stoi(row[8]);
   }
   EXPECT_EQ(counted.size(), 10u);
   for (const auto& [item, total] : counted) EXPECT_EQ(total, 400) << "item " << item;
   EXPECT_TRUE(fs::exists(dir.file("b-options.csv")));
+}
+
+// The item tables name each item by its name in the project and by the full
+// label of the import's labels table, in UTF-8 as the table holds it.
+TEST_F(BatchWorkRun, ItemTablesGiveTheNameAndTheFullLabel) {
+  ProjectRecords records;
+  ASSERT_TRUE(readProject(dir.file("a.qv"), ProjectAccess::readOnly, records).ok());
+  const ProjectItems view(records.items, records.options);
+  std::vector<ItemText> texts;
+  for (std::size_t i = 0; i < view.size(); ++i) {
+    ItemText& text = texts.emplace_back();
+    text.label = i == 0 ? "Größe, in cm" : "item " + std::to_string(i + 1);
+    for (const QVOptions& option : view[i].options) text.options.push_back({option.code, "opt", "v"});
+  }
+  std::ostringstream labels;
+  writeLabelsTable(labels, texts);
+  testing::writeFile(dir.file("a-labels.csv"), labels.str());
+  ASSERT_EQ(analyseWith({.itemStatistics = true}), RunOutcome::finished);
+  const std::string name = records.items[0].label.substr(0, records.items[0].label.find_last_not_of(' ') + 1);
+  const std::string row = "\n1," + name + ",\"Größe, in cm\",";
+  EXPECT_NE(file("a-items.csv").find(row), std::string::npos) << file("a-items.csv").substr(0, 300);
+  EXPECT_NE(file("a-options.csv").find(row + "1,opt,"), std::string::npos);
+  EXPECT_NE(file("b-items.csv").find("\n1," + name + "," + name + ","), std::string::npos);
 }
 
 TEST_F(BatchWorkRun, ItemAnalysisFileThatCannotBeWrittenEndsTheRun) {
@@ -290,7 +314,7 @@ TEST_F(BatchWorkRun, GroupComparisonRefusesGroupsItCannotCompare) {
        "holds 399 examinees; the project has 400"},
       {"no such reference", 400, [](int e) { return std::string(e % 2 ? "x" : "y"); },
        {.groupFile = {}, .reference = "z"},
-       "names no group \"z\""},
+       "names no group \"z\"; the groups are \"x\", \"y\""},
   };
   for (const auto& c : cases) {
     fs::remove(dir.file("a-groups.csv"));

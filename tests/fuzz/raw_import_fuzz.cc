@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (bytes.flag()) request.key = keyFromText(bytes.text(24), "--key");
   if (bytes.flag()) {
     std::istringstream table(bytes.text(200));
-    request.itemTable = readItemTable(table, "items", problems, request.itemTableEnd);
+    request.itemTable = readItemTable(table, "items", problems);
   }
   std::istringstream raw(bytes.rest());
   std::stringstream answers;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/project_set.h"
+#include "reports/project_text.h"
+
+namespace marlowen {
+
+// The names and labels the batch's tables give `project`'s items and
+// options: the full labels of the labels table the import wrote beside it
+// (BASE-labels.csv, taken from the run's base folder) when it is there and
+// fits the project, the project's own labels otherwise.
+ShownLabels projectLabels(const ProjectSet& project);
+
+}  // namespace marlowen
