@@ -25,7 +25,7 @@ TraitMaximum publicMaximum(marlowen::TraitMaximum maximum) {
 
 }  // namespace
 
-Status examineeScores(const Answers& answers, const Analysis& analysis, ExamineeScores& scores) {
+Status examineeScores(const Answers& answers, const Analysis& analysis, TraitMethod method, ExamineeScores& scores) {
   if (analysis.ranking.normalScores.size() != answers.examinees || analysis.examinees != answers.examinees) {
     return {false, "The analysis holds no ranking of these " + std::to_string(answers.examinees) +
                        " examinees; analyse their answers first"};
@@ -54,7 +54,10 @@ Status examineeScores(const Answers& answers, const Analysis& analysis, Examinee
 
   const AnswerLogLikelihoods table(items, smoothed);
   const std::vector<double> expected = expectedScoreCurve(items, smoothed);
-  std::vector<double> work(theta.size());
+  const marlowen::TraitMethod engineMethod = method == TraitMethod::expectedPosterior
+                                                 ? marlowen::TraitMethod::expectedPosterior
+                                                 : marlowen::TraitMethod::maximumLikelihood;
+  std::vector<double> work(2 * theta.size());
   constexpr double none = std::numeric_limits<double>::quiet_NaN();
   ExamineeScores done;
   done.trait.reserve(answers.examinees);
@@ -64,11 +67,10 @@ Status examineeScores(const Answers& answers, const Analysis& analysis, Examinee
   const DataStatus status = responsesOf(answers).readRecords(
       [&](const unsigned char* block, std::size_t recordCount, std::uint64_t) {
         for (std::size_t r = 0; r < recordCount; ++r) {
-          const TraitEstimate estimate = estimateTrait(table, block + r * items.size(), theta, work);
+          const TraitEstimate estimate = estimateTrait(table, block + r * items.size(), theta, work, engineMethod);
           const bool found = estimate.maximum != marlowen::TraitMaximum::none;
-          const bool inside = estimate.maximum == marlowen::TraitMaximum::inside;
           done.trait.push_back(found ? estimate.trait : none);
-          done.standardError.push_back(inside ? estimate.standardError : none);
+          done.standardError.push_back(found ? estimate.standardError : none);
           done.expectedScore.push_back(found ? interpolateOnGrid(theta, expected, estimate.trait) : none);
           done.maximum.push_back(publicMaximum(estimate.maximum));
         }

@@ -72,9 +72,22 @@ TEST(Library, AnalysesAnswersAsTheBatchRunAnalysesTheProject) {
   EXPECT_EQ(std::count(seen.begin() + 1, seen.end(), 1), examinees);
 
   ExamineeScores scores;
-  ASSERT_TRUE(examineeScores(answersOf(bytes, examinees, 7), ours, scores));
+  ASSERT_TRUE(examineeScores(answersOf(bytes, examinees, 7), ours, TraitMethod::maximumLikelihood, scores));
   ASSERT_EQ(scores.trait.size(), static_cast<std::size_t>(examinees));
-  EXPECT_FALSE(examineeScores(answersOf(bytes, examinees, 7), stored, scores));
+  EXPECT_FALSE(examineeScores(answersOf(bytes, examinees, 7), stored, TraitMethod::maximumLikelihood, scores));
+  // The posterior gives every examinee an error, those whose likelihood is
+  // highest at an end of the display values too.
+  const auto atAnEnd = std::count_if(scores.maximum.begin(), scores.maximum.end(), [](TraitMaximum m) {
+    return m == TraitMaximum::lower || m == TraitMaximum::upper;
+  });
+  EXPECT_GT(atAnEnd, 0);
+  ExamineeScores posterior;
+  ASSERT_TRUE(examineeScores(answersOf(bytes, examinees, 7), ours, TraitMethod::expectedPosterior, posterior));
+  for (std::size_t e = 0; e < posterior.trait.size(); ++e) {
+    if (posterior.maximum[e] == TraitMaximum::none) continue;
+    EXPECT_TRUE(std::isfinite(posterior.standardError[e])) << e;
+    EXPECT_EQ(std::isfinite(scores.standardError[e]), scores.maximum[e] == TraitMaximum::inside) << e;
+  }
   // Other answers of the same size would put results on the wrong rows.
   std::string swapped = bytes;
   std::swap_ranges(swapped.begin(), swapped.begin() + 7, swapped.begin() + 7);
@@ -82,7 +95,7 @@ TEST(Library, AnalysesAnswersAsTheBatchRunAnalysesTheProject) {
   changed.back() = changed.back() == '1' ? '2' : '1';
   for (const std::string& other : {swapped, changed}) {
     ASSERT_NE(other, bytes);
-    EXPECT_EQ(examineeScores(answersOf(other, examinees, 7), ours, scores).message,
+    EXPECT_EQ(examineeScores(answersOf(other, examinees, 7), ours, TraitMethod::maximumLikelihood, scores).message,
               "The answers are not those the analysis was made from, the same rows in the same order");
   }
 

@@ -484,13 +484,14 @@ PYBIND11_MODULE(_marlowen, m) {
 
   m.def(
       "examinee_scores",
-      [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const Analysis& analysis) {
+      [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const Analysis& analysis, bool posterior) {
         const Answers answers = answersOf(bytes);
         ExamineeScores scores;
         Status status;
         {
           py::gil_scoped_release released;
-          status = examineeScores(answers, analysis, scores);
+          status = examineeScores(answers, analysis,
+                                  posterior ? TraitMethod::expectedPosterior : TraitMethod::maximumLikelihood, scores);
         }
         raiseUnless(status);
         const auto e = static_cast<py::ssize_t>(scores.trait.size());

@@ -226,6 +226,12 @@ enum class TraitMaximum {
   none,    // no answer matches an option
 };
 
+// How an examinee's trait is estimated, as marlowen-batch --trait names it.
+enum class TraitMethod {
+  maximumLikelihood,  // "mle": the likelihood's maximum, its error from the answered items' information
+  expectedPosterior,  // "eap": the posterior mean under a standard normal prior, its deviation as the error
+};
+
 // Every examinee's trait estimate, [E] each, in data order, as
 // marlowen-batch --examinee-scores writes them; NaN where the file leaves a
 // field empty.
@@ -246,7 +252,9 @@ std::uint64_t answersFingerprint(const Answers& answers);
 // analysis without a ranking of these examinees, and answers whose
 // fingerprint is not the ranking's (other answers, or the same in another
 // row order), which would put every examinee's results on another's row.
-Status examineeScores(const Answers& answers, const Analysis& analysis, ExamineeScores& scores);
+// `method` as marlowen-batch --trait: the standard error is NaN only where
+// the method gives none (maximum likelihood at an end of the display values).
+Status examineeScores(const Answers& answers, const Analysis& analysis, TraitMethod method, ExamineeScores& scores);
 
 // How groups of examinees are compared.
 struct GroupComparisonRequest {

@@ -509,16 +509,20 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
 _MAXIMUM = _np.array(["inside", "lower", "upper", "none"], dtype=object)
 
 
-def examinee_scores(analysis):
+def examinee_scores(analysis, trait="mle"):
     """Where each examinee of `analysis` (made by `analyse`) stands, as
-    marlowen-batch --examinee-scores writes it: one row per examinee, in the
+    marlowen-batch --examinee-scores --trait TRAIT writes it: trait "mle"
+    (the likelihood's maximum, no standard error at an end of the display
+    values) or "eap" (the posterior mean under a standard normal prior, its
+    deviation as the error, for every examinee). One row per examinee, in the
     order of the answers the analysis was made from and indexed as they
     were (a DataFrame's index; 0 to E-1 for an array), with the columns
     examinee (the row's place, from 1), score, rank, normal_score (standard
     normal units), trait (on the standard-normal display scale),
     standard_error (of the trait, same units), expected_score (score
-    points) and maximum ("inside", "lower", "upper" or "none"; NaN where the
-    file leaves a field empty).
+    points), maximum ("inside", "lower", "upper" or "none": where the
+    likelihood is highest) and method ("mle" or "eap"); NaN where the file
+    leaves a field empty.
 
     The analysis keeps its answers, so no rows can be matched with another
     examinee's results. Raises marlowen.Error for an analysis read from a
@@ -530,16 +534,20 @@ def examinee_scores(analysis):
     if analysis._answers is None:
         raise Error("The analysis holds no examinees (it was read from a project file); "
                     "analyse their answers first")
-    trait, error, expected, maximum = _marlowen.examinee_scores(analysis._answers, analysis._compiled())
+    if trait not in ("mle", "eap"):
+        raise Error('trait is "mle" or "eap", not %r' % (trait,))
+    estimate, error, expected, maximum = _marlowen.examinee_scores(analysis._answers, analysis._compiled(),
+                                                                   trait == "eap")
     table = {
-        "examinee": _np.arange(1, len(trait) + 1),
+        "examinee": _np.arange(1, len(estimate) + 1),
         "score": analysis.scores,
         "rank": analysis.ranks,
         "normal_score": analysis.normal_scores,
-        "trait": trait,
+        "trait": estimate,
         "standard_error": error,
         "expected_score": expected,
         "maximum": _MAXIMUM[maximum],
+        "method": _np.full(len(estimate), trait, dtype=object),
     }
     if _pd is None:
         return table

@@ -77,16 +77,21 @@ def test_the_example_from_its_answer_bytes_equals_the_batch_run(example):
 
 
 def test_examinee_scores_and_smoothing_equal_the_batch_run(example):
-    run_batch(example, "--examinee-scores")
-    written = pd.read_csv(example / "mathexam-examinees.csv", keep_default_na=False)
     answers = example_answers()
-    ours = marlowen.examinee_scores(marlowen.analyse(answers, key="1" * 13, items=example_items()))
-    np.testing.assert_array_equal(ours["rank"], written["rank"])
-    np.testing.assert_array_equal(ours["score"], written["score"])
-    np.testing.assert_array_equal(ours["maximum"], written["maximum"])
-    for name in ["trait", "standard_error", "expected_score"]:
-        shown = ["" if np.isnan(v) else "%.4f" % v for v in ours[name]]
-        assert shown == [str(v) if v == "" else "%.4f" % float(v) for v in written[name]], name
+    analysis = marlowen.analyse(answers, key="1" * 13, items=example_items())
+    for trait in ["mle", "eap"]:
+        run_batch(example, "--examinee-scores", "--trait", trait)
+        written = pd.read_csv(example / "mathexam-examinees.csv", keep_default_na=False)
+        ours = marlowen.examinee_scores(analysis, trait=trait)
+        np.testing.assert_array_equal(ours["rank"], written["rank"])
+        np.testing.assert_array_equal(ours["score"], written["score"])
+        np.testing.assert_array_equal(ours["maximum"], written["maximum"])
+        np.testing.assert_array_equal(ours["method"], written["method"])
+        for name in ["trait", "standard_error", "expected_score"]:
+            shown = ["" if np.isnan(v) else "%.4f" % v for v in ours[name]]
+            assert shown == [str(v) if v == "" else "%.4f" % float(v) for v in written[name]], (trait, name)
+    with pytest.raises(marlowen.Error, match='trait is "mle" or "eap"'):
+        marlowen.examinee_scores(analysis, trait="map")
 
     printed = run_batch(example, "--suggest-smoothing")
     best = [line.split(": ")[1] for line in printed.splitlines() if line.startswith("best smoothing")][0]

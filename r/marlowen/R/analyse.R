@@ -299,7 +299,8 @@ suggest_smoothing <- function(answers, key = NULL, items = NULL, display_values 
        rule_of_thumb = found$rule_of_thumb, answers_scored = found$answers_scored)
 }
 
-examinee_scores <- function(analysis) {
+examinee_scores <- function(analysis, trait = c("mle", "eap")) {
+  trait <- match.arg(trait)
   if (!inherits(analysis, "marlowen")) {
     stop("examinee_scores takes the result of marlowen_analyse, not the answers: ",
          "examinee_scores(marlowen_analyse(answers, ...))", call. = FALSE)
@@ -315,11 +316,12 @@ examinee_scores <- function(analysis) {
     as.vector(t(matrix(analysis$curves[i, analysis$slots[[i]], ], counts[i])))
   }), use.names = FALSE) * 1000
   found <- .Call(marlowen_examinee_scores, kept$bytes, kept$examinees, analysis$described,
-                 analysis$test$display_value, flat, analysis$normal_scores, kept$fingerprint)
+                 analysis$test$display_value, flat, analysis$normal_scores, kept$fingerprint, trait == "eap")
   data.frame(examinee = seq_along(found$trait), score = analysis$scores, rank = analysis$ranks,
              normal_score = analysis$normal_scores, trait = found$trait, standard_error = found$standard_error,
              expected_score = found$expected_score,
              maximum = c("inside", "lower", "upper", "none")[found$maximum],
+             method = rep(trait, length(found$trait)),
              row.names = kept$row_names)
 }
 

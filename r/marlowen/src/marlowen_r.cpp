@@ -488,7 +488,7 @@ SEXP marlowen_suggest_smoothing(SEXP bytes, SEXP examinees, SEXP items, SEXP dis
 // code hands back: its items, display values, curves in thousandths and
 // normal scores, and the fingerprint of the answers it was made from.
 SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displayValues, SEXP curves,
-                              SEXP normalScores, SEXP fingerprint) {
+                              SEXP normalScores, SEXP fingerprint, SEXP posterior) {
   BEGIN_RCPP
   Analysis analysis;
   analysis.items = itemsOf(items);
@@ -501,7 +501,9 @@ SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displ
   analysis.ranking.normalScores = Rcpp::as<std::vector<float>>(normalScores);
   analysis.ranking.answersFingerprint = fingerprintOf(Rcpp::as<std::string>(fingerprint));
   ExamineeScores scores;
-  stopUnless(examineeScores(answers, analysis, scores));
+  stopUnless(examineeScores(answers, analysis,
+                            Rcpp::as<bool>(posterior) ? TraitMethod::expectedPosterior : TraitMethod::maximumLikelihood,
+                            scores));
   Rcpp::IntegerVector maximum(static_cast<R_xlen_t>(scores.maximum.size()));
   for (std::size_t e = 0; e < scores.maximum.size(); ++e) {
     maximum[static_cast<R_xlen_t>(e)] = static_cast<int>(scores.maximum[e]) + 1;
@@ -543,7 +545,7 @@ static const R_CallMethodDef callMethods[] = {
     {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 9},
     {"marlowen_read_project", reinterpret_cast<DL_FUNC>(&marlowen_read_project), 1},
     {"marlowen_suggest_smoothing", reinterpret_cast<DL_FUNC>(&marlowen_suggest_smoothing), 7},
-    {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 7},
+    {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 8},
     {"marlowen_compare_groups", reinterpret_cast<DL_FUNC>(&marlowen_compare_groups), 11},
     {nullptr, nullptr, 0}};
 

@@ -17,16 +17,22 @@ test_that("examinee scores and the smoothing suggestion equal the batch run's", 
   dir.create(folder)
   file.copy(system.file("extdata", c("mathexam.qv", "mathexam.exo"), package = "marlowen"), folder)
   writeLines("mathexam.qv", file.path(folder, "list.txt"))
-  ours <- examinee_scores(marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items))
-  run_batch(folder, "--examinee-scores")
-  written <- utils::read.csv(file.path(folder, "mathexam-examinees.csv"), na.strings = "")
-  expect_identical(ours$rank, written$rank)
-  expect_equal(ours$score, written$score)
-  expect_identical(ours$maximum, written$maximum)
-  for (name in c("trait", "standard_error", "expected_score")) {
-    expect_identical(ifelse(is.na(ours[[name]]), "", sprintf("%.4f", ours[[name]])),
-                     ifelse(is.na(written[[name]]), "", sprintf("%.4f", written[[name]])), label = name)
+  analysis <- marlowen_analyse(example_answers(), key = "1111111111111", items = mathexam_items)
+  for (trait in c("mle", "eap")) {
+    ours <- examinee_scores(analysis, trait = trait)
+    run_batch(folder, "--examinee-scores", "--trait", trait)
+    written <- utils::read.csv(file.path(folder, "mathexam-examinees.csv"), na.strings = "")
+    expect_identical(ours$rank, written$rank)
+    expect_equal(ours$score, written$score)
+    expect_identical(ours$maximum, written$maximum)
+    expect_identical(ours$method, written$method)
+    for (name in c("trait", "standard_error", "expected_score")) {
+      expect_identical(ifelse(is.na(ours[[name]]), "", sprintf("%.4f", ours[[name]])),
+                       ifelse(is.na(written[[name]]), "", sprintf("%.4f", written[[name]])),
+                       label = paste(trait, name))
+    }
   }
+  expect_error(examinee_scores(analysis, trait = "map"), "should be one of")
 
   printed <- run_batch(folder, "--suggest-smoothing")
   best <- sub("best smoothing: ", "", grep("^best smoothing", printed, value = TRUE))
