@@ -10,6 +10,7 @@
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "reports/group_tables.h"
+#include "reports/project_text.h"
 #include "stats/kernel_weights.h"
 
 namespace marlowen::library {
@@ -51,9 +52,14 @@ Status compareGroups(const Answers& answers, const Analysis& analysis, const std
       status != DataStatus::ok) {
     return {false, dataProblemText(status, answersName)};
   }
-  tables.items = groupItemsCsv(items, reading.groups, *reference, comparison);
-  tables.curves = groupCurvesCsv(items, reading.groups, grid, comparison);
-  tables.options = groupOptionsCsv(items, reading.groups, grid, comparison);
+  // The items by the labels they were given whole, not as a project cuts them.
+  ShownLabels labels = shownLabels(items, nullptr);
+  for (std::size_t i = 0; i < analysis.items.size() && i < labels.items.size(); ++i) {
+    labels.names[i] = labels.items[i] = analysis.items[i].label;
+  }
+  tables.items = groupItemsCsv(items, labels, reading.groups, *reference, comparison);
+  tables.curves = groupCurvesCsv(items, labels, reading.groups, grid, comparison);
+  tables.options = groupOptionsCsv(items, labels, reading.groups, grid, comparison);
   return {};
 }
 

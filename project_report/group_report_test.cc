@@ -16,7 +16,7 @@ namespace {
 struct WrittenComparison {
   testing::TempDir dir;
   testing::ItemRecords records;
-  GroupAssignment groups{{"a", "b<"}, {60, 70}, std::vector<std::int32_t>(130, 0)};
+  GroupAssignment groups{{"a", "b<"}, {60, 70}, std::vector<std::int32_t>(130, 0), {}};
   GroupComparison comparison;
   std::vector<float> grid = {-1.0f, 0.0f, 1.0f};
 
