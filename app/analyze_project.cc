@@ -10,7 +10,7 @@
 namespace marlowen {
 
 Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
-                    AnalysedProject* kept) {
+                    const AnalysedFilesWriter& alsoWrite) {
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses = projectResponses(ui, project);
   AnalysisHooks hooks;
@@ -45,14 +45,15 @@ Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& p
 
   ui.setProgress(90);
   project.records.header.resultsPresent = true;
+  if (alsoWrite) {
+    const AnalysedProject analysed{std::move(analysis.scoreOrder), std::move(analysis.normalScores),
+                                   std::move(analysis.results.curves.smoothed)};
+    if (const Step step = alsoWrite(analysed, set); step != Step::goOn) return step;
+  }
   if (!writeProjectBack(project.projectPath, project.records, set) ||
       !set.commit(fileSetJournalOf(project.projectPath))) {
     return failWith(ui, "Unable to write project file " + messageExcerpt(project.projectPath, listLineQuoteLimit) +
                             "\n" + set.failure());
-  }
-  if (kept != nullptr) {
-    *kept = {std::move(analysis.scoreOrder), std::move(analysis.normalScores),
-             std::move(analysis.results.curves.smoothed)};
   }
   ui.setProgress(100);
   return Step::goOn;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "app/project_set.h"
 #include "app/run_interface.h"
 #include "app/run_settings.h"
 #include "app/run_step.h"
+#include "project/file_set.h"
 #include "stats/curve_table.h"
 
 namespace marlowen {
@@ -25,10 +27,13 @@ struct AnalysedProject {
 // test information; then stores the results in the records,
 // writes the result files and writes every record back into the project
 // file. The progress runs from 30 on entry to 100. Until the write-back the
-// project file is untouched. With `kept`, a completed analysis also hands
-// over its ranking and curves there; an analysis that does not complete
-// hands over nothing.
+// project file is untouched. With `alsoWrite`, a completed analysis hands
+// its ranking and curves to it once the results are stored in the records;
+// the files it adds to the set are put in place together with the result
+// files and the project, and a step other than goOn ends the run with
+// nothing written. An analysis that does not complete calls nothing.
+using AnalysedFilesWriter = std::function<Step(const AnalysedProject& analysed, FileSet& set)>;
 Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
-                    AnalysedProject* kept = nullptr);
+                    const AnalysedFilesWriter& alsoWrite = {});
 
 }  // namespace marlowen

@@ -23,18 +23,20 @@ Step readProjectExamineeIds(RunInterface& ui, const ProjectSet& project, Examine
 
 Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
                          std::span<const float> testScores, const AnalysedProject& analysed,
-                         const ExamineeIds& ids, TraitMethod method) {
+                         const ExamineeIds& ids, TraitMethod method, FileSet& set) {
   const ProjectItems items(project.records.items, project.records.options);
   const std::string path = examineeFilePath(project);
   const ExamineeRanking ranking{testScores, analysed.scoreOrder, analysed.normalScores};
-  ExamineeFile file(path, ranking, ids.status == CompanionStatus::read ? &ids : nullptr, method);
-  if (!file.ok()) return failWith(ui, "Unable to write file " + path + "\n" + fileCauseLine(path, errno));
+  AtomicFile* target = set.start(path, /*startFromTarget=*/false);
+  if (target == nullptr) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
+  ExamineeFile file(*target, ranking, ids.status == CompanionStatus::read ? &ids : nullptr, method);
   const DataStatus data =
       estimateExamineeTraits(projectResponses(ui, project), items, analysed.smoothed, settings.normalDisplayValues,
                              [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); },
                              method);
   if (data != DataStatus::ok) return failWith(ui, dataProblemText(data, project.dataPath));
-  if (!file.commit()) return failWith(ui, "Unable to write file " + path + "\n" + fileCauseLine(path, errno));
+  errno = 0;
+  if (!file.finish() && !set.check(target)) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
   return Step::goOn;
 }
 

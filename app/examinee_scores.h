@@ -9,6 +9,7 @@
 #include "app/run_settings.h"
 #include "app/run_step.h"
 #include "project/companion_files.h"
+#include "project/file_set.h"
 #include "stats/trait_estimate.h"
 
 namespace marlowen {
@@ -28,11 +29,11 @@ Step readProjectExamineeIds(RunInterface& ui, const ProjectSet& project, Examine
 // analysis's ranking `analysed`, and the trait of every examinee estimated
 // by `method` from its smoothed curves and the response data read again
 // (estimateExamineeTraits), with the examinees' ids when `ids` holds them
-// read (readProjectExamineeIds). When the data cannot be read again or the
-// file cannot be written, an error notice ends the run; the analysis's own
-// files stay as written.
+// read (readProjectExamineeIds). The file joins `set`, to be put in place
+// with the others of the run. When the data cannot be read again or the
+// file cannot be written, an error notice ends the run.
 Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
                          std::span<const float> testScores, const AnalysedProject& analysed,
-                         const ExamineeIds& ids, TraitMethod method);
+                         const ExamineeIds& ids, TraitMethod method, FileSet& set);
 
 }  // namespace marlowen

@@ -16,18 +16,22 @@ Step analyzeWithExtraResultFiles(RunInterface& ui, const RunSettings& settings, 
   if (files.examineeScores) {
     if (const Step step = readProjectExamineeIds(ui, project, ids); step != Step::goOn) return step;
   }
-  AnalysedProject analysed;
-  if (const Step step = analyzeProject(ui, settings, project, files.examineeScores ? &analysed : nullptr);
-      step != Step::goOn) {
-    return step;
-  }
-  if (files.examineeScores) {
-    if (const Step step = writeExamineeScores(ui, settings, project, testScores, analysed, ids, files.traitMethod); step != Step::goOn) {
-      return step;
+  if (!files.examineeScores && !files.itemStatistics) return analyzeProject(ui, settings, project);
+  // The extra files are put in place with the result files and the project:
+  // a run that fails anywhere leaves the earlier set whole.
+  return analyzeProject(ui, settings, project, [&](const AnalysedProject& analysed, FileSet& set) {
+    if (files.examineeScores) {
+      if (const Step step =
+              writeExamineeScores(ui, settings, project, testScores, analysed, ids, files.traitMethod, set);
+          step != Step::goOn) {
+        return step;
+      }
     }
-  }
-  if (files.itemStatistics) return writeItemStatisticsFiles(ui, settings, project, testScores, files.flagThresholds);
-  return Step::goOn;
+    if (files.itemStatistics) {
+      return writeItemStatisticsFiles(ui, settings, project, testScores, files.flagThresholds, set);
+    }
+    return Step::goOn;
+  });
 }
 
 }  // namespace marlowen

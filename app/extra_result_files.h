@@ -22,8 +22,9 @@ struct ExtraResultFiles {
 // order above (writeExamineeScores, writeItemStatisticsFiles), each from the
 // scores the run started from. With the examinee file, the project's ids
 // file is read first (readProjectExamineeIds): ids that do not fit end the
-// run before the analysis. The first that fails ends the run; what was
-// written before stays.
+// run before the analysis. They are put in place together with the result
+// files and the project (see analyzeProject): the first that fails ends the
+// run, and every earlier file stays as it was.
 Step analyzeWithExtraResultFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
                                  ExtraResultFiles files);
 

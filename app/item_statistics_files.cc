@@ -15,7 +15,7 @@ std::string itemStatisticsFilePath(const ProjectSet& project) { return project.c
 std::string optionStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-options.csv"); }
 
 Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
-                              std::span<const float> testScores, const FlagThresholds& thresholds) {
+                              std::span<const float> testScores, const FlagThresholds& thresholds, FileSet& set) {
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses = projectResponses(ui, project);
   const RestScore rest = settings.options.inputScores ? RestScore::criterion : RestScore::criterionMinusItem;
@@ -25,14 +25,10 @@ Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, con
   }
   const auto flags = flagItems(analysis, items, project.records.header.displayCount, thresholds);
   const ShownLabels labels = projectLabels(project);
-  FileSet set;
   for (const auto& [path, text] :
        {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags, &labels, thresholds)},
         std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags, &labels, thresholds)}}) {
     if (!set.write(path, text)) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
-  }
-  if (!set.commit(fileSetJournalOf(project.projectPath))) {
-    return failWith(ui, "Unable to write file " + itemStatisticsFilePath(project) + "\n" + set.failure());
   }
   return Step::goOn;
 }

@@ -7,6 +7,7 @@
 #include "app/run_interface.h"
 #include "app/run_settings.h"
 #include "app/run_step.h"
+#include "project/file_set.h"
 #include "stats/item_flags.h"
 
 namespace marlowen {
@@ -21,10 +22,10 @@ std::string optionStatisticsFilePath(const ProjectSet& project);
 // scores the run started from, as the criterion: the rest score is the score
 // without the item's own, or, with the run's input scores, the given score
 // itself. The flags, by `thresholds`, read the curves of the analysis stored in
-// `project.records`, which must hold one. When the data cannot be read again
-// or a file cannot be written, an error notice ends the run; a file is
-// either written in full or not at all.
+// `project.records`, which must hold one. The files join `set`, to be put
+// in place with the others of the run. When the data cannot be read again
+// or a file cannot be written, an error notice ends the run.
 Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
-                              std::span<const float> testScores, const FlagThresholds& thresholds);
+                              std::span<const float> testScores, const FlagThresholds& thresholds, FileSet& set);
 
 }  // namespace marlowen

@@ -89,7 +89,11 @@ void ExamineeFileAlone(benchmark::State& state) {
   AnalysedProject analysed;
   RunSettings keptSettings;
   runOnce(listPath, {[&](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
-                       const Step step = analyzeProject(ui, settings, project, &analysed);
+                       const Step step = analyzeProject(ui, settings, project,
+                                                        [&analysed](const AnalysedProject& done, FileSet&) {
+                                                          analysed = done;
+                                                          return Step::goOn;
+                                                        });
                        kept = project;
                        keptSettings = settings;
                        return step;
@@ -99,11 +103,12 @@ void ExamineeFileAlone(benchmark::State& state) {
   const ResponseFile responses(kept.dataPath, kept.scores.size(), items.size());
   for (auto _ : state) {
     bench::resetPeak();
-    ExamineeFile file(examineeFilePath(kept), {kept.scores, analysed.scoreOrder, analysed.normalScores});
+    AtomicFile target(examineeFilePath(kept), false);
+    ExamineeFile file(target, {kept.scores, analysed.scoreOrder, analysed.normalScores});
     const DataStatus data =
         estimateExamineeTraits(responses, items, analysed.smoothed, keptSettings.normalDisplayValues,
                                [&file](std::uint64_t examinee, const ExamineeTrait& trait) { file.add(examinee, trait); });
-    if (data != DataStatus::ok || !file.commit()) state.SkipWithError("the examinee file was not written");
+    if (data != DataStatus::ok || !file.finish() || !target.commit()) state.SkipWithError("the examinee file was not written");
   }
   state.counters["peak_heap_MB"] = static_cast<double>(bench::peakBytes()) / 1e6;
 }

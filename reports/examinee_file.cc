@@ -26,13 +26,13 @@ constexpr std::size_t flushSize = 1u << 20;
 
 }  // namespace
 
-ExamineeFile::ExamineeFile(const std::string& path, const ExamineeRanking& ranking, const ExamineeIds* ids,
+ExamineeFile::ExamineeFile(AtomicFile& file, const ExamineeRanking& ranking, const ExamineeIds* ids,
                            TraitMethod method)
     : ranking_(ranking),
       ids_(ids),
       method_(method == TraitMethod::expectedPosterior ? "eap" : "mle"),
       rank_(ranking.testScores.size()),
-      file_(path, false) {
+      file_(file) {
   const std::size_t examinees = ranking.testScores.size();
   assert(ranking.scoreOrder.size() == examinees && ranking.normalScores.size() == examinees &&
          (!ids || ids->rows.size() == examinees));
@@ -75,10 +75,11 @@ void ExamineeFile::add(std::uint64_t examinee, const ExamineeTrait& trait) {
   }
 }
 
-bool ExamineeFile::commit() {
+bool ExamineeFile::finish() {
   file_.stream().write(text_.data(), static_cast<std::streamsize>(text_.size()));
   text_.clear();
-  return file_.ok() && file_.commit();
+  file_.stream().flush();
+  return file_.ok();
 }
 
 }  // namespace marlowen

@@ -33,11 +33,12 @@ struct ExamineeRanking {
 // as it is.
 class ExamineeFile {
  public:
-  // Begins the examinee file `path` of the examinees of `ranking`, whose
-  // arrays must outlive this, with the ids `ids` (read, one row per
-  // examinee; it must outlive this too) when given, of traits estimated by
-  // `method`; check ok().
-  ExamineeFile(const std::string& path, const ExamineeRanking& ranking, const ExamineeIds* ids = nullptr,
+  // Begins the examinee file in `file` (new and empty; it must outlive this,
+  // and its owner puts it in place, alone or with the files it belongs
+  // with) for the examinees of `ranking`, whose arrays must outlive this,
+  // with the ids `ids` (read, one row per examinee; it must outlive this
+  // too) when given, of traits estimated by `method`; check ok().
+  ExamineeFile(AtomicFile& file, const ExamineeRanking& ranking, const ExamineeIds* ids = nullptr,
                TraitMethod method = TraitMethod::maximumLikelihood);
 
   // False when the file cannot be written.
@@ -47,16 +48,16 @@ class ExamineeFile {
   // Rows come in data order.
   void add(std::uint64_t examinee, const ExamineeTrait& trait);
 
-  // Puts the complete file in the place of `path`. Returns true when it is
-  // there in full.
-  bool commit();
+  // Hands the rows not yet written to the file. Returns true when the whole
+  // file has been written.
+  bool finish();
 
  private:
   ExamineeRanking ranking_;
   const ExamineeIds* ids_;
   const char* method_;  // the method column's text
   std::vector<int> rank_;  // by examinee, from 1
-  AtomicFile file_;
+  AtomicFile& file_;
   std::string text_;       // rows not yet handed to the file
 };
 

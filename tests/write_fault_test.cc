@@ -376,7 +376,7 @@ std::vector<OutputKind> outputKinds() {
       {"examinee and item analysis files", MARLOWEN_BATCH_PROGRAM,
        {"--yes", "--display-values", "21", "--examinee-scores", "--item-statistics", "list.txt"},
        {"--yes", "--examinee-scores", "--item-statistics", "list.txt"},
-       {"a-examinees.csv", "a-items.csv", "a-options.csv"}, false},
+       {"a.out", "a.prb", "a.qv", "a-examinees.csv", "a-items.csv", "a-options.csv"}, false, "a.qv"},
       {"group comparison files", MARLOWEN_BATCH_PROGRAM,
        {"--compare-groups", "--groups", "groups.csv", "--seed", "1", "list.txt"},
        {"--compare-groups", "--groups", "groups.csv", "--seed", "2", "list.txt"},
