@@ -11,7 +11,7 @@ namespace {
 // scale item (no Mantel-Haenszel check) compared without a bootstrap.
 struct Compared {
   testing::ItemRecords records;
-  GroupAssignment groups{{"boys", "girls, older"}, {60, 70}, std::vector<std::int32_t>(131, 0)};
+  GroupAssignment groups{{"boys", "girls, older"}, {60, 70}, std::vector<std::int32_t>(131, 0), {}};
   GroupComparison comparison;
   // Names and full labels as the labels table gives them, in UTF-8.
   ShownLabels labels{{"Q1", "Q2"}, {"Größe, in cm", "Q2"}, {{"A", "B"}, {"1", "2"}}};
