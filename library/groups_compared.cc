@@ -52,10 +52,12 @@ Status compareGroups(const Answers& answers, const Analysis& analysis, const std
       status != DataStatus::ok) {
     return {false, dataProblemText(status, answersName)};
   }
-  // The items by the labels they were given whole, not as a project cuts them.
+  // Each item by its name as a project holds it (cut to 8 characters) and
+  // the label it was given whole, as the batch's tables give the labels
+  // table's.
   ShownLabels labels = shownLabels(items, nullptr);
   for (std::size_t i = 0; i < analysis.items.size() && i < labels.items.size(); ++i) {
-    labels.names[i] = labels.items[i] = analysis.items[i].label;
+    labels.items[i] = analysis.items[i].label;
   }
   tables.items = groupItemsCsv(items, labels, reading.groups, *reference, comparison);
   tables.curves = groupCurvesCsv(items, labels, reading.groups, grid, comparison);

@@ -190,7 +190,7 @@ TEST(Library, ComparesGroupsOfTheAnalysisOwnExaminees) {
   ASSERT_TRUE(status) << status.message;
   // One row per item and focal group; every group's curves over 51 values.
   EXPECT_EQ(std::count(tables.items.begin(), tables.items.end(), '\n'), 1 + 7);
-  EXPECT_EQ(tables.items.substr(0, tables.items.find(',', tables.items.find(',') + 1)), "item,item_label");
+  EXPECT_EQ(tables.items.substr(0, tables.items.find(',', tables.items.find(',') + 1)), "item,item_name");
   EXPECT_EQ(std::count(tables.curves.begin(), tables.curves.end(), '\n'), 1 + 7 * 2 * 51);
 
   std::vector<std::string> one(examinees, "a");

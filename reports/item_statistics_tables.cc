@@ -22,8 +22,11 @@ std::string nameOf(const ItemView& item, int option, std::span<const std::string
   const auto o = static_cast<std::size_t>(option);
   const QVOptions& record = item.options[o];
   if (optionLabels.empty()) return optionName(record.label, record.code, o);
+  // As optionName: a label that is its code alone says it once.
   const std::string& text = optionLabels[o];
-  return (text.empty() ? "Option " + std::to_string(o + 1) : text) + " (" + codeText(record.code) + ")";
+  const std::string code = codeText(record.code);
+  if (text == code) return text;
+  return (text.empty() ? "Option " + std::to_string(o + 1) : text) + " (" + code + ")";
 }
 
 std::string itemNameOf(const ItemView& item, std::size_t index, const ShownLabels* labels) {

@@ -182,8 +182,10 @@ TEST_F(BatchWorkRun, ItemAnalysisFileThatCannotBeWrittenEndsTheRun) {
   EXPECT_EQ(analyseWith({.itemStatistics = true}), RunOutcome::failed);
   EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-options.csv") + "\n" +
                                    dir.file("a-options.csv") + ": a folder is in the way");
-  // The two tables are one set: neither is written.
+  // The tables belong to the run's set: neither they nor the analysis's own
+  // files are written.
   EXPECT_FALSE(fs::exists(dir.file("a-items.csv")));
+  EXPECT_FALSE(fs::exists(dir.file("a.prb")));
   EXPECT_FALSE(fs::exists(dir.file("b.prb")));
 }
 
@@ -212,7 +214,7 @@ TEST_F(BatchWorkRun, ExamineeFileThatCannotBeWrittenEndsTheRun) {
   EXPECT_EQ(analyseWith({.examineeScores = true}), RunOutcome::failed);
   EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-examinees.csv") + "\n" +
                                    dir.file("a-examinees.csv") + ": a folder is in the way");
-  EXPECT_TRUE(fs::exists(dir.file("a.prb")));  // the analysis itself was complete
+  EXPECT_FALSE(fs::exists(dir.file("a.prb")));  // the file belongs to the run's set
   EXPECT_FALSE(fs::exists(dir.file("b.prb")));
   EXPECT_EQ(ui.progress.back(), 0);
 }
