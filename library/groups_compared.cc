@@ -52,12 +52,11 @@ Status compareGroups(const Answers& answers, const Analysis& analysis, const std
       status != DataStatus::ok) {
     return {false, dataProblemText(status, answersName)};
   }
-  // Each item by its name as a project holds it (cut to 8 characters) and
-  // the label it was given whole, as the batch's tables give the labels
-  // table's.
+  // The items by the names they were given, whole: a project file would cut
+  // them to 8 characters, which is why the batch's tables can differ there.
   ShownLabels labels = shownLabels(items, nullptr);
   for (std::size_t i = 0; i < analysis.items.size() && i < labels.items.size(); ++i) {
-    labels.items[i] = analysis.items[i].label;
+    labels.names[i] = labels.items[i] = analysis.items[i].label;
   }
   tables.items = groupItemsCsv(items, labels, reading.groups, *reference, comparison);
   tables.curves = groupCurvesCsv(items, labels, reading.groups, grid, comparison);

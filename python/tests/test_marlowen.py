@@ -387,8 +387,9 @@ def test_group_comparison_equals_the_batch_runs_tables(example):
         written = pd.read_csv(example / ("mathexam-groups-%s.csv" % name), keep_default_na=False, na_values=[""],
                               dtype={"group": str, "focal_group": str, "reference_group": str})
         # The project file keeps 8 characters of a label, the analysis all.
-        assert set(ours[name]["item_label"][ours[name]["item"] == 3]) == {"elasticity"}
-        ours[name]["item_label"] = written["item_label"]
+        for column in ["item_name", "item_label"]:
+            assert set(ours[name][column][ours[name]["item"] == 3]) == {"elasticity"}
+            ours[name][column] = written[column]
         pd.testing.assert_frame_equal(ours[name], written, check_dtype=False, obj=name)
     with pytest.raises(marlowen.Error, match="names no group \"none\""):
         marlowen.compare_groups(marlowen.analyse(frame.drop(columns="student"), key="1" * 13), list(groups),

@@ -160,8 +160,10 @@ test_that("the group comparison equals the batch run's tables", {
     written <- utils::read.csv(file.path(folder, paste0("mathexam-groups-", name, ".csv")), na.strings = "",
                                stringsAsFactors = FALSE)
     # The project file keeps 8 characters of a label, the analysis all.
-    expect_identical(unique(ours[[name]]$item_label[ours[[name]]$item == 3]), "elasticity")
-    ours[[name]]$item_label <- written$item_label
+    for (column in c("item_name", "item_label")) {
+      expect_identical(unique(ours[[name]][[column]][ours[[name]]$item == 3]), "elasticity")
+      ours[[name]][[column]] <- written[[column]]
+    }
     expect_equal(ours[[name]], written, label = name)
   }
   expect_error(compare_groups(analysis, groups, reference = "none"), "names no group \"none\"")
