@@ -68,6 +68,29 @@ Areas weightedAreas(const CellCounts& counts, std::size_t item, int focal, std::
   return areas;
 }
 
+// The areas of every row of `result` in a replicate whose examinees `drawn`
+// counts per group and display bin: each group's curves smoothed anew from
+// them. `scoresOf` is work space, one table per group.
+std::vector<Areas> replicateAreas(const ProjectItems& items, std::span<const float> grid, const KernelWeights& kernel,
+                                  const ComparisonSettings& settings, const CellCounts& drawn,
+                                  const GroupComparison& result, std::vector<CurveTable<float>>& scoresOf) {
+  for (std::size_t g = 0; g < scoresOf.size(); ++g) {
+    scoresOf[g] = computeExpectedTotal(items,
+                                       groupCurves(items, kernel, settings.monotoneRightAnswer, drawn,
+                                                   static_cast<int>(g)),
+                                       grid)
+                      .itemScores;
+  }
+  std::vector<Areas> areas;
+  areas.reserve(result.differences.size());
+  for (const ItemDifference& difference : result.differences) {
+    areas.push_back(weightedAreas(drawn, difference.item, difference.focal,
+                                  scoresOf[difference.focal].row(difference.item),
+                                  scoresOf[settings.reference].row(difference.item)));
+  }
+  return areas;
+}
+
 // All examinees of every group drawn anew from `observed` into `drawn`
 // (same layout): per group and item one multinomial draw over the item's
 // display bins and answer categories.
@@ -288,18 +311,11 @@ DataStatus compareOnce(const ProjectItems& items, std::span<const float> scores,
   std::vector<std::size_t> unsignedReached(rows, 1);
   for (std::size_t r = 0; r < replicates; ++r) {
     drawNullReplicate(random, binCounts, pooled, groupCount, d, drawn);
-    for (int g = 0; g < groupCount; ++g) {
-      scoresOf[g] =
-          computeExpectedTotal(items, groupCurves(items, kernel, settings.monotoneRightAnswer, drawn, g), grid)
-              .itemScores;
-    }
+    const std::vector<Areas> areas = replicateAreas(items, grid, kernel, settings, drawn, result, scoresOf);
     for (std::size_t row = 0; row < rows; ++row) {
       const ItemDifference& difference = result.differences[row];
-      const Areas areas = weightedAreas(drawn, difference.item, difference.focal,
-                                        scoresOf[difference.focal].row(difference.item),
-                                        scoresOf[reference].row(difference.item));
-      signedReached[row] += std::fabs(areas.signedArea) >= std::fabs(difference.signedArea);
-      unsignedReached[row] += areas.unsignedArea >= difference.unsignedArea;
+      signedReached[row] += std::fabs(areas[row].signedArea) >= std::fabs(difference.signedArea);
+      unsignedReached[row] += areas[row].unsignedArea >= difference.unsignedArea;
     }
   }
   for (std::size_t row = 0; row < rows; ++row) {
@@ -320,8 +336,6 @@ void bootstrapErrors(const ProjectItems& items, std::span<const float> grid, con
                      const GroupAssignment& groups, const ComparisonSettings& settings, const CellCounts& binCounts,
                      GroupComparison& result) {
   const int d = static_cast<int>(grid.size());
-  const int groupCount = static_cast<int>(groups.names.size());
-  const int reference = settings.reference;
   const std::size_t rows = result.differences.size();
   const auto replicates = static_cast<std::size_t>(settings.replicates);
   std::vector<double> signedAreas(rows * replicates);
@@ -330,21 +344,13 @@ void bootstrapErrors(const ProjectItems& items, std::span<const float> grid, con
   CellCounts drawn = binCounts;
   std::vector<std::uint32_t> from;
   std::vector<std::uint32_t> to;
-  std::vector<CurveTable<float>> scoresOf(groupCount);
+  std::vector<CurveTable<float>> scoresOf(groups.names.size());
   for (std::size_t r = 0; r < replicates; ++r) {
     drawReplicate(random, binCounts, groups, d, drawn, from, to);
-    for (int g = 0; g < groupCount; ++g) {
-      scoresOf[g] =
-          computeExpectedTotal(items, groupCurves(items, kernel, settings.monotoneRightAnswer, drawn, g), grid)
-              .itemScores;
-    }
+    const std::vector<Areas> areas = replicateAreas(items, grid, kernel, settings, drawn, result, scoresOf);
     for (std::size_t row = 0; row < rows; ++row) {
-      const ItemDifference& difference = result.differences[row];
-      const Areas areas = weightedAreas(drawn, difference.item, difference.focal,
-                                        scoresOf[difference.focal].row(difference.item),
-                                        scoresOf[reference].row(difference.item));
-      signedAreas[row * replicates + r] = areas.signedArea;
-      unsignedAreas[row * replicates + r] = areas.unsignedArea;
+      signedAreas[row * replicates + r] = areas[row].signedArea;
+      unsignedAreas[row * replicates + r] = areas[row].unsignedArea;
     }
   }
   for (std::size_t row = 0; row < rows; ++row) {
