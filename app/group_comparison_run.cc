@@ -76,7 +76,7 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
   const ShownLabels labels = projectLabels(project);
   FileSet set;
   for (const auto& [path, text] :
-       {std::pair{groupItemsFilePath(project), groupItemsCsv(items, labels, groups, *reference, comparison)},
+       {std::pair{groupItemsFilePath(project), groupItemsCsv(labels, groups, *reference, comparison)},
         std::pair{groupCurvesFilePath(project), groupCurvesCsv(items, labels, groups, grid, comparison)},
         std::pair{groupOptionsFilePath(project), groupOptionsCsv(items, labels, groups, grid, comparison)},
         std::pair{groupSettingsFilePath(project), groupSettingsCsv(scale, groups, comparisonSettings, comparison)}}) {

@@ -58,7 +58,7 @@ Status compareGroups(const Answers& answers, const Analysis& analysis, const std
   for (std::size_t i = 0; i < analysis.items.size() && i < labels.items.size(); ++i) {
     labels.names[i] = labels.items[i] = analysis.items[i].label;
   }
-  tables.items = groupItemsCsv(items, labels, reading.groups, *reference, comparison);
+  tables.items = groupItemsCsv(labels, reading.groups, *reference, comparison);
   tables.curves = groupCurvesCsv(items, labels, reading.groups, grid, comparison);
   tables.options = groupOptionsCsv(items, labels, reading.groups, grid, comparison);
   return {};

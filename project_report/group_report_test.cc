@@ -59,7 +59,7 @@ struct WrittenComparison {
   }
   void write() const {
     const ShownLabels labels = shownLabels(records.view(), nullptr);
-    testing::writeFile(dir.file("p-groups-items.csv"), groupItemsCsv(records.view(), labels, groups, 0, comparison));
+    testing::writeFile(dir.file("p-groups-items.csv"), groupItemsCsv(labels, groups, 0, comparison));
     testing::writeFile(dir.file("p-groups-curves.csv"),
                        groupCurvesCsv(records.view(), labels, groups, grid, comparison));
     testing::writeFile(dir.file("p-groups-options.csv"),

@@ -92,7 +92,7 @@ std::string groupSettingsCsv(const GroupTableSettings& scale, const GroupAssignm
   return out;
 }
 
-std::string groupItemsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
+std::string groupItemsCsv(const ShownLabels& labels, const GroupAssignment& groups,
                           int reference, const GroupComparison& comparison) {
   std::string out;
   appendCsvRow(out, {"item", "item_name", "item_label", "focal_group", "reference_group", "focal_n", "reference_n", "signed_area",

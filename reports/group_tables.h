@@ -62,7 +62,7 @@ std::string groupSettingsCsv(const GroupTableSettings& scale, const GroupAssignm
 // left the item out, else empty). Standard errors, p values and the area class are
 // empty without replicates; the cells of a check the item does not get (by
 // its type) or where it is not defined are empty.
-std::string groupItemsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
+std::string groupItemsCsv(const ShownLabels& labels, const GroupAssignment& groups,
                           int reference, const GroupComparison& comparison);
 
 // BASE-groups-curves.csv: a header row, then per item (from 1) and group (in

@@ -47,7 +47,7 @@ struct Compared {
 
 TEST(GroupTables, ItemsFileHasOneRowPerItemAndFocalGroup) {
   const Compared c;
-  EXPECT_EQ(groupItemsCsv(c.records.view(), c.labels, c.groups, 1, c.comparison),
+  EXPECT_EQ(groupItemsCsv(c.labels, c.groups, 1, c.comparison),
             "item,item_name,item_label,focal_group,reference_group,focal_n,reference_n,signed_area,unsigned_area,"
             "signed_area_se,unsigned_area_se,signed_area_p,unsigned_area_p,area_class,mh_alpha,mh_delta,"
             "mh_delta_se,mh_class,lr_uniform_chisq,lr_uniform_p,lr_nonuniform_chisq,lr_nonuniform_p,lr_delta_r2,"
