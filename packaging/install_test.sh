@@ -37,7 +37,8 @@ if grep -qx marlowen "$build/installed_programs.txt"; then
   entry=share/applications/marlowen.desktop
   expect "$entry" share/icons/hicolor/scalable/apps/marlowen.svg \
     share/icons/hicolor/48x48/apps/marlowen.png share/icons/hicolor/128x128/apps/marlowen.png
-  grep -qx 'Exec=marlowen' "$prefix/$entry" || { echo "$entry does not start marlowen"; status=1; }
+  expect share/mime/packages/marlowen.xml
+  grep -qx 'Exec=marlowen %f' "$prefix/$entry" || { echo "$entry does not start marlowen with the file"; status=1; }
   grep -qx 'Icon=marlowen' "$prefix/$entry" || { echo "$entry does not show the marlowen icon"; status=1; }
 fi
 
