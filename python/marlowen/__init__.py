@@ -506,6 +506,17 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
             "answers_scored": scored}
 
 
+def _check_examinees(analysis, caller):
+    """Raises marlowen.Error unless `analysis` is an Analysis that keeps the
+    answers it was made from, as `caller` needs."""
+    if not isinstance(analysis, Analysis):
+        raise Error("%s takes the Analysis that analyse made from the answers, "
+                    "not %s" % (caller, type(analysis).__name__))
+    if analysis._answers is None:
+        raise Error("The analysis holds no examinees (it was read from a project file); "
+                    "analyse their answers first")
+
+
 _MAXIMUM = _np.array(["inside", "lower", "upper", "none"], dtype=object)
 
 
@@ -528,12 +539,7 @@ def examinee_scores(analysis, trait="mle"):
     examinee's results. Raises marlowen.Error for an analysis read from a
     project file, which holds no examinees. Returns a DataFrame, or a dict
     of arrays without pandas."""
-    if not isinstance(analysis, Analysis):
-        raise Error("examinee_scores takes the Analysis that analyse made from the answers, "
-                    "not %s" % type(analysis).__name__)
-    if analysis._answers is None:
-        raise Error("The analysis holds no examinees (it was read from a project file); "
-                    "analyse their answers first")
+    _check_examinees(analysis, "examinee_scores")
     if trait not in ("mle", "eap"):
         raise Error('trait is "mle" or "eap", not %r' % (trait,))
     estimate, error, expected, maximum = _marlowen.examinee_scores(analysis._answers, analysis._compiled(),
@@ -576,12 +582,7 @@ def compare_groups(analysis, groups, reference=None, *, replicates=200, seed=1):
     options are numbered from 1. DataFrames, or the CSV texts without
     pandas. Raises marlowen.Error as the batch run refuses a group file
     (fewer than two groups, a group of fewer than 50 examinees)."""
-    if not isinstance(analysis, Analysis):
-        raise Error("compare_groups takes the Analysis that analyse made from the answers, "
-                    "not %s" % type(analysis).__name__)
-    if analysis._answers is None:
-        raise Error("The analysis holds no examinees (it was read from a project file); "
-                    "analyse their answers first")
+    _check_examinees(analysis, "compare_groups")
     values = list(groups.to_numpy() if hasattr(groups, "to_numpy") else groups)
     names = ["" if value is None or (isinstance(value, float) and value != value) else str(value)
              for value in values]
