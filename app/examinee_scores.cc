@@ -6,7 +6,7 @@
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "project/system_cause.h"
-#include "reports/examinee_file.h"
+#include "result_files/examinee_file.h"
 #include "stats/trait_estimate.h"
 
 namespace marlowen {

@@ -10,7 +10,7 @@
 #include "project/companion_files.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "reports/group_tables.h"
+#include "result_files/group_tables.h"
 #include "stats/kernel_weights.h"
 
 namespace marlowen {

@@ -10,7 +10,7 @@
 #include "app/run_interface.h"
 #include "app/run_settings.h"
 #include "app/run_step.h"
-#include "reports/group_tables.h"
+#include "result_files/group_tables.h"
 
 namespace marlowen {
 

@@ -5,7 +5,7 @@
 #include "project/file_set.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "reports/item_statistics_tables.h"
+#include "result_files/item_statistics_tables.h"
 #include "stats/item_flags.h"
 #include "stats/item_statistics.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/project_set.h"
-#include "reports/project_text.h"
+#include "result_files/project_text.h"
 
 namespace marlowen {
 

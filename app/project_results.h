@@ -5,7 +5,7 @@
 
 #include "app/run_settings.h"
 #include "curves/arc_length.h"
-#include "curves/item_fits.h"
+#include "curves/logistic_fits.h"
 #include "project/project_file.h"
 #include "stats/curve_table.h"
 #include "stats/expected_total.h"

@@ -1,7 +1,7 @@
 #include "app/result_files.h"
 
-#include "reports/quantile_file.h"
-#include "reports/result_file.h"
+#include "result_files/quantile_file.h"
+#include "result_files/result_file.h"
 
 namespace marlowen {
 namespace {

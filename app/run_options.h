@@ -14,7 +14,7 @@ OptionTexts defaultOptionTexts();
 // The options dialog's own lenient conversion, kept as the dialog has
 // always read its texts: the leading number counts and the rest is dropped.
 // Whole-text checks of numbers (command lines, imports) are
-// number_text/number_text.h's.
+// number_text/number_reading.h's.
 
 // Reads the leading decimal integer of `text` (white space skipped, optional
 // sign, digits up to the first other character; no digits give 0).

@@ -3,7 +3,7 @@
 #include "app/project_setup.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "reports/smoothing_table.h"
+#include "result_files/smoothing_table.h"
 #include "stats/ranked_answers.h"
 #include "stats/smoothing_choice.h"
 

@@ -18,7 +18,7 @@
 #include "app/smoothing_suggestion.h"
 #include "bench/allocation_meter.h"
 #include "project/project_items.h"
-#include "reports/examinee_file.h"
+#include "result_files/examinee_file.h"
 #include "stats/trait_estimate.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"

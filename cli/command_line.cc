@@ -10,8 +10,8 @@
 #include "app/smoothing_suggestion.h"
 #include "cli/flag_thresholds_option.h"
 #include "cli/program_style.h"
-#include "number_text/number_text.h"
-#include "reports/flag_thresholds_file.h"
+#include "number_text/number_reading.h"
+#include "result_files/flag_thresholds_file.h"
 
 namespace marlowen {
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/flag_thresholds_option.h"
 
-#include "reports/flag_thresholds_file.h"
+#include "result_files/flag_thresholds_file.h"
 
 namespace marlowen {
 

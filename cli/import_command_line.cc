@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "cli/program_style.h"
-#include "number_text/number_text.h"
+#include "number_text/number_reading.h"
 #include "import/answer_key.h"
 
 namespace marlowen {

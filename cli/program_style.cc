@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "number_text/number_text.h"
+#include "number_text/number_reading.h"
 
 namespace marlowen {
 namespace {

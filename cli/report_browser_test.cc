@@ -11,7 +11,7 @@
 #include "cli/program_style.h"
 #include "cli/report_program.h"
 #include "project/project_file.h"
-#include "project_report/report_folder.h"
+#include "report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/headless_chromium.h"
 #include "tests/support/synthetic_project.h"

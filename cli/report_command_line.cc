@@ -4,7 +4,7 @@
 
 #include "cli/flag_thresholds_option.h"
 #include "cli/program_style.h"
-#include "reports/flag_thresholds_file.h"
+#include "result_files/flag_thresholds_file.h"
 
 namespace marlowen {
 namespace {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "project_report/display_scale.h"
+#include "report/display_scale.h"
 #include "stats/item_flags.h"
 
 namespace marlowen {

@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "project/project_file.h"
-#include "project_report/item_report.h"
+#include "report/item_report.h"
 
 namespace marlowen {
 

@@ -21,8 +21,8 @@
 #include "project/system_cause.h"
 #include "cli/report_item_analysis.h"
 #include "project/project_file.h"
-#include "project_report/report_folder.h"
-#include "project_report/report_layout.h"
+#include "report/report_folder.h"
+#include "report/report_layout.h"
 
 namespace marlowen {
 

@@ -14,7 +14,7 @@
 #include "project/project_file.h"
 #include "app/batch_run.h"
 #include "app/group_comparison_run.h"
-#include "project_report/report_folder.h"
+#include "report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/scripted_interface.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "curves/arc_length.h"
-#include "curves/item_fits.h"
+#include "curves/logistic_fits.h"
 #include "curves/test_information.h"
 #include "project/project_file.h"
 #include "project/project_items.h"

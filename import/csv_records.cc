@@ -10,7 +10,7 @@
 
 #include "import/answer_cells.h"
 #include "import/text_fields.h"
-#include "number_text/number_text.h"
+#include "number_text/number_reading.h"
 #include "project/companion_files.h"
 
 namespace marlowen {

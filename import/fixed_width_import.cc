@@ -12,7 +12,7 @@
 #include "import/item_rules.h"
 #include "import/line_reader.h"
 #include "import/text_fields.h"
-#include "number_text/number_text.h"
+#include "number_text/number_reading.h"
 
 namespace marlowen {
 

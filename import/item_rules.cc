@@ -7,7 +7,7 @@
 #include "import/ascii_text.h"
 #include "import/short_labels.h"
 #include "import/text_fields.h"
-#include "number_text/number_text.h"
+#include "number_text/number_reading.h"
 #include "project/project_format.h"
 
 namespace marlowen {

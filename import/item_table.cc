@@ -8,7 +8,7 @@
 #include "import/answer_tally.h"
 #include "import/csv_reader.h"
 #include "import/text_fields.h"
-#include "number_text/number_text.h"
+#include "number_text/number_reading.h"
 #include "project/project_format.h"
 
 namespace marlowen {

@@ -9,8 +9,8 @@
 #include "marlowen/analysis.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "reports/group_tables.h"
-#include "reports/project_text.h"
+#include "result_files/group_tables.h"
+#include "result_files/project_text.h"
 #include "stats/kernel_weights.h"
 
 namespace marlowen::library {

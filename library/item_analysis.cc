@@ -2,7 +2,7 @@
 
 #include "library/prepared_answers.h"
 #include "project/problem_texts.h"
-#include "reports/item_statistics_tables.h"
+#include "result_files/item_statistics_tables.h"
 #include "stats/item_flags.h"
 #include "stats/item_statistics.h"
 

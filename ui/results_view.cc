@@ -6,8 +6,8 @@
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "curves/item_parameters.h"
-#include "reports/project_text.h"
-#include "project_report/report_layout.h"
+#include "result_files/project_text.h"
+#include "report/report_layout.h"
 
 namespace marlowen {
 namespace {

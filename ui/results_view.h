@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "plots/chart.h"
-#include "project_report/project_charts.h"
+#include "report/project_charts.h"
 #include "project/project_file.h"
-#include "project_report/display_scale.h"
+#include "report/display_scale.h"
 
 // What the results window shows of an analysed project, as plain data: the
 // window draws it with the report's painter, and tests read it without

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "project_report/project_charts.h"
+#include "report/project_charts.h"
 #include "project/project_file.h"
-#include "project_report/display_scale.h"
-#include "project_report/report_folder.h"
+#include "report/display_scale.h"
+#include "report/report_folder.h"
 #include "ui/results_view.h"
 
 class QComboBox;
