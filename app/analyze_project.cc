@@ -1,6 +1,8 @@
 #include "app/analyze_project.h"
 
-#include "app/project_analysis.h"
+#include "analysis/kernel_analysis.h"
+#include "app/format_number.h"
+#include "app/project_results.h"
 #include "app/project_setup.h"
 #include "app/result_files.h"
 #include "project/project_items.h"
@@ -9,6 +11,13 @@
 
 namespace marlowen {
 
+std::string monotonicityQuestion(float smoothing) {
+  return std::string("Expected score function not monotone.  ") +
+         "It is strongly recommended to stop now, " +
+         "and redo the analyses with a larger smoothing parameter.  " + "The current value is " +
+         formatNumber(smoothing, 2) + ".  Do you want to continue?";
+}
+
 Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
                     const AnalysedFilesWriter& alsoWrite) {
   const ProjectItems items(project.records.items, project.records.options);
@@ -16,8 +25,8 @@ Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& p
   AnalysisHooks hooks;
   hooks.progress = [&ui](int position) { ui.setProgress(position); };
   hooks.keepResponsive = [&ui] { ui.keepResponsive(); };
-  hooks.goOnWhenNotMonotone = [&ui](const std::string& question) {
-    return ui.askYesNo(question, "Monotonicity Check");
+  hooks.goOnWhenNotMonotone = [&ui, &settings] {
+    return ui.askYesNo(monotonicityQuestion(settings.options.smoothing), "Monotonicity Check");
   };
   ProjectAnalysis analysis;
   const AnalysisOutcome outcome = analyseProjectAnswers(items, project.scores, settings.options,

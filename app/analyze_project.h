@@ -20,6 +20,10 @@ struct AnalysedProject {
   CurveTable<int> smoothed;         // every option's smoothed curve, thousandths
 };
 
+// The "Monotonicity Check" question asked when the expected total score does
+// not rise under the smoothing parameter `smoothing`.
+std::string monotonicityQuestion(float smoothing);
+
 // Carries a set-up project through the analysis: kernel weights, ranking
 // and answer counts (the project's scores are only read), option curves,
 // standard errors and the expected total score (asking the "Monotonicity

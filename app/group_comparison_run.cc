@@ -2,12 +2,12 @@
 
 #include <fstream>
 
-#include "app/project_analysis.h"
+#include "analysis/kernel_analysis.h"
 #include "app/project_labels.h"
 #include "app/project_setup.h"
 #include "groups/group_comparison.h"
-#include "project/file_set.h"
 #include "project/companion_files.h"
+#include "project/file_set.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "result_files/group_tables.h"

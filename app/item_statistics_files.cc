@@ -1,13 +1,12 @@
 #include "app/item_statistics_files.h"
 
+#include "analysis/item_analysis.h"
 #include "app/project_labels.h"
 #include "app/project_setup.h"
 #include "project/file_set.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "result_files/item_statistics_tables.h"
-#include "stats/item_flags.h"
-#include "stats/item_statistics.h"
 
 namespace marlowen {
 
@@ -18,16 +17,16 @@ Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, con
                               std::span<const float> testScores, const FlagThresholds& thresholds, FileSet& set) {
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses = projectResponses(ui, project);
-  const RestScore rest = settings.options.inputScores ? RestScore::criterion : RestScore::criterionMinusItem;
-  ItemAnalysis analysis;
-  if (const DataStatus status = analyseItems(responses, items, testScores, rest, analysis); status != DataStatus::ok) {
+  ItemAnalysisResults analysis;
+  if (const DataStatus status = analyseProjectItems(responses, items, testScores, settings.options.inputScores,
+                                                    project.records.header.displayCount, thresholds, analysis);
+      status != DataStatus::ok) {
     return failWith(ui, dataProblemText(status, project.dataPath));
   }
-  const auto flags = flagItems(analysis, items, project.records.header.displayCount, thresholds);
   const ShownLabels labels = projectLabels(project);
   for (const auto& [path, text] :
-       {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, flags, &labels, thresholds)},
-        std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, flags, &labels, thresholds)}}) {
+       {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, &labels)},
+        std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, &labels)}}) {
     if (!set.write(path, text)) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
   }
   return Step::goOn;

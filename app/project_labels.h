@@ -1,7 +1,7 @@
 #pragma once
 
+#include "analysis/item_names.h"
 #include "app/project_set.h"
-#include "result_files/project_text.h"
 
 namespace marlowen {
 

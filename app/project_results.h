@@ -1,30 +1,10 @@
 #pragma once
 
-#include <array>
-#include <vector>
-
+#include "analysis/analysis_results.h"
 #include "app/run_settings.h"
-#include "curves/arc_length.h"
-#include "curves/logistic_fits.h"
 #include "project/project_file.h"
-#include "stats/curve_table.h"
-#include "stats/expected_total.h"
-#include "stats/option_curves.h"
 
 namespace marlowen {
-
-// Everything the analysis of one project computed, as its steps returned it.
-struct ProjectResults {
-  std::array<float, 5> scoreQuantiles{};
-  OptionCurves curves;
-  CurveTable<int> itemScoreErrors;
-  ExpectedTotal expectedTotal;
-  ExpectedScoreMoments moments;
-  ArcLengthScale arcLength;
-  ItemFits fits;
-  std::vector<float> normalInformation;         // on the standard-normal scale
-  std::vector<float> expectedScoreInformation;  // on the expected-score scale
-};
 
 // Puts the run's display count, smoothing parameter and grid and every result
 // into the project's records, where the result file and the write-back read

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/analysis_options.h"
+#include "analysis/analysis_options.h"
 #include "app/run_interface.h"
 
 namespace marlowen {

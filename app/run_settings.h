@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/analysis_options.h"
+#include "analysis/analysis_options.h"
 
 namespace marlowen {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/project_analysis.h"
+#include "analysis/kernel_analysis.h"
 #include "app/project_results.h"
 #include "app/run_settings.h"
 #include "curves/item_parameters.h"

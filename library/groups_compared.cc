@@ -1,7 +1,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/project_analysis.h"
+#include "analysis/item_names.h"
+#include "analysis/kernel_analysis.h"
 #include "groups/group_assignment.h"
 #include "groups/group_comparison.h"
 #include "library/item_records.h"
@@ -10,7 +11,6 @@
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "result_files/group_tables.h"
-#include "result_files/project_text.h"
 #include "stats/kernel_weights.h"
 
 namespace marlowen::library {

@@ -1,10 +1,9 @@
 #include "library/item_analysis.h"
 
+#include "analysis/flag_texts.h"
+#include "analysis/item_analysis.h"
 #include "library/prepared_answers.h"
 #include "project/problem_texts.h"
-#include "result_files/item_statistics_tables.h"
-#include "stats/item_flags.h"
-#include "stats/item_statistics.h"
 
 namespace marlowen::library {
 namespace {
@@ -19,13 +18,13 @@ AnswerStatistics answerStatistics(const marlowen::AnswerStatistics& answer) {
 
 std::string analyseItemsOf(const ResponseSource& responses, const ProjectItems& items,
                            std::span<const float> testScores, bool given, int displayCount, Analysis& analysis) {
-  ItemAnalysis computed;
-  if (const DataStatus status = analyseItems(responses, items, testScores,
-                                             given ? RestScore::criterion : RestScore::criterionMinusItem, computed);
+  ItemAnalysisResults results;
+  if (const DataStatus status = analyseProjectItems(responses, items, testScores, given, displayCount, {}, results);
       status != DataStatus::ok) {
     return dataProblemText(status, answersName);
   }
-  const std::vector<std::vector<ItemFlag>> flags = flagItems(computed, items, displayCount);
+  const ItemAnalysis& computed = results.statistics;
+  const std::vector<std::vector<ItemFlag>>& flags = results.flags;
   analysis.itemStatistics.clear();
   for (std::size_t i = 0; i < items.size(); ++i) {
     const marlowen::ItemStatistics& item = computed.items[i];

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/analysis_options.h"
+#include "analysis/analysis_options.h"
 #include "marlowen/analysis.h"
 #include "project/project_file.h"
 #include "project/response_data.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/item_names.h"
 #include "project/companion_files.h"
 #include "project/project_file.h"
 #include "project/project_items.h"
-#include "result_files/project_text.h"
 
 // The group comparison that marlowen-batch --compare-groups left beside a
 // project (base name + "-groups-settings.csv", "-groups-items.csv" and

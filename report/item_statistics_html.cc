@@ -1,9 +1,9 @@
 #include "report/item_statistics_html.h"
 
-#include "report/html_text.h"
-#include "result_files/item_statistics_tables.h"
+#include "analysis/flag_texts.h"
+#include "analysis/item_names.h"
 #include "number_text/number_writing.h"
-#include "result_files/project_text.h"
+#include "report/html_text.h"
 
 namespace marlowen {
 namespace {

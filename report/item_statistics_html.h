@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/item_names.h"
 #include "project/project_items.h"
 #include "report/item_report.h"
-#include "result_files/project_text.h"
 
 // The item analysis as parts of the report page (HTML, UTF-8).
 namespace marlowen {

@@ -7,9 +7,9 @@
 #include <QXmlStreamReader>
 #include <regex>
 
+#include "analysis/item_names.h"
 #include "plots/chart_style.h"
 #include "report/project_charts.h"
-#include "result_files/project_text.h"
 #include "stats/answer_counts.h"
 #include "tests/support/result_records.h"
 

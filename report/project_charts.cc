@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <span>
 
+#include "analysis/item_names.h"
 #include "plots/chart_style.h"
 #include "project/project_items.h"
-#include "result_files/project_text.h"
 #include "report/report_layout.h"
 
 namespace marlowen {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/item_names.h"
 #include "plots/chart.h"
 #include "project/project_file.h"
 #include "project/project_items.h"
 #include "report/display_scale.h"
-#include "result_files/project_text.h"
 
 namespace marlowen {
 

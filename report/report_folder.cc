@@ -13,19 +13,19 @@
 #include <QThreadPool>
 #include <QtGlobal>
 
+#include "analysis/item_names.h"
 #include "curves/item_parameters.h"
 #include "plots/chart_files.h"
 #include "project/atomic_folder.h"
+#include "project/project_items.h"
 #include "report/group_charts.h"
 #include "report/project_charts.h"
-#include "report/score_distribution_chart.h"
-#include "project/project_items.h"
-#include "result_files/item_statistics_tables.h"
-#include "result_files/project_text.h"
 #include "report/report_layout.h"
 #include "report/report_page.h"
 #include "report/report_pdf.h"
 #include "report/report_tables.h"
+#include "report/score_distribution_chart.h"
+#include "result_files/item_statistics_tables.h"
 #include "stats/answer_counts.h"
 
 namespace marlowen {
@@ -171,13 +171,13 @@ class ReportWriter {
       return true;
     };
     if (!forEachReportTable(records_, logistics, binSizes_, &labels_, writeTable)) return;
-    if (analysis &&
-        (!writeTable({"item-statistics.csv", itemStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_, analysis->thresholds)},
-                     false) ||
-         !writeTable(
-             {"option-statistics.csv", optionStatisticsCsv(items, *analysis->analysis, analysis->flags, &labels_, analysis->thresholds)},
-             false))) {
-      return;
+    if (analysis) {
+      const ItemAnalysisResults results{*analysis->analysis, analysis->flags, analysis->thresholds,
+                                        analysis->givenScores};
+      if (!writeTable({"item-statistics.csv", itemStatisticsCsv(items, results, &labels_)}, false) ||
+          !writeTable({"option-statistics.csv", optionStatisticsCsv(items, results, &labels_)}, false)) {
+        return;
+      }
     }
     making_ = folder_ / reportPageName;
     const PageContext page = context(figures, itemPages, scoreDistribution ? &*scoreDistribution : nullptr);

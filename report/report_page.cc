@@ -2,13 +2,13 @@
 
 #include <string_view>
 
+#include "analysis/item_names.h"
+#include "number_text/number_writing.h"
 #include "project/project_items.h"
 #include "report/base64.h"
 #include "report/html_text.h"
 #include "report/item_statistics_html.h"
-#include "result_files/project_text.h"
 #include "report/report_layout.h"
-#include "number_text/number_writing.h"
 
 namespace marlowen {
 namespace {

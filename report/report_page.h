@@ -5,13 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/item_names.h"
 #include "curves/item_parameters.h"
 #include "project/project_file.h"
 #include "project/project_items.h"
 #include "report/display_scale.h"
 #include "report/group_report.h"
 #include "report/item_report.h"
-#include "result_files/project_text.h"
 
 namespace marlowen {
 

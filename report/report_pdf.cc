@@ -12,13 +12,13 @@
 #include <new>
 #include <optional>
 
+#include "analysis/item_names.h"
 #include "plots/chart_files.h"
 #include "plots/chart_painter.h"
 #include "project/project_items.h"
 #include "report/html_text.h"
 #include "report/item_statistics_html.h"
 #include "report/pdf_outline.h"
-#include "result_files/project_text.h"
 
 namespace marlowen {
 namespace {

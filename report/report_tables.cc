@@ -5,12 +5,12 @@
 #include <span>
 #include <string_view>
 
-#include "project/project_items.h"
-#include "result_files/csv_text.h"
-#include "report/display_scale.h"
-#include "result_files/project_text.h"
-#include "report/report_layout.h"
+#include "analysis/item_names.h"
 #include "number_text/number_writing.h"
+#include "project/project_items.h"
+#include "report/display_scale.h"
+#include "report/report_layout.h"
+#include "result_files/csv_text.h"
 
 namespace marlowen {
 namespace {

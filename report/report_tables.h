@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/item_names.h"
 #include "curves/item_parameters.h"
 #include "project/project_file.h"
-#include "result_files/project_text.h"
 
 namespace marlowen {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_results.h"
 #include "project/atomic_file.h"
 #include "project/companion_files.h"
-#include "stats/trait_estimate.h"
 
 namespace marlowen {
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <sstream>
 
+#include "analysis/flag_texts.h"
 #include "number_text/number_reading.h"
-#include "result_files/item_statistics_tables.h"
 #include "number_text/number_writing.h"
 
 namespace marlowen {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "stats/item_flags.h"
+#include "analysis/analysis_results.h"
 
 // The thresholds of the item flags, as a user sets them in a small text file.
 namespace marlowen {

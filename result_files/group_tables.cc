@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "result_files/csv_text.h"
+#include "analysis/item_names.h"
 #include "number_text/number_writing.h"
-#include "result_files/project_text.h"
+#include "result_files/csv_text.h"
 
 namespace marlowen {
 namespace {

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "groups/group_assignment.h"
-#include "groups/group_comparison.h"
+#include "analysis/analysis_results.h"
+#include "analysis/item_names.h"
 #include "project/project_items.h"
-#include "result_files/project_text.h"
 
 namespace marlowen {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "stats/smoothing_choice.h"
+#include "analysis/analysis_results.h"
 
 namespace marlowen {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analysis/item_names.h"
+#include "curves/item_parameters.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "curves/item_parameters.h"
-#include "result_files/project_text.h"
 #include "report/report_layout.h"
 
 namespace marlowen {

@@ -1,4 +1,4 @@
-#include "result_files/project_text.h"
+#include "analysis/item_names.h"
 
 #include <array>
 #include <cstdint>

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "app/analysis_options.h"
-#include "app/project_results.h"
+#include "analysis/analysis_options.h"
+#include "analysis/analysis_results.h"
 #include "project/project_items.h"
 #include "project/response_data.h"
 
 namespace marlowen {
 
-// The ranking of a project's examinees and every result of its analysis.
+// The ranking of a project's examinees and every result of its kernel
+// analysis.
 struct ProjectAnalysis {
   std::vector<int> scoreOrder;      // examinee indices by ascending tie-broken score
   std::vector<float> normalScores;  // by examinee, in data order
@@ -24,9 +25,9 @@ struct ProjectAnalysis {
 struct AnalysisHooks {
   std::function<void(int position)> progress;  // reached 40, 50, 60 and 70 of a project's 100
   std::function<void()> keepResponsive;        // between long steps
-  // Asked, with the "Monotonicity Check" question's text, when the expected
-  // total score does not rise; false stops the analysis. Empty: go on.
-  std::function<bool(const std::string& question)> goOnWhenNotMonotone;
+  // Asked when the expected total score does not rise; false stops the
+  // analysis. Empty: go on.
+  std::function<bool()> goOnWhenNotMonotone;
 };
 
 // How an analysis ended.
@@ -43,10 +44,6 @@ struct AnalysisOutcome {
 // The error notice of a grid whose outermost display values expect no
 // examinee (buildKernelWeights refused it).
 std::string outermostValuesProblem();
-
-// The question asked when the expected total score does not rise under the
-// smoothing parameter `smoothing`.
-std::string monotonicityQuestion(float smoothing);
 
 // Analyses the answers of `responses` (one record per examinee of `scores`,
 // one answer per item of `items`), as the batch run does once a project is

@@ -1,6 +1,5 @@
-#include "app/project_analysis.h"
+#include "analysis/kernel_analysis.h"
 
-#include "app/format_number.h"
 #include "curves/test_information.h"
 #include "project/problem_texts.h"
 #include "stats/item_score_errors.h"
@@ -25,13 +24,6 @@ void call(const std::function<void()>& hook) {
 std::string outermostValuesProblem() {
   return "No examinees are expected near the outermost display values; "
          "narrow the limits or raise the smoothing parameter.";
-}
-
-std::string monotonicityQuestion(float smoothing) {
-  return std::string("Expected score function not monotone.  ") +
-         "It is strongly recommended to stop now, " +
-         "and redo the analyses with a larger smoothing parameter.  " + "The current value is " +
-         formatNumber(smoothing, 2) + ".  Do you want to continue?";
 }
 
 AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const float> scores,
@@ -70,7 +62,7 @@ AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const
   call(hooks.progress, 60);
   results.expectedTotal = computeExpectedTotal(items, smoothed, grid);
   if (!results.expectedTotal.monotone && hooks.goOnWhenNotMonotone &&
-      !hooks.goOnWhenNotMonotone(monotonicityQuestion(options.smoothing))) {
+      !hooks.goOnWhenNotMonotone()) {
     return {AnalysisOutcome::End::stopped, {}};
   }
   results.moments = computeExpectedScoreMoments(results.expectedTotal.total, results.expectedTotal.density);
