@@ -1,8 +1,8 @@
 #include "app/analyze_project.h"
 
 #include "analysis/kernel_analysis.h"
+#include "analysis/results_records.h"
 #include "app/format_number.h"
-#include "app/project_results.h"
 #include "app/project_setup.h"
 #include "app/result_files.h"
 #include "project/project_items.h"
@@ -18,7 +18,7 @@ std::string monotonicityQuestion(float smoothing) {
          formatNumber(smoothing, 2) + ".  Do you want to continue?";
 }
 
-Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+Step analyzeProject(RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project,
                     const AnalysedFilesWriter& alsoWrite) {
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses = projectResponses(ui, project);

@@ -3,9 +3,9 @@
 #include <functional>
 #include <vector>
 
+#include "analysis/analysis_options.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "app/run_step.h"
 #include "project/file_set.h"
 #include "stats/curve_table.h"
@@ -37,7 +37,7 @@ std::string monotonicityQuestion(float smoothing);
 // files and the project, and a step other than goOn ends the run with
 // nothing written. An analysis that does not complete calls nothing.
 using AnalysedFilesWriter = std::function<Step(const AnalysedProject& analysed, FileSet& set)>;
-Step analyzeProject(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+Step analyzeProject(RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project,
                     const AnalysedFilesWriter& alsoWrite = {});
 
 }  // namespace marlowen

@@ -47,7 +47,7 @@ std::string endNoticeText(std::string text, const std::vector<std::string>& unwr
 // Sets up the project `projectPath` names and does `work` on it. Memory that
 // runs out on the way ends the run like any other error; every file of the
 // project is closed and every hidden new file removed as it unwinds.
-Step processProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
+Step processProject(RunInterface& ui, const AnalysisSettings& settings, const std::string& projectPath,
                     const BatchWork& work, ProjectSet& project) {
   try {
     Step step = setUpProject(ui, settings, projectPath, project, work.projectAccess, work.resultFiles != nullptr);
@@ -70,7 +70,7 @@ bool isProjectFile(const std::string& path) {
 
 // Runs the batch once the options are known: one set-up and the work of
 // `work` per list line.
-RunOutcome analyseList(RunInterface& ui, const RunSettings& settings, const std::string& listPath,
+RunOutcome analyseList(RunInterface& ui, const AnalysisSettings& settings, const std::string& listPath,
                        int lineCount, const BatchWork& work) {
   const bool projectAsList = work.projectFileAsList && isProjectFile(listPath);
   std::ifstream list;
@@ -114,7 +114,7 @@ std::vector<std::string> analysisResultFiles(const ProjectSet& project) {
 
 BatchWork analysisWork() {
   BatchWork work;
-  work.perProject = [](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+  work.perProject = [](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
     return analyzeProject(ui, settings, project);
   };
   work.finishedText = "Analysis of data is finished";
@@ -122,9 +122,9 @@ BatchWork analysisWork() {
   return work;
 }
 
-RunOutcome runBatch(RunInterface& ui, RunSettings& settings) { return runBatch(ui, settings, analysisWork()); }
+RunOutcome runBatch(RunInterface& ui, AnalysisSettings& settings) { return runBatch(ui, settings, analysisWork()); }
 
-RunOutcome runBatch(RunInterface& ui, RunSettings& settings, const BatchWork& work) {
+RunOutcome runBatch(RunInterface& ui, AnalysisSettings& settings, const BatchWork& work) {
   // Every way out leaves the progress at 0.
   struct ProgressReset {
     RunInterface& ui;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_options.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "app/run_step.h"
 #include "project/project_file.h"
 
@@ -27,13 +27,13 @@ enum class RunOutcome {
 // progress stands at 0 and every file of the current project is closed.
 // Once the options are checked, `settings` holds them and the run's display
 // grid. Returns how the run ended.
-RunOutcome runBatch(RunInterface& ui, RunSettings& settings);
+RunOutcome runBatch(RunInterface& ui, AnalysisSettings& settings);
 
 // What a batch run does with the projects of its list.
 struct BatchWork {
   // Done with each project once it is set up and every examinee has a score
   // (the progress at 30); anything but Step::goOn ends the run.
-  std::function<Step(RunInterface&, const RunSettings&, ProjectSet&)> perProject;
+  std::function<Step(RunInterface&, const AnalysisSettings&, ProjectSet&)> perProject;
   std::string finishedText;  // the text of the "Finished" notice
   // readOnly when the work never writes the project file back.
   ProjectAccess projectAccess = ProjectAccess::readWrite;
@@ -54,6 +54,6 @@ BatchWork analysisWork();
 std::vector<std::string> analysisResultFiles(const ProjectSet& project);
 
 // The same batch run with `work` in place of the analysis.
-RunOutcome runBatch(RunInterface& ui, RunSettings& settings, const BatchWork& work);
+RunOutcome runBatch(RunInterface& ui, AnalysisSettings& settings, const BatchWork& work);
 
 }  // namespace marlowen

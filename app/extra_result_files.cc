@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "app/analyze_project.h"
-#include "app/examinee_scores.h"
+#include "app/examinee_file_run.h"
 #include "app/item_statistics_files.h"
 
 namespace marlowen {
 
-Step analyzeWithExtraResultFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+Step analyzeWithExtraResultFiles(RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project,
                                  ExtraResultFiles files) {
   // The analysis only reads the scores: the files start from them as given.
   const std::vector<float>& testScores = project.scores;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "analysis/analysis_options.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "app/run_step.h"
 #include "stats/item_flags.h"
 #include "stats/trait_estimate.h"
@@ -25,7 +25,7 @@ struct ExtraResultFiles {
 // run before the analysis. They are put in place together with the result
 // files and the project (see analyzeProject): the first that fails ends the
 // run, and every earlier file stays as it was.
-Step analyzeWithExtraResultFiles(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+Step analyzeWithExtraResultFiles(RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project,
                                  ExtraResultFiles files);
 
 }  // namespace marlowen

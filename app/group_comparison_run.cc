@@ -2,16 +2,14 @@
 
 #include <fstream>
 
-#include "analysis/kernel_analysis.h"
+#include "analysis/group_analysis.h"
 #include "app/project_labels.h"
 #include "app/project_setup.h"
-#include "groups/group_comparison.h"
 #include "project/companion_files.h"
 #include "project/file_set.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "result_files/group_tables.h"
-#include "stats/kernel_weights.h"
 
 namespace marlowen {
 
@@ -25,7 +23,7 @@ std::vector<std::string> groupComparisonFiles(const ProjectSet& project) {
           groupSettingsFilePath(project)};
 }
 
-GroupTableSettings comparisonScale(const QVScale& header, const RunSettings& settings) {
+GroupTableSettings comparisonScale(const QVScale& header, const AnalysisSettings& settings) {
   GroupTableSettings scale{settings.options.smoothing, settings.normalDisplayValues,
                            settings.options.monotoneRightAnswer, settings.options.inputScores};
   if (header.resultsPresent) {
@@ -35,7 +33,7 @@ GroupTableSettings comparisonScale(const QVScale& header, const RunSettings& set
   return scale;
 }
 
-Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+Step compareProjectGroups(RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project,
                           const GroupComparisonRequest& request, std::ostream& out) {
   const std::string groupPath = request.groupFile.empty() ? project.companionPath("-groups.csv") : request.groupFile;
   std::ifstream in(groupPath, std::ios::binary);
@@ -56,20 +54,16 @@ Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, Project
 
   const GroupTableSettings scale = comparisonScale(project.records.header, settings);
   const std::vector<float>& grid = scale.grid;
-  KernelWeights kernel;
-  if (!buildKernelWeights(scale.smoothing, grid, static_cast<std::uint32_t>(project.scores.size()),
-                          kernel)) {
-    return failWith(ui, outermostValuesProblem());
-  }
   ui.setProgress(40);
   const ProjectItems items(project.records.items, project.records.options);
   const ComparisonSettings comparisonSettings{*reference, request.replicates, request.seed, scale.monotoneRightAnswer,
                                               request.purify && !scale.inputScores};
   GroupComparison comparison;
-  if (const DataStatus status = compareGroups(items, project.scores, grid, kernel, projectResponses(ui, project),
-                                              groups, comparisonSettings, comparison);
-      status != DataStatus::ok) {
-    return failWith(ui, dataProblemText(status, project.dataPath));
+  if (std::string problem =
+          compareProjectGroupsOn(items, project.scores, grid, scale.smoothing, projectResponses(ui, project), groups,
+                                 comparisonSettings, project.dataPath, comparison);
+      !problem.empty()) {
+    return failWith(ui, problem);
   }
   ui.setProgress(70);
   // The three tables are one comparison: they change together or not at all.

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_options.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "app/run_step.h"
 #include "result_files/group_tables.h"
 
@@ -39,7 +39,7 @@ std::vector<std::string> groupComparisonFiles(const ProjectSet& project);
 // that the groups' curves stand on the same scale as the project's; a
 // project without results takes the run's. The monotone option and the
 // score source are not stored in a project and always come from the run.
-GroupTableSettings comparisonScale(const QVScale& header, const RunSettings& settings);
+GroupTableSettings comparisonScale(const QVScale& header, const AnalysisSettings& settings);
 
 // Compares the groups of a set-up project and analyses nothing: reads the
 // group file of `request` (readGroups, with the examinee count of the
@@ -55,7 +55,7 @@ GroupTableSettings comparisonScale(const QVScale& header, const RunSettings& set
 // full or not at all) get an error notice,
 // which ends the run. The progress runs from 30 on entry through 40 and 70
 // to 100.
-Step compareProjectGroups(RunInterface& ui, const RunSettings& settings, ProjectSet& project,
+Step compareProjectGroups(RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project,
                           const GroupComparisonRequest& request, std::ostream& out);
 
 }  // namespace marlowen

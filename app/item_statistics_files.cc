@@ -13,7 +13,7 @@ namespace marlowen {
 std::string itemStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-items.csv"); }
 std::string optionStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-options.csv"); }
 
-Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
+Step writeItemStatisticsFiles(RunInterface& ui, const AnalysisSettings& settings, const ProjectSet& project,
                               std::span<const float> testScores, const FlagThresholds& thresholds, FileSet& set) {
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses = projectResponses(ui, project);

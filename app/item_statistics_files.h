@@ -3,9 +3,9 @@
 #include <span>
 #include <string>
 
+#include "analysis/analysis_options.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "app/run_step.h"
 #include "project/file_set.h"
 #include "stats/item_flags.h"
@@ -25,7 +25,7 @@ std::string optionStatisticsFilePath(const ProjectSet& project);
 // `project.records`, which must hold one. The files join `set`, to be put
 // in place with the others of the run. When the data cannot be read again
 // or a file cannot be written, an error notice ends the run.
-Step writeItemStatisticsFiles(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
+Step writeItemStatisticsFiles(RunInterface& ui, const AnalysisSettings& settings, const ProjectSet& project,
                               std::span<const float> testScores, const FlagThresholds& thresholds, FileSet& set);
 
 }  // namespace marlowen

@@ -8,8 +8,8 @@
 #include <limits>
 #include <new>
 
+#include "analysis/scoring_problem.h"
 #include "app/retry_open.h"
-#include "app/scoring_problem.h"
 #include "project/file_set.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
@@ -37,7 +37,7 @@ bool memoryAvailable(std::uint64_t bytes) {
   return block != nullptr;
 }
 
-Step obtainScores(RunInterface& ui, const RunSettings& settings, const ResponseFile& responses,
+Step obtainScores(RunInterface& ui, const AnalysisSettings& settings, const ResponseFile& responses,
                   ProjectSet& project) {
   if (!settings.options.inputScores) {
     const ProjectItems items(project.records.items, project.records.options);
@@ -73,7 +73,7 @@ int openCause(const std::string& path, ProjectAccess access) {
 
 }  // namespace
 
-Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
+Step setUpProject(RunInterface& ui, const AnalysisSettings& settings, const std::string& projectPath,
                   ProjectSet& project, ProjectAccess access, bool writesBeside) {
   const std::optional<std::string> opened =
       openWithRetry(ui, projectPath, "Input file error", MessageIcon::information, project.listOrigin);

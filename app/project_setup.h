@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "analysis/analysis_options.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "app/run_step.h"
 #include "project/response_data.h"
 
@@ -26,7 +26,7 @@ namespace marlowen {
 // place is put back whole first (see mendInterruptedFileSet). A project file
 // that does not open as `access` needs is named, with the system's cause, on
 // the line below the notice.
-Step setUpProject(RunInterface& ui, const RunSettings& settings, const std::string& projectPath,
+Step setUpProject(RunInterface& ui, const AnalysisSettings& settings, const std::string& projectPath,
                   ProjectSet& project, ProjectAccess access = ProjectAccess::readWrite, bool writesBeside = false);
 
 // The response data of a project that is set up as far as its data path: one

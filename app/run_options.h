@@ -29,8 +29,4 @@ float parseLeadingDecimal(const std::string& text);
 // Converts what the options dialog returned.
 AnalysisOptions convertOptions(const OptionsAnswer& answer);
 
-// Checks the converted options in order and returns the text of the first
-// error notice, or an empty text when the run can go on.
-std::string checkOptions(const AnalysisOptions& options);
-
 }  // namespace marlowen

@@ -13,9 +13,9 @@
 
 #include "app/analyze_project.h"
 #include "app/batch_run.h"
+#include "app/examinee_file_run.h"
 #include "app/extra_result_files.h"
-#include "app/examinee_scores.h"
-#include "app/smoothing_suggestion.h"
+#include "app/smoothing_suggestion_run.h"
 #include "bench/allocation_meter.h"
 #include "project/project_items.h"
 #include "result_files/examinee_file.h"
@@ -50,7 +50,7 @@ RunOutcome runOnce(const std::string& listPath, const BatchWork& work) {
   testing::ScriptedInterface ui;
   ui.listPath = listPath;
   ui.yesNoAnswers.assign(10, true);
-  RunSettings settings;
+  AnalysisSettings settings;
   return runBatch(ui, settings, work);
 }
 
@@ -67,7 +67,7 @@ void Analysis(benchmark::State& state) { measure(state, analysisWork()); }
 
 void AnalysisAndExamineeFile(benchmark::State& state) {
   BatchWork work = analysisWork();
-  work.perProject = [](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+  work.perProject = [](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
     return analyzeWithExtraResultFiles(ui, settings, project, {.examineeScores = true});
   };
   measure(state, work);
@@ -75,7 +75,7 @@ void AnalysisAndExamineeFile(benchmark::State& state) {
 
 void SmoothingSuggestion(benchmark::State& state) {
   std::ostringstream tables;
-  measure(state, {[&tables](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+  measure(state, {[&tables](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
                     return suggestSmoothing(ui, settings, project, tables);
                   },
                   "Smoothing suggestion is finished", ProjectAccess::readOnly});
@@ -87,8 +87,8 @@ void ExamineeFileAlone(benchmark::State& state) {
   const std::string& listPath = syntheticList(static_cast<int>(state.range(0)));
   ProjectSet kept;
   AnalysedProject analysed;
-  RunSettings keptSettings;
-  runOnce(listPath, {[&](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+  AnalysisSettings keptSettings;
+  runOnce(listPath, {[&](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
                        const Step step = analyzeProject(ui, settings, project,
                                                         [&analysed](const AnalysedProject& done, FileSet&) {
                                                           analysed = done;

@@ -57,9 +57,9 @@ void CompareGroups(benchmark::State& state) {
   for (auto _ : state) {
     StepClock ui;
     ui.listPath = project.listPath;
-    RunSettings settings;
+    AnalysisSettings settings;
     std::ostringstream summary;
-    const BatchWork work{[&](RunInterface& ui, const RunSettings& settings, ProjectSet& set) {
+    const BatchWork work{[&](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& set) {
                            return compareProjectGroups(ui, settings, set, request, summary);
                          },
                          "Group comparison is finished", ProjectAccess::readOnly};

@@ -103,7 +103,7 @@ void RunSteps(benchmark::State& state) {
     StepClock ui;
     ui.listPath = project.listPath;
     ui.yesNoAnswers.assign(5, true);
-    RunSettings settings;
+    AnalysisSettings settings;
     const Clock::time_point processorStart = Clock::now();
     ui.start = WallClock::now();
     if (runBatch(ui, settings) != RunOutcome::finished) state.SkipWithError("the run did not finish");

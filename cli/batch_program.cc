@@ -24,7 +24,7 @@ int runBatchProgram(const std::string& programPath, const std::vector<std::strin
   TerminalInterface ui({line.listPath, line.options, line.policy, terminal.input, terminal.output,
                         !line.tablesOnly()},
                        in, out, err);
-  RunSettings settings;
+  AnalysisSettings settings;
   const RunOutcome outcome = runBatch(ui, settings, batchWorkOf(line, out));
   if (outcome == RunOutcome::finished || outcome == RunOutcome::finishedWithMissingFiles) {
     err << ui.resultSummary(siblingProgram(programPath, "marlowen-report")) << std::flush;

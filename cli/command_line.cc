@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/examinee_file_run.h"
 #include "app/extra_result_files.h"
-#include "app/examinee_scores.h"
 #include "app/item_statistics_files.h"
 #include "app/run_options.h"
-#include "app/smoothing_suggestion.h"
+#include "app/smoothing_suggestion_run.h"
 #include "cli/flag_thresholds_option.h"
 #include "cli/program_style.h"
 #include "number_text/number_reading.h"
@@ -301,14 +301,14 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
 BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
   BatchWork work = analysisWork();
   if (line.suggestSmoothing) {
-    work.perProject = [&tables](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+    work.perProject = [&tables](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
       return suggestSmoothing(ui, settings, project, tables);
     };
     work.finishedText = "Smoothing suggestion is finished";
     work.projectAccess = ProjectAccess::readOnly;
     work.resultFiles = nullptr;
   } else if (line.compareGroups) {
-    work.perProject = [&tables, request = line.groups](RunInterface& ui, const RunSettings& settings,
+    work.perProject = [&tables, request = line.groups](RunInterface& ui, const AnalysisSettings& settings,
                                                        ProjectSet& project) {
       return compareProjectGroups(ui, settings, project, request, tables);
     };
@@ -317,7 +317,7 @@ BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
     work.resultFiles = groupComparisonFiles;
   } else if (line.examineeScores || line.itemStatistics) {
     const ExtraResultFiles files{line.examineeScores, line.itemStatistics, line.flagThresholds, line.traitMethod};
-    work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+    work.perProject = [files](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
       return analyzeWithExtraResultFiles(ui, settings, project, files);
     };
     work.resultFiles = [files](const ProjectSet& project) {

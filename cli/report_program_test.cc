@@ -9,11 +9,10 @@
 #include <sstream>
 
 #include "app/batch_run.h"
+#include "app/group_comparison_run.h"
 #include "cli/program_style.h"
 #include "project/companion_files.h"
 #include "project/project_file.h"
-#include "app/batch_run.h"
-#include "app/group_comparison_run.h"
 #include "report/report_folder.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/project_builder.h"
@@ -225,7 +224,7 @@ TEST(ReportProgram, PdfOfTheShippedExample) {
     testing::ScriptedInterface ui;
     ui.listPath = "list.txt";
     ui.yesNoAnswers.assign(10, true);
-    RunSettings settings;
+    AnalysisSettings settings;
     ASSERT_EQ(runBatch(ui, settings), RunOutcome::finished) << ::testing::PrintToString(ui.boxes());
   }
   const Ran ran = runProgram({dir.file("mathexam.qv"), "--pdf"});
@@ -274,10 +273,10 @@ TEST(ReportProgram, ShowsTheGroupComparison) {
   ui.listPath = dir.file("list.txt");
   // Options other than the analysis's: the comparison keeps the project's.
   ui.options.texts = {"31", "0.3", "-2", "2"};
-  RunSettings settings;
+  AnalysisSettings settings;
   std::ostringstream summary;
   ASSERT_EQ(runBatch(ui, settings,
-                     {[&summary](RunInterface& ui, const RunSettings& settings, ProjectSet& set) {
+                     {[&summary](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& set) {
                         return compareProjectGroups(ui, settings, set,
                                                     {.groupFile = {}, .reference = {}, .replicates = 5}, summary);
                       },

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "analysis/analysis_options.h"
 #include "analysis/kernel_analysis.h"
-#include "app/project_results.h"
-#include "app/run_settings.h"
+#include "analysis/results_records.h"
 #include "curves/item_parameters.h"
-#include "library/item_analysis.h"
+#include "library/item_analysis_of.h"
 #include "library/item_records.h"
 #include "library/prepared_answers.h"
 #include "library/stored_results.h"
@@ -43,7 +43,7 @@ Status analyse(const Answers& answers, const std::vector<Item>& items, const Opt
 
   // The results go through the records exactly as the batch run stores them.
   const ProjectResults& results = computed.results;
-  storeResults(RunSettings{prepared.options, prepared.grid}, results, prepared.records);
+  storeResults(AnalysisSettings{prepared.options, prepared.grid}, results, prepared.records);
   prepared.records.header.resultsPresent = true;
 
   Analysis done;

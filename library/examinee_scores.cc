@@ -52,29 +52,26 @@ Status examineeScores(const Answers& answers, const Analysis& analysis, TraitMet
   CurveTable<int> smoothed(records.options.size(), d);
   std::copy(analysis.results.curves.begin(), analysis.results.curves.end(), smoothed.block(0, records.options.size()).begin());
 
-  const AnswerLogLikelihoods table(items, smoothed);
-  const std::vector<double> expected = expectedScoreCurve(items, smoothed);
   const marlowen::TraitMethod engineMethod = method == TraitMethod::expectedPosterior
                                                  ? marlowen::TraitMethod::expectedPosterior
                                                  : marlowen::TraitMethod::maximumLikelihood;
-  std::vector<double> work(2 * theta.size());
   constexpr double none = std::numeric_limits<double>::quiet_NaN();
   ExamineeScores done;
   done.trait.reserve(answers.examinees);
   done.standardError.reserve(answers.examinees);
   done.expectedScore.reserve(answers.examinees);
   done.maximum.reserve(answers.examinees);
-  const DataStatus status = responsesOf(answers).readRecords(
-      [&](const unsigned char* block, std::size_t recordCount, std::uint64_t) {
-        for (std::size_t r = 0; r < recordCount; ++r) {
-          const TraitEstimate estimate = estimateTrait(table, block + r * items.size(), theta, work, engineMethod);
-          const bool found = estimate.maximum != marlowen::TraitMaximum::none;
-          done.trait.push_back(found ? estimate.trait : none);
-          done.standardError.push_back(found ? estimate.standardError : none);
-          done.expectedScore.push_back(found ? interpolateOnGrid(theta, expected, estimate.trait) : none);
-          done.maximum.push_back(publicMaximum(estimate.maximum));
-        }
-      });
+  const DataStatus status = estimateExamineeTraits(
+      responsesOf(answers), items, smoothed, theta,
+      [&](std::uint64_t, const ExamineeTrait& examinee) {
+        const TraitEstimate& estimate = examinee.estimate;
+        const bool found = estimate.maximum != marlowen::TraitMaximum::none;
+        done.trait.push_back(found ? estimate.trait : none);
+        done.standardError.push_back(found ? estimate.standardError : none);
+        done.expectedScore.push_back(found ? examinee.expectedScore : none);
+        done.maximum.push_back(publicMaximum(estimate.maximum));
+      },
+      engineMethod);
   if (status != DataStatus::ok) return {false, "The answers could not be read in full"};
   scores = std::move(done);
   return {};

@@ -1,17 +1,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "analysis/group_analysis.h"
 #include "analysis/item_names.h"
-#include "analysis/kernel_analysis.h"
-#include "groups/group_assignment.h"
-#include "groups/group_comparison.h"
 #include "library/item_records.h"
 #include "library/prepared_answers.h"
 #include "marlowen/analysis.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "result_files/group_tables.h"
-#include "stats/kernel_weights.h"
 
 namespace marlowen::library {
 
@@ -40,17 +37,14 @@ Status compareGroups(const Answers& answers, const Analysis& analysis, const std
       !problem.empty()) {
     return {false, std::move(problem)};
   }
-  KernelWeights kernel;
-  if (!buildKernelWeights(analysis.results.smoothing, grid, static_cast<std::uint32_t>(examinees), kernel)) {
-    return {false, outermostValuesProblem()};
-  }
   const ProjectItems items(records.items, records.options);
   const ComparisonSettings settings{*reference, request.replicates, request.seed, analysis.monotoneCurves};
   GroupComparison comparison;
-  if (const DataStatus status = marlowen::compareGroups(items, analysis.ranking.testScores, grid, kernel,
-                                                        responsesOf(answers), reading.groups, settings, comparison);
-      status != DataStatus::ok) {
-    return {false, dataProblemText(status, answersName)};
+  if (std::string problem =
+          compareProjectGroupsOn(items, analysis.ranking.testScores, grid, analysis.results.smoothing,
+                                 responsesOf(answers), reading.groups, settings, answersName, comparison);
+      !problem.empty()) {
+    return {false, std::move(problem)};
   }
   // The items by the names they were given, whole: a project file would cut
   // them to 8 characters, which is why the batch's tables can differ there.

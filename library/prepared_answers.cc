@@ -4,8 +4,8 @@
 #include <limits>
 #include <string_view>
 
-#include "app/run_options.h"
-#include "app/scoring_problem.h"
+#include "analysis/analysis_options.h"
+#include "analysis/scoring_problem.h"
 #include "library/item_records.h"
 #include "project/project_items.h"
 #include "project/score_limits.h"

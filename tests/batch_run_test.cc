@@ -25,7 +25,7 @@ class BatchRun : public ::testing::Test {
  protected:
   testing::TempDir dir;
   testing::ScriptedInterface ui;
-  RunSettings settings;
+  AnalysisSettings settings;
 
   // Writes project `name` (its ".qv" and its data file, named from the
   // absolute base `dir/name`) and returns the project path.
@@ -297,7 +297,7 @@ TEST_F(BatchRun, RelativeNamesAreTakenFromTheFolderTheInterfaceSays) {
     testing::ScriptedInterface ui;
     ui.listPath = dir.file("data/list.txt");
     ui.listFolderNames = fromListFolder;
-    RunSettings settings;
+    AnalysisSettings settings;
     if (fromListFolder) {
       EXPECT_EQ(runBatch(ui, settings), RunOutcome::finished);
       EXPECT_EQ(ui.messages[1], "path " + dir.file("data/neuro.qv"));

@@ -10,7 +10,7 @@
 #include "app/batch_run.h"
 #include "app/extra_result_files.h"
 #include "app/group_comparison_run.h"
-#include "app/smoothing_suggestion.h"
+#include "app/smoothing_suggestion_run.h"
 #include "project/companion_files.h"
 #include "project/project_file.h"
 #include "tests/support/project_builder.h"
@@ -26,7 +26,7 @@ class BatchWorkRun : public ::testing::Test {
  protected:
   testing::TempDir dir;
   testing::ScriptedInterface ui;
-  RunSettings settings;
+  AnalysisSettings settings;
   std::ostringstream printed;
 
   BatchWorkRun() {
@@ -42,14 +42,14 @@ class BatchWorkRun : public ::testing::Test {
   RunOutcome analyse() { return runBatch(ui, settings); }
   RunOutcome analyseWith(ExtraResultFiles files) {
     BatchWork work = analysisWork();
-    work.perProject = [files](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+    work.perProject = [files](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
       return analyzeWithExtraResultFiles(ui, settings, project, files);
     };
     return runBatch(ui, settings, work);
   }
   RunOutcome suggest() {
     return runBatch(ui, settings,
-                    {[this](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+                    {[this](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
                        return suggestSmoothing(ui, settings, project, printed);
                      },
                      "Smoothing suggestion is finished", ProjectAccess::readOnly});
@@ -57,7 +57,7 @@ class BatchWorkRun : public ::testing::Test {
 
   RunOutcome compare(const GroupComparisonRequest& request) {
     return runBatch(ui, settings,
-                    {[this, request](RunInterface& ui, const RunSettings& settings, ProjectSet& project) {
+                    {[this, request](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
                        return compareProjectGroups(ui, settings, project, request, printed);
                      },
                      "Group comparison is finished", ProjectAccess::readOnly});

@@ -31,7 +31,7 @@ ProjectRecords analyse(const testing::TempDir& dir, const std::string& name, tes
   ui.listPath = dir.file(name + ".txt");
   ui.options.texts.displayCount = "5";
   ui.yesNoAnswers.assign(5, true);
-  RunSettings settings;
+  AnalysisSettings settings;
   EXPECT_EQ(runBatch(ui, settings), RunOutcome::finished) << name;
   ProjectRecords records;
   EXPECT_TRUE(readProject(dir.file(name + ".qv"), ProjectAccess::readOnly, records).ok());

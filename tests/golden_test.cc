@@ -72,7 +72,7 @@ TEST_P(Golden, ResultFilesAndProjectsMatch) {
   ui.listPath = line.listPath;
   ui.options = line.options;
   ui.yesNoAnswers.assign(100, true);
-  RunSettings settings;
+  AnalysisSettings settings;
   {
     testing::InDirectory inside(dir.path());
     EXPECT_EQ(runBatch(ui, settings, batchWorkOf(line, out)), RunOutcome::finished);

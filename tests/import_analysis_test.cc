@@ -26,7 +26,7 @@ void analyse(const fs::path& dir, const std::string& list) {
   testing::ScriptedInterface ui;
   ui.listPath = list;
   ui.yesNoAnswers.assign(10, true);
-  RunSettings settings;
+  AnalysisSettings settings;
   ASSERT_EQ(runBatch(ui, settings), RunOutcome::finished) << ::testing::PrintToString(ui.boxes());
 }
 

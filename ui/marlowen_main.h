@@ -7,8 +7,8 @@
 #include <array>
 #include <memory>
 
+#include "analysis/analysis_options.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "ui/analyse_form.h"
 #include "ui/file_open_dialog.h"
 #include "ui/new_file_dialog.h"
@@ -53,7 +53,7 @@ class MarlowenMain : public QMainWindow, public RunInterface {
   ResultsWindow* openResults(const std::string& path);
 
   // The limits and counts the runs of this window use.
-  const RunSettings& settings() const { return settings_; }
+  const AnalysisSettings& settings() const { return settings_; }
   // The two New Data Information forms the window holds; no command shows
   // them.
   const std::array<NewFileDialog, 2>& newFileDialogs() const { return newFileDialogs_; }
@@ -90,7 +90,7 @@ class MarlowenMain : public QMainWindow, public RunInterface {
   // command can start while the run waits.
   void repaintNow();
 
-  RunSettings settings_;
+  AnalysisSettings settings_;
   AnalyseForm analyseForm_;
   std::array<NewFileDialog, 2> newFileDialogs_;
   FileOpenSetup listFileDialog_;

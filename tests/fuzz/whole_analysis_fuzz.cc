@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzzCheck(writeNewProject(projectPath, records), "the project can be written");
   const std::string before = testing::readFile(projectPath);
 
-  RunSettings settings;
+  AnalysisSettings settings;
   std::ostringstream tables;
   const RunOutcome outcome = runBatch(ui, settings, batchWorkOf(line, tables));
   const bool finished = outcome == RunOutcome::finished || outcome == RunOutcome::finishedWithMissingFiles;

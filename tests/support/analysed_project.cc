@@ -16,7 +16,7 @@ void analyseList(const std::string& listPath, bool namesFromListFolder) {
   ui.listPath = listPath;
   ui.listFolderNames = namesFromListFolder;
   ui.yesNoAnswers.assign(8, true);
-  RunSettings settings;
+  AnalysisSettings settings;
   if (runBatch(ui, settings) != RunOutcome::finished) {
     std::string shown;
     for (const std::string& box : ui.boxes()) shown += "; " + box;

@@ -2,9 +2,9 @@
 
 #include <ostream>
 
+#include "analysis/analysis_options.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "app/run_step.h"
 
 namespace marlowen {
@@ -16,6 +16,6 @@ namespace marlowen {
 // criterion and writes smoothingTableText to `out`. Writes no file. The
 // progress runs from 30 on entry through 40 and 70 to 100. Data that cannot
 // be read in full get an error notice, which ends the run.
-Step suggestSmoothing(RunInterface& ui, const RunSettings& settings, ProjectSet& project, std::ostream& out);
+Step suggestSmoothing(RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project, std::ostream& out);
 
 }  // namespace marlowen

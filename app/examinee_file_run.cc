@@ -1,4 +1,4 @@
-#include "app/examinee_scores.h"
+#include "app/examinee_file_run.h"
 
 #include <cerrno>
 
@@ -21,7 +21,7 @@ Step readProjectExamineeIds(RunInterface& ui, const ProjectSet& project, Examine
   return Step::goOn;
 }
 
-Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
+Step writeExamineeScores(RunInterface& ui, const AnalysisSettings& settings, const ProjectSet& project,
                          std::span<const float> testScores, const AnalysedProject& analysed,
                          const ExamineeIds& ids, TraitMethod method, FileSet& set) {
   const ProjectItems items(project.records.items, project.records.options);

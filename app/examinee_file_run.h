@@ -3,10 +3,10 @@
 #include <span>
 #include <string>
 
+#include "analysis/analysis_options.h"
 #include "app/analyze_project.h"
 #include "app/project_set.h"
 #include "app/run_interface.h"
-#include "app/run_settings.h"
 #include "app/run_step.h"
 #include "project/companion_files.h"
 #include "project/file_set.h"
@@ -32,7 +32,7 @@ Step readProjectExamineeIds(RunInterface& ui, const ProjectSet& project, Examine
 // read (readProjectExamineeIds). The file joins `set`, to be put in place
 // with the others of the run. When the data cannot be read again or the
 // file cannot be written, an error notice ends the run.
-Step writeExamineeScores(RunInterface& ui, const RunSettings& settings, const ProjectSet& project,
+Step writeExamineeScores(RunInterface& ui, const AnalysisSettings& settings, const ProjectSet& project,
                          std::span<const float> testScores, const AnalysedProject& analysed,
                          const ExamineeIds& ids, TraitMethod method, FileSet& set);
 

@@ -1,4 +1,4 @@
-#include "library/item_analysis.h"
+#include "library/item_analysis_of.h"
 
 #include "analysis/flag_texts.h"
 #include "analysis/item_analysis.h"

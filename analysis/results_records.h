@@ -1,7 +1,7 @@
 #pragma once
 
+#include "analysis/analysis_options.h"
 #include "analysis/analysis_results.h"
-#include "app/run_settings.h"
 #include "project/project_file.h"
 
 namespace marlowen {
@@ -10,7 +10,7 @@ namespace marlowen {
 // into the project's records, where the result file and the write-back read
 // them. Only the first displayCount values of each array change (2 x
 // displayCount of the test information); everything else keeps what was read.
-void storeResults(const RunSettings& settings, const ProjectResults& results,
+void storeResults(const AnalysisSettings& settings, const ProjectResults& results,
                   ProjectRecords& records);
 
 }  // namespace marlowen

@@ -1,4 +1,4 @@
-#include "app/project_results.h"
+#include "analysis/results_records.h"
 
 #include <algorithm>
 #include <cassert>
@@ -14,7 +14,7 @@ void copyInto(const Source& source, Target& target) {
   std::copy(source.begin(), source.end(), target.begin());
 }
 
-void storeHeader(const RunSettings& settings, const ProjectResults& results, QVScale& header) {
+void storeHeader(const AnalysisSettings& settings, const ProjectResults& results, QVScale& header) {
   const std::vector<float>& grid = settings.normalDisplayValues;
   const std::size_t d = grid.size();
   header.displayCount = static_cast<std::int32_t>(d);
@@ -40,7 +40,7 @@ void storeHeader(const RunSettings& settings, const ProjectResults& results, QVS
 
 }  // namespace
 
-void storeResults(const RunSettings& settings, const ProjectResults& results,
+void storeResults(const AnalysisSettings& settings, const ProjectResults& results,
                   ProjectRecords& records) {
   storeHeader(settings, results, records.header);
   for (std::size_t i = 0; i < records.items.size(); ++i) {

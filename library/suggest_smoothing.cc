@@ -1,9 +1,8 @@
+#include "analysis/smoothing_suggestion.h"
 #include "library/prepared_answers.h"
 #include "marlowen/analysis.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "stats/ranked_answers.h"
-#include "stats/smoothing_choice.h"
 
 namespace marlowen::library {
 
@@ -16,12 +15,12 @@ Status suggestSmoothing(const Answers& answers, const std::vector<Item>& items, 
   // Ranked and binned as the batch run's suggestion does it.
   const ProjectItems view(prepared.records.items, prepared.records.options);
   const std::size_t examinees = prepared.scores.size();
-  RankedAnswers ranked;
-  if (const DataStatus status = countRankedAnswers(prepared.scores, prepared.grid, responsesOf(answers), view, ranked);
+  SmoothingChoice choice;
+  if (const DataStatus status =
+          suggestProjectSmoothing(view, prepared.scores, prepared.grid, responsesOf(answers), choice);
       status != DataStatus::ok) {
     return {false, dataProblemText(status, answersName)};
   }
-  const SmoothingChoice choice = chooseSmoothing(view, ranked.counts, prepared.grid, candidateSmoothings());
 
   SmoothingSuggestion done;
   for (const SmoothingScore& score : choice.candidates) {

@@ -1,4 +1,4 @@
-#include "app/scoring_problem.h"
+#include "analysis/scoring_problem.h"
 
 #include "project/problem_texts.h"
 
