@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/analyze_project.h"
+#include "app/extra_result_files.h"
+#include "app/item_statistics_files.h"
 #include "app/list_file.h"
 #include "app/project_setup.h"
 #include "app/retry_open.h"
@@ -109,13 +110,15 @@ std::vector<std::string> analysisResultFiles(const ProjectSet& project) {
       files.push_back(std::move(path));
     }
   }
+  files.push_back(itemStatisticsFilePath(project));
+  files.push_back(optionStatisticsFilePath(project));
   return files;
 }
 
 BatchWork analysisWork() {
   BatchWork work;
   work.perProject = [](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
-    return analyzeProject(ui, settings, project);
+    return analyzeWithExtraResultFiles(ui, settings, project, {});
   };
   work.finishedText = "Analysis of data is finished";
   work.resultFiles = analysisResultFiles;

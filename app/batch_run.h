@@ -45,12 +45,14 @@ struct BatchWork {
   bool projectFileAsList = false;
 };
 
-// The Analyze command's work: analyzeProject on each project, ending with
-// "Analysis of data is finished"; its result files are analysisResultFiles.
+// The Analyze command's work: analyzeWithExtraResultFiles (the item
+// analysis with the analysis) on each project, ending with "Analysis of data
+// is finished"; its result files are analysisResultFiles.
 BatchWork analysisWork();
 
 // The result files an analysis of `project` wrote: base name + ".out" and
-// ".prb", less those the user went on without.
+// ".prb", less those the user went on without, then the item analysis's
+// "-items.csv" and "-options.csv".
 std::vector<std::string> analysisResultFiles(const ProjectSet& project);
 
 // The same batch run with `work` in place of the analysis.

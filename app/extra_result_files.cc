@@ -16,7 +16,6 @@ Step analyzeWithExtraResultFiles(RunInterface& ui, const AnalysisSettings& setti
   if (files.examineeScores) {
     if (const Step step = readProjectExamineeIds(ui, project, ids); step != Step::goOn) return step;
   }
-  if (!files.examineeScores && !files.itemStatistics) return analyzeProject(ui, settings, project);
   // The extra files are put in place with the result files and the project:
   // a run that fails anywhere leaves the earlier set whole.
   return analyzeProject(ui, settings, project, [&](const AnalysedProject& analysed, FileSet& set) {
@@ -27,10 +26,7 @@ Step analyzeWithExtraResultFiles(RunInterface& ui, const AnalysisSettings& setti
         return step;
       }
     }
-    if (files.itemStatistics) {
-      return writeItemStatisticsFiles(ui, settings, project, testScores, files.flagThresholds, set);
-    }
-    return Step::goOn;
+    return writeItemStatisticsFiles(ui, settings, project, testScores, files.flagThresholds, set);
   });
 }
 

@@ -9,17 +9,18 @@
 
 namespace marlowen {
 
-// The files a batch run can write beside a project's result files.
+// What a batch run writes beside a project's result files: always the item
+// analysis (base name + "-items.csv" and "-options.csv"), with flags raised
+// by `flagThresholds`; on request the examinee file.
 struct ExtraResultFiles {
   bool examineeScores = false;  // base name + "-examinees.csv"
-  bool itemStatistics = false;  // base name + "-items.csv" and "-options.csv"
   FlagThresholds flagThresholds{};  // of the item analysis files' flags
   TraitMethod traitMethod = TraitMethod::maximumLikelihood;  // of the examinee file's traits
 };
 
 // Analyses a set-up project exactly as analyzeProject does and, once the
-// analysis is complete, writes the extra result files `files` asks for, in the
-// order above (writeExamineeScores, writeItemStatisticsFiles), each from the
+// analysis is complete, writes the examinee file when `files` asks for it
+// (writeExamineeScores) and the item analysis (writeItemStatisticsFiles), each from the
 // scores the run started from. With the examinee file, the project's ids
 // file is read first (readProjectExamineeIds): ids that do not fit end the
 // run before the analysis. They are put in place together with the result

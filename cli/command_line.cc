@@ -24,10 +24,9 @@ analysed as a list that names it alone. For each project
 it writes the quantile result file (base name + ".out"), the main result file
 (base name + ".prb") and stores the results back into the project file. The
 base name is the one the project file holds; a relative base name is taken
-from the current directory. With --examinee-scores it also writes every
-examinee's trait estimate (base name + "-examinees.csv"); with
---item-statistics the classical item analysis (base name + "-items.csv" and
-"-options.csv"); with --suggest-smoothing it analyses nothing, writes no file and prints, per
+from the current directory, and the classical item analysis (base name +
+"-items.csv" and "-options.csv"). With --examinee-scores it also writes every
+examinee's trait estimate (base name + "-examinees.csv"); with --suggest-smoothing it analyses nothing, writes no file and prints, per
 project, how well each smoothing parameter predicts the examinees' answers;
 with --compare-groups it analyses nothing, leaves the project and its result
 files as they are, and compares groups of examinees item by item (base name
@@ -85,7 +84,7 @@ expected total score at the trait. maximum is "inside", "lower" or "upper"
 it), or "none" (no answer matched an option: no estimate). method is "mle"
 or "eap".
 
-Item statistics (--item-statistics): after each analysis, the answers are
+Item statistics (written with every analysis): after it, the answers are
 read once more and the test scores the analysis started from are the
 criterion; the rest score is the score without the item's own (with
 --input-scores: the given score). base name + "-items.csv" has one row per
@@ -253,9 +252,12 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
                                        "print a smoothing suggestion per project; analyse nothing");
   CLI::Option* examinees =
       app->add_flag("--examinee-scores", line.examineeScores, "also write base name + \"-examinees.csv\"");
+  // Every analysis writes the item analysis now; the flag stays for the
+  // scripts that ask for it.
   CLI::Option* itemStatistics = app->add_flag("--item-statistics", line.itemStatistics,
-                                              "also write base name + \"-items.csv\" and \"-options.csv\"");
-  addFlagThresholdsOption(*app, line.flagThresholds)->needs(itemStatistics);
+                                              "accepted as before: every analysis writes base name + "
+                                              "\"-items.csv\" and \"-options.csv\"");
+  CLI::Option* flagThresholds = addFlagThresholdsOption(*app, line.flagThresholds);
   app->add_option_function<std::string>(
          "--trait",
          [&line](const std::string& name) {
@@ -271,11 +273,13 @@ std::unique_ptr<CLI::App> batchCommandLine(CommandLine& line) {
       ->needs(examinees);
   suggest->excludes(examinees);
   suggest->excludes(itemStatistics);
+  suggest->excludes(flagThresholds);
   CLI::Option* compare = app->add_flag("--compare-groups", line.compareGroups,
                                        "compare groups of examinees item by item; analyse nothing");
   compare->excludes(suggest);
   compare->excludes(examinees);
   compare->excludes(itemStatistics);
+  compare->excludes(flagThresholds);
   GroupComparisonRequest& groups = line.groups;
   app->add_option("--groups", groups.groupFile, "each examinee's group (default base name + \"-groups.csv\")")
       ->type_name("FILE")
@@ -315,18 +319,14 @@ BatchWork batchWorkOf(const CommandLine& line, std::ostream& tables) {
     work.finishedText = "Group comparison is finished";
     work.projectAccess = ProjectAccess::readOnly;
     work.resultFiles = groupComparisonFiles;
-  } else if (line.examineeScores || line.itemStatistics) {
-    const ExtraResultFiles files{line.examineeScores, line.itemStatistics, line.flagThresholds, line.traitMethod};
+  } else {
+    const ExtraResultFiles files{line.examineeScores, line.flagThresholds, line.traitMethod};
     work.perProject = [files](RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project) {
       return analyzeWithExtraResultFiles(ui, settings, project, files);
     };
     work.resultFiles = [files](const ProjectSet& project) {
       std::vector<std::string> written = analysisResultFiles(project);
       if (files.examineeScores) written.push_back(examineeFilePath(project));
-      if (files.itemStatistics) {
-        written.push_back(itemStatisticsFilePath(project));
-        written.push_back(optionStatisticsFilePath(project));
-      }
       return written;
     };
   }

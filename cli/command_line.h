@@ -20,7 +20,7 @@ struct CommandLine {
   QuestionPolicy policy = QuestionPolicy::ask;
   bool suggestSmoothing = false;  // print the smoothing suggestion instead of analysing
   bool examineeScores = false;    // also write every project's examinee file
-  bool itemStatistics = false;    // also write every project's item analysis files
+  bool itemStatistics = false;    // asked for the item analysis files, which every analysis writes
   FlagThresholds flagThresholds;  // of the item analysis files' flags
   TraitMethod traitMethod = TraitMethod::maximumLikelihood;  // of the examinee file
   bool compareGroups = false;     // compare the groups of every project instead of analysing

@@ -145,7 +145,9 @@ TEST(CommandLine, FlagThresholdsFromAFileWithTheItemStatistics) {
   const Parsed refused = parse({"--item-statistics", "--flag-thresholds", bad, "a.txt"});
   EXPECT_EQ(refused.status, exitUsage);
   EXPECT_NE(refused.err.find(bad + ":2: unknown key \"wrong_option_rize\""), std::string::npos) << refused.err;
-  EXPECT_EQ(parse({"--flag-thresholds", good, "a.txt"}).status, exitUsage);  // no flags without the statistics
+  // Every analysis writes the item analysis: the thresholds need no other option.
+  EXPECT_EQ(parse({"--flag-thresholds", good, "a.txt"}).status, std::nullopt);
+  EXPECT_EQ(parse({"--suggest-smoothing", "--flag-thresholds", good, "a.txt"}).status, exitUsage);
 }
 
 TEST(CommandLine, TraitMethodForTheExamineeFile) {

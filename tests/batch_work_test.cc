@@ -93,7 +93,7 @@ TEST_F(BatchWorkRun, ExtraResultFilesLeaveTheAnalysisAsItIs) {
 
   ui.messages.clear();
   ui.progress.clear();
-  ASSERT_EQ(analyseWith({.examineeScores = true, .itemStatistics = true}), RunOutcome::finished);
+  ASSERT_EQ(analyseWith({.examineeScores = true}), RunOutcome::finished);
   EXPECT_EQ(ui.messages, plainMessages);
   EXPECT_EQ(ui.progress, plainProgress);
   for (const auto& [name, contents] : plain) {
@@ -169,7 +169,7 @@ TEST_F(BatchWorkRun, ItemTablesGiveTheNameAndTheFullLabel) {
   std::ostringstream labels;
   writeLabelsTable(labels, texts);
   testing::writeFile(dir.file("a-labels.csv"), labels.str());
-  ASSERT_EQ(analyseWith({.itemStatistics = true}), RunOutcome::finished);
+  ASSERT_EQ(analyse(), RunOutcome::finished);
   const std::string name = records.items[0].label.substr(0, records.items[0].label.find_last_not_of(' ') + 1);
   const std::string row = "\n1," + name + ",\"Größe, in cm\",";
   EXPECT_NE(file("a-items.csv").find(row), std::string::npos) << file("a-items.csv").substr(0, 300);
@@ -179,7 +179,7 @@ TEST_F(BatchWorkRun, ItemTablesGiveTheNameAndTheFullLabel) {
 
 TEST_F(BatchWorkRun, ItemAnalysisFileThatCannotBeWrittenEndsTheRun) {
   fs::create_directory(dir.file("a-options.csv"));
-  EXPECT_EQ(analyseWith({.itemStatistics = true}), RunOutcome::failed);
+  EXPECT_EQ(analyse(), RunOutcome::failed);
   EXPECT_EQ(ui.boxes().back(), "error Error: Unable to write file " + dir.file("a-options.csv") + "\n" +
                                    dir.file("a-options.csv") + ": a folder is in the way");
   // The tables belong to the run's set: neither they nor the analysis's own

@@ -110,7 +110,7 @@ TEST(WriteFault, ResultFileThatCannotBeCreated) {
 
   const testing::ChildResult goneOn = folder.run({"--yes"});
   EXPECT_EQ(goneOn.err, outQuestion + "a.out: a folder is in the way\n" + "Finished: Analysis of data is finished, but these result files could "
-                                      "not be written: a.out\n" + resultLines("a.prb"));
+                                      "not be written: a.out\n" + resultLines("a.prb, a-items.csv, a-options.csv"));
   EXPECT_EQ(goneOn.exitStatus, 4);
   EXPECT_EQ(folder.file("a.qv"), completeRun(6, 3, 300).project);
   EXPECT_TRUE(folder.exists("a.prb"));
@@ -138,7 +138,8 @@ TEST(WriteFault, DiskFillsUpDuringTheResultFilesAndTheWriteBack) {
       {"inside the quantile file, stopped", outSize / 2, {"--no"}, outQuestion + "a.out" + tooLarge, 3, false, false,
        false},
       {"inside the quantile file, gone on", outSize / 2, {"--yes"},
-       outQuestion + "a.out" + tooLarge + prbQuestion + "a.prb" + tooLarge + writeBackError + "a.qv" + tooLarge, 1,
+       outQuestion + "a.out" + tooLarge + prbQuestion + "a.prb" + tooLarge + "Error: Unable to write file a-options.csv\n" +
+           "a-options.csv" + tooLarge, 1,
        false, false, false},
       // The result files and the project are one set: none changes when
       // the project cannot be written.
@@ -147,7 +148,7 @@ TEST(WriteFault, DiskFillsUpDuringTheResultFilesAndTheWriteBack) {
       {"inside the write-back", projectSize - 1, {"--yes"}, writeBackError + "a.qv" + tooLarge, 1, false, false,
        false},
       {"the write-back just fits", projectSize, {"--yes"},
-       "Finished: Analysis of data is finished\n" + resultLines("a.out, a.prb"), 0, true,
+       "Finished: Analysis of data is finished\n" + resultLines("a.out, a.prb, a-items.csv, a-options.csv"), 0, true,
        true, true},
   };
   for (const Case& c : cases) {
@@ -271,8 +272,9 @@ TEST(WriteFault, KilledAtRandomMomentsOfTheWriteBack) {
     // hidden new files and, killed while it put its files in place, the
     // journal and the second names of the earlier files.
     std::vector<std::string> hidden = folder.hiddenFiles();
-    for (const char* left : {".a.qv.lock", ".a.qv.new", ".a.out.new", ".a.prb.new", ".a.qv.commit", ".a.qv.old",
-                             ".a.out.old", ".a.prb.old"}) {
+    for (const char* left : {".a.qv.lock", ".a.qv.new", ".a.out.new", ".a.prb.new", ".a-items.csv.new",
+                             ".a-options.csv.new", ".a.qv.commit", ".a.qv.old", ".a.out.old", ".a.prb.old",
+                             ".a-items.csv.old", ".a-options.csv.old"}) {
       std::erase(hidden, left);
     }
     ASSERT_TRUE(hidden.empty()) << "trial " << trial << ": " << hidden.front();
@@ -372,7 +374,7 @@ struct FaultFolder {
 std::vector<OutputKind> outputKinds() {
   std::vector<OutputKind> kinds = {
       {"result and project files", MARLOWEN_BATCH_PROGRAM, {"--yes", "--display-values", "21", "list.txt"},
-       {"--yes", "list.txt"}, {"a.out", "a.prb", "a.qv"}, false, "a.qv"},
+       {"--yes", "list.txt"}, {"a.out", "a.prb", "a.qv", "a-items.csv", "a-options.csv"}, false, "a.qv"},
       {"examinee and item analysis files", MARLOWEN_BATCH_PROGRAM,
        {"--yes", "--display-values", "21", "--examinee-scores", "--item-statistics", "list.txt"},
        {"--yes", "--examinee-scores", "--item-statistics", "list.txt"},
