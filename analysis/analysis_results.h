@@ -45,12 +45,17 @@ struct ItemAnalysisResults {
   bool givenScores = false;                  // the criterion was the given test scores
 };
 
-// What an analysed project's file keeps beyond its records, worked out from
-// them without the answers: the examinees in each display bin (which follow
-// from the ranks alone) and each item's three-parameter logistic.
+// What an analysed project's file does not store but follows from what it
+// stores, without the answers, exactly as the analysis had it: the examinees
+// in each display bin (which follow from the ranks alone), each item's
+// three-parameter logistic, and the expected total score's slope,
+// monotonicity and moments.
 struct StoredResults {
   std::vector<std::uint32_t> binSizes;  // per display value
   std::vector<ItemLogistic> logistics;  // per item
+  std::vector<float> expectedSlope;     // per display value
+  bool monotone = true;
+  ExpectedScoreMoments moments;
 };
 
 }  // namespace marlowen

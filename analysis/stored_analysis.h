@@ -5,10 +5,9 @@
 
 namespace marlowen {
 
-// What the file of an analysed project keeps beyond its records: the
-// examinees in each of its display bins and each item's three-parameter
-// logistic, worked out from `records` alone exactly as the analysis had
-// them. Requires `records` as reading a project file accepts them.
+// What the file of an analysed project does not store, worked out from
+// `records` alone exactly as the analysis had it (StoredResults). Requires
+// `records` as reading a project file accepts them, with results.
 StoredResults storedResultsOf(const ProjectRecords& records);
 
 }  // namespace marlowen

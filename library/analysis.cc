@@ -5,14 +5,13 @@
 #include "analysis/analysis_options.h"
 #include "analysis/kernel_analysis.h"
 #include "analysis/results_records.h"
-#include "curves/item_parameters.h"
+#include "analysis/stored_analysis.h"
 #include "library/item_analysis_of.h"
 #include "library/item_records.h"
 #include "library/prepared_answers.h"
 #include "library/stored_results.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "stats/expected_total.h"
 
 namespace marlowen::library {
 namespace {
@@ -94,23 +93,14 @@ Status readProject(const std::string& path, Analysis& analysis) {
 
   // What the file does not store follows from what it stores, as the
   // analysis computed it.
-  const ProjectItems items(records.items, records.options);
-  const int d = header.displayCount;
-  CurveTable<int> smoothed(records.options.size(), d);
-  for (std::size_t k = 0; k < records.options.size(); ++k) {
-    std::copy_n(records.options[k].curve.begin(), d, smoothed.row(k).begin());
-  }
-  const ExpectedTotal total = computeExpectedTotal(items, smoothed, done.results.normalValues);
-  done.results.expectedSlope = total.slope;
-  done.results.monotone = total.monotone;
-  std::vector<int> totalMilli(done.results.expectedTotal.begin(), done.results.expectedTotal.end());
-  const ExpectedScoreMoments moments = computeExpectedScoreMoments(totalMilli, done.results.expectedScoreDensity);
-  done.results.expectedMean = moments.mean;
-  done.results.expectedStandardDeviation = moments.standardDeviation;
-  done.results.logistic3.assign(3 * items.size(), 0.0f);
-  const std::vector<ItemLogistic> logistics = threeParameterLogistics(records);
-  for (std::size_t i = 0; i < logistics.size(); ++i) {
-    if (logistics[i]) setLogistic3(i, *logistics[i], done.results);
+  const StoredResults stored = storedResultsOf(records);
+  done.results.expectedSlope = stored.expectedSlope;
+  done.results.monotone = stored.monotone;
+  done.results.expectedMean = stored.moments.mean;
+  done.results.expectedStandardDeviation = stored.moments.standardDeviation;
+  done.results.logistic3.assign(3 * records.items.size(), 0.0f);
+  for (std::size_t i = 0; i < stored.logistics.size(); ++i) {
+    if (stored.logistics[i]) setLogistic3(i, *stored.logistics[i], done.results);
   }
   analysis = std::move(done);
   return {};
