@@ -277,6 +277,53 @@ Status typeOf(std::string_view text, char& type) {
   return {};
 }
 
+// One row of the item table; every field is optional.
+struct ItemTableRow {
+  Field item;
+  Field label;
+  Field type;
+  Field key;
+  Field codes;
+  Field weights;
+  Field optionLabels;
+};
+
+// The table's columns as rows. Refuses unknown and repeated columns and
+// columns of different lengths.
+Status rowsOfTable(const std::vector<ItemTableColumn>& columns, std::vector<ItemTableRow>& rows) {
+  static constexpr std::array<std::pair<std::string_view, Field ItemTableRow::*>, 7> known = {{
+      {"item", &ItemTableRow::item},
+      {"label", &ItemTableRow::label},
+      {"type", &ItemTableRow::type},
+      {"key", &ItemTableRow::key},
+      {"codes", &ItemTableRow::codes},
+      {"weights", &ItemTableRow::weights},
+      {"option labels", &ItemTableRow::optionLabels},
+  }};
+  rows.clear();
+  if (columns.empty()) return {};
+  rows.resize(columns.front().cells.size());
+  std::set<std::string> seen;
+  for (const ItemTableColumn& column : columns) {
+    std::string name = lowered(column.name);
+    std::replace_if(name.begin(), name.end(), [](char c) { return c == '-' || c == '_'; }, ' ');
+    const auto field = std::find_if(known.begin(), known.end(), [&](const auto& k) { return k.first == name; });
+    if (field == known.end()) {
+      std::string names;
+      for (const auto& k : known) names += (names.empty() ? "" : ", ") + std::string(k.first);
+      return refused("unknown column " + shownText(column.name) + " in the item table; the columns are " + names);
+    }
+    if (!seen.insert(name).second) return refused("the column " + shownText(column.name) + " of the item table comes twice");
+    if (column.cells.size() != rows.size()) {
+      return refused("the column " + shownText(column.name) + " of the item table has " +
+                     counted(column.cells.size(), "row") + "; the column " + shownText(columns.front().name) +
+                     " has " + std::to_string(rows.size()));
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r].*(field->second) = column.cells[r];
+  }
+  return {};
+}
+
 // The table's row for each item: by position, or by the names of its `item`
 // field.
 Status rowsOfItems(const std::vector<AnswerColumn>& columns, const std::vector<ItemTableRow>& table,
@@ -481,8 +528,10 @@ Status planItem(const AnswerColumn& column, const ItemTableRow* row, const std::
 Status describeItems(const DescriptionRequest& request, DescribedAnswers& described) {
   const std::vector<AnswerColumn>& columns = request.columns;
   if (Status status = checkColumns(columns); !status) return status;
+  std::vector<ItemTableRow> table;
+  if (Status status = rowsOfTable(request.itemTable, table); !status) return status;
   std::vector<const ItemTableRow*> rows;
-  if (Status status = rowsOfItems(columns, request.itemTable, rows); !status) return status;
+  if (Status status = rowsOfItems(columns, table, rows); !status) return status;
   std::vector<std::string> keys;
   if (Status status = keyCodes(request.key, columns.size(), keys); !status) return status;
   char defaultType = 'M';

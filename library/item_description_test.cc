@@ -95,17 +95,15 @@ TEST(ItemDescription, KeyAndItemTableDescribeTheItems) {
   DescriptionRequest request;
   request.columns = {numbers("A1", {1, 2, 3}), numbers("A2", {10, 11, 10}), texts("A3", {"x", "y", "x"})};
   request.key = {number(2), number(11), text("")};
-  ItemTableRow third;
-  third.item = {text("A3")};
-  third.type = {text("S")};
-  third.label = {text("Third item")};
-  third.codes = {text("y x z")};
-  third.weights = {text("2 1.5 0")};
-  third.optionLabels = {text("yes|maybe|no")};
-  ItemTableRow first;
-  first.item = {text("A1")};
-  first.codes = {text("1234")};
-  request.itemTable = {third, first};
+  // Rows by the items' names, in another order; empty fields left to the data.
+  request.itemTable = {
+      {"Item", {{text("A3")}, {text("A1")}}},
+      {"TYPE", {{text("S")}, {}}},
+      {"label", {{text("Third item")}, {number(NAN)}}},
+      {"codes", {{text("y x z")}, {text("1234")}}},
+      {"weights", {{text("2 1.5 0")}, {text(" ")}}},
+      {"option_labels", {{text("yes|maybe|no")}, {}}},
+  };
   DescribedAnswers described;
   ASSERT_TRUE(describeItems(request, described)) << describeItems(request, described).message;
   EXPECT_EQ(described.items[0].codes, "1234");
@@ -136,15 +134,10 @@ struct Refusal {
   std::string message;
 };
 
-DescriptionRequest withRow(DescriptionRequest request, ItemTableRow row) {
-  request.itemTable = {std::move(row)};
+// `request` with an item table of one row and one column.
+DescriptionRequest withRow(DescriptionRequest request, std::string column, Field value) {
+  request.itemTable = {{std::move(column), {std::move(value)}}};
   return request;
-}
-
-ItemTableRow rowOf(Field ItemTableRow::*field, Field value) {
-  ItemTableRow row;
-  row.*field = std::move(value);
-  return row;
 }
 
 TEST(ItemDescription, RefusalsNameTheItemAndTheValue) {
@@ -187,28 +180,31 @@ TEST(ItemDescription, RefusalsNameTheItemAndTheValue) {
       {"key not an option", badKey, "key code '2' of item \"C\" is not among its options '1' (the answers found in the data)"},
       {"key length", shortKey, "the key has 2 codes for 3 items"},
       {"default type", badType, "the type \"likert\" is neither mc nor scale"},
-      {"row type", withRow(q, rowOf(&ItemTableRow::type, {text("likert")})),
+      {"row type", withRow(q, "type", {text("likert")}),
        "item \"Q\": the type \"likert\" is neither mc nor scale"},
-      {"weight grammar", withRow(q, rowOf(&ItemTableRow::weights, {text("1_0 2")})),
+      {"weight grammar", withRow(q, "weights", {text("1_0 2")}),
        "item \"Q\": the weight \"1_0\" is not a number"},
-      {"hexadecimal weight", withRow(q, rowOf(&ItemTableRow::weights, {text("0x10"), number(1)})),
+      {"hexadecimal weight", withRow(q, "weights", {text("0x10"), number(1)}),
        "item \"Q\": the weight \"0x10\" is not a number"},
-      {"weight out of range", withRow(q, rowOf(&ItemTableRow::weights, {text("1e39 1")})),
+      {"weight out of range", withRow(q, "weights", {text("1e39 1")}),
        "item \"Q\": the weight \"1e39\" is out of range"},
-      {"weight count", withRow(q, rowOf(&ItemTableRow::weights, {number(1)})),
+      {"weight count", withRow(q, "weights", {number(1)}),
        "the item table gives 1 weight for the 2 options '1' '2' of item \"Q\""},
-      {"option label count", withRow(q, rowOf(&ItemTableRow::optionLabels, {text("one|two|three")})),
+      {"option label count", withRow(q, "option labels", {text("one|two|three")}),
        "the item table gives 3 option labels for the 2 options '1' '2' of item \"Q\""},
-      {"answer not given", withRow(q, rowOf(&ItemTableRow::codes, {text("13")})),
+      {"answer not given", withRow(q, "codes", {text("13")}),
        "item \"Q\": the answer '2' is not one of the item's codes \"13\" in the item table"},
-      {"codes read as a number", withRow(q, rowOf(&ItemTableRow::codes, {number(12)})),
+      {"codes read as a number", withRow(q, "codes", {number(12)}),
        "item \"Q\": the codes 12 were read as a number, which loses leading zeros (012 is 12); give the codes as a "
        "text"},
-      {"codes twice", withRow(q, rowOf(&ItemTableRow::codes, {text("121")})),
+      {"codes twice", withRow(q, "codes", {text("121")}),
        "item \"Q\": the codes \"121\" hold '1' twice"},
-      {"table rows", DescriptionRequest{q.columns, {}, {ItemTableRow{}, ItemTableRow{}}, "scale", {}},
+      {"table rows", DescriptionRequest{q.columns, {}, {{"key", {{}, {}}}}, "scale", {}},
        "the item table describes 2 items; the answers hold 1"},
-      {"table names", withRow(q, rowOf(&ItemTableRow::item, {text("Z")})),
+      {"table column", withRow(q, "answer", {}),
+       "unknown column \"answer\" in the item table; the columns are item, label, type, key, codes, weights, "
+       "option labels"},
+      {"table names", withRow(q, "item", {text("Z")}),
        "the item table names \"Z\", which is no item of the answers"},
   };
   for (const Refusal& c : cases) {

@@ -48,15 +48,20 @@ struct AnswerColumn {
 // writes it; several values are one each (codes, weights, option labels).
 using Field = std::vector<Value>;
 
-// One row of the item table; every field is optional.
-struct ItemTableRow {
-  Field item;    // names the answer column the row describes; without: rows in item order
-  Field label;   // the item's label in place of the column's name
-  Field type;    // "mc" or "m", "scale" or "s"
-  Field key;     // the right answer of a multiple-choice item
-  Field codes;   // the item's answers in option order
-  Field weights;       // one number per option
-  Field optionLabels;  // one label per option ("|" between them in one text)
+// One column of the item table: its name (item, label, type, key, codes,
+// weights, option labels; case ignored, "-" or "_" for the blank) and one
+// field per row. With an item column the rows describe the items they name,
+// in any order; without one, every item in item order:
+//   item           the name of the answer column the row describes
+//   label          the item's label in place of the column's name
+//   type           mc (or m) for multiple choice, scale (or s) for a scale item
+//   key            the right answer of a multiple-choice item
+//   codes          the item's answers in option order
+//   weights        one number per option
+//   option labels  one label per option ("|" between them in one text)
+struct ItemTableColumn {
+  std::string name;
+  std::vector<Field> cells;
 };
 
 // What describeItems takes.
@@ -65,7 +70,7 @@ struct DescriptionRequest {
   // The key: none; one text, one code per item written together (blanks
   // between codes ignored); or one value per item.
   Field key;
-  std::vector<ItemTableRow> itemTable;  // none, or one row per item
+  std::vector<ItemTableColumn> itemTable;  // none, or columns of one row per item
   std::string type = "mc";              // the type of the items the table does not type
   Field omit;  // answers that mean an omitted answer, besides "", "NA", "." and a blank
 };
@@ -99,7 +104,8 @@ struct DescribedAnswers {
 // options, an item without any answer, answers the table's codes do not
 // hold, a key or type that does not fit, weights or option labels of the
 // wrong count, weights that are no numbers, repeated column names, columns
-// of different lengths, and a table or key that does not match the items.
+// of different lengths, and a table (unknown or repeated columns, columns of
+// different lengths) or key that does not match the items.
 // On a refusal `described` is left as it was.
 Status describeItems(const DescriptionRequest& request, DescribedAnswers& described);
 
