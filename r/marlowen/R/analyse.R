@@ -1,51 +1,37 @@
 # The answers and items as the library takes them, the analysis and what is
 # made of its results: arrays named by the labels, and data frames.
 
-# The answers as examinees x items answer bytes, the codes found per item and
-# the item labels. Cells are read as marlowen-import reads them.
-encode_answers <- function(answers, omit = NULL) {
+# The answers' columns (a list of one vector per item) and their labels.
+answer_columns <- function(answers) {
   if (is.data.frame(answers)) {
-    labels <- names(answers)
-    repeated <- labels[duplicated(labels)]
-    if (length(repeated) > 0L) {
-      stop(sprintf("the answers have %d columns named %s; give every item a label of its own",
-                   sum(labels == repeated[1]), repeated[1]), call. = FALSE)
-    }
-    for (k in seq_along(answers)) {
-      kind <- class(answers[[k]])[1]
-      if (inherits(answers[[k]], c("Date", "POSIXt", "difftime"))) {
-        stop(sprintf("column %s holds values of class %s, which are no answer codes", labels[k], kind),
-             call. = FALSE)
-      }
-    }
-    columns <- lapply(unclass(answers), without_omitted, omit = omit)
-  } else if (is.matrix(answers)) {
-    labels <- colnames(answers)
-    if (is.null(labels)) labels <- paste0("Item", seq_len(ncol(answers)))
-    columns <- without_omitted(answers, omit)
-  } else {
+    return(list(columns = unname(as.list(answers)), labels = as.character(names(answers))))
+  }
+  if (!is.matrix(answers)) {
     stop("the answers must be a data frame or a matrix of examinees by items", call. = FALSE)
   }
-  encoded <- .Call(marlowen_encode, columns, as.character(labels))
-  encoded$labels <- as.character(labels)
-  # The rows' own names, kept for the examinees' results: a data frame's
-  # row names unless R made them up, a matrix's row names.
-  encoded$row_names <- if (is.data.frame(answers)) {
+  labels <- colnames(answers)
+  if (is.null(labels)) labels <- paste0("Item", seq_len(ncol(answers)))
+  list(columns = lapply(seq_len(ncol(answers)), function(i) answers[, i]), labels = as.character(labels))
+}
+
+# The answers as examinees x items answer bytes, the items described and each
+# option's answer, as the library describes them (the same rules and
+# refusals as the Python module's and marlowen-import's), with the rows' own
+# names: a data frame's row names unless R made them up, a matrix's row names.
+prepare <- function(answers, key, items, type, omit = NULL) {
+  found <- answer_columns(answers)
+  table <- if (is.null(items)) NULL else if (is.data.frame(items)) as.list(items) else {
+    # A list of rows, each a list of fields.
+    names <- unique(unlist(lapply(items, names)))
+    stats::setNames(lapply(names, function(name) lapply(items, function(row) row[[name]])), names)
+  }
+  prepared <- .Call(marlowen_describe, found$columns, found$labels, key, table, as.character(type), omit)
+  prepared$row_names <- if (is.data.frame(answers)) {
     if (.row_names_info(answers) > 0L) row.names(answers) else NULL
   } else {
     rownames(answers)
   }
-  encoded
-}
-
-# `values` (a column or a matrix) with every value that equals one of the
-# codes `omit`, as a number or as a text, made NA.
-without_omitted <- function(values, omit) {
-  if (length(omit) == 0L) return(values)
-  hit <- if (is.factor(values)) as.character(values) %in% as.character(omit) else
-    values %in% omit | as.character(values) %in% as.character(omit)
-  if (any(hit)) values[hit] <- NA
-  values
+  prepared
 }
 
 # `value` as an integer; refuses a number that is not whole, as the batch
@@ -55,113 +41,6 @@ whole_number <- function(value, option) {
     stop(sprintf("%s: \"%s\" is not a whole number", option, format(value)), call. = FALSE)
   }
   as.integer(value)
-}
-
-codes_text <- function(value) {
-  if (is.numeric(value)) {
-    stop(sprintf(paste("the codes %s were read as a number, which loses leading zeros (012 is 12);",
-                       "read the item table with colClasses = \"character\" so that codes stay texts"),
-                 format(value)), call. = FALSE)
-  }
-  if (length(value) == 1L) gsub("[[:space:]]", "", as.character(value)) else paste(value, collapse = "")
-}
-
-# The first of `names` that `row` fills, or NULL.
-field <- function(row, names) {
-  for (name in names) {
-    value <- row[[name]]
-    if (is.null(value) || length(value) == 0L) next
-    if (is.factor(value)) value <- as.character(value)
-    if (length(value) == 1L && (is.na(value) || (is.character(value) && trimws(value) == ""))) next
-    return(value)
-  }
-  NULL
-}
-
-item_rows <- function(items, count) {
-  if (is.null(items)) return(rep(list(list()), count))
-  if (is.data.frame(items)) {
-    rows <- lapply(seq_len(nrow(items)), function(r) lapply(items, function(column) {
-      if (is.list(column)) column[[r]] else column[r]
-    }))
-  } else {
-    rows <- items
-  }
-  if (length(rows) != count) stop(sprintf("the item table has %d rows for %d items", length(rows), count),
-                                   call. = FALSE)
-  rows
-}
-
-# The items as the library takes them, from the codes found, the key and the
-# item table, as the Python module and marlowen-import's item table describe
-# them.
-describe_items <- function(labels, found, key, items, type) {
-  rows <- item_rows(items, length(labels))
-  if (!is.null(key)) {
-    key <- strsplit(codes_text(key), "")[[1]]
-    if (length(key) != length(labels)) {
-      stop(sprintf("the key has %d codes for %d items", length(key), length(labels)), call. = FALSE)
-    }
-  }
-  lapply(seq_along(labels), function(i) {
-    row <- rows[[i]]
-    name <- sprintf("item %d (%s)", i, labels[i])
-    kind <- tolower(trimws(as.character(if (is.null(field(row, "type"))) type else field(row, "type"))))
-    if (kind %in% c("mc", "m")) {
-      mc <- TRUE
-    } else if (kind %in% c("scale", "s")) {
-      mc <- FALSE
-    } else {
-      stop(sprintf("%s: the type '%s' is neither mc nor scale", name, kind), call. = FALSE)
-    }
-    codes <- found[i]
-    given <- field(row, "codes")
-    if (!is.null(given)) {
-      given <- codes_text(given)
-      for (code in strsplit(codes, "")[[1]]) {
-        if (!grepl(code, given, fixed = TRUE)) {
-          stop(sprintf("%s: the answer '%s' is not one of the item's codes '%s'", name, code, given), call. = FALSE)
-        }
-      }
-      codes <- given
-    }
-    split <- strsplit(codes, "")[[1]]
-    if (anyDuplicated(split)) stop(sprintf("%s: the codes '%s' repeat a code", name, codes), call. = FALSE)
-    key_index <- 0L
-    if (mc) {
-      item_key <- field(row, "key")
-      if (is.null(item_key) && !is.null(key)) item_key <- key[i]
-      if (is.null(item_key)) {
-        stop(sprintf("%s is a multiple-choice item without a key; give key or the type scale", name), call. = FALSE)
-      }
-      item_key <- as.character(item_key)
-      if (nchar(item_key) != 1L || !(item_key %in% split)) {
-        stop(sprintf("%s: the key '%s' is not one of its codes '%s'", name, item_key, codes), call. = FALSE)
-      }
-      key_index <- match(item_key, split) - 1L
-    }
-    weights <- field(row, "weights")
-    if (is.null(weights)) {
-      weights <- if (mc) as.numeric(seq_along(split) - 1L == key_index) else as.numeric(seq_along(split) - 1L)
-    } else if (is.character(weights)) {
-      weights <- as.numeric(strsplit(trimws(weights), "[[:space:]]+")[[1]])
-    }
-    option_labels <- field(row, c("option_labels", "option labels", "option.labels"))
-    if (is.null(option_labels)) {
-      option_labels <- split
-    } else if (length(option_labels) == 1L) {
-      option_labels <- strsplit(as.character(option_labels), "|", fixed = TRUE)[[1]]
-    }
-    item_label <- field(row, "label")
-    list(label = if (is.null(item_label)) labels[i] else as.character(item_label), mc = mc, codes = codes,
-         weights = as.numeric(weights), option_labels = as.character(option_labels), key = key_index)
-  })
-}
-
-prepare <- function(answers, key, items, type, omit = NULL) {
-  encoded <- encode_answers(answers, omit)
-  encoded$items <- describe_items(encoded$labels, encoded$codes, key, items, type)
-  encoded
 }
 
 given_scores <- function(scores) if (is.null(scores)) numeric() else as.numeric(scores)
@@ -174,7 +53,8 @@ marlowen_analyse <- function(answers, key = NULL, items = NULL, smoothing = 0.5,
                 as.logical(monotone), given_scores(scores))
   # The answers stay with their results, so that the examinees' results are
   # given for these rows alone.
-  new_marlowen(core, answers = prepared[c("bytes", "examinees", "row_names")])
+  new_marlowen(core, answers = prepared[c("bytes", "examinees", "row_names")],
+               option_answers = prepared$option_answers)
 }
 
 read_marlowen_project <- function(path) {
@@ -182,7 +62,7 @@ read_marlowen_project <- function(path) {
 }
 
 # Names the library's results and makes the object of class "marlowen".
-new_marlowen <- function(core, answers = NULL) {
+new_marlowen <- function(core, answers = NULL, option_answers = NULL) {
   described <- core$items
   labels <- vapply(described, function(item) item$label, "")
   counts <- vapply(described, function(item) nchar(item$codes, type = "bytes"), 0L)
@@ -218,6 +98,9 @@ new_marlowen <- function(core, answers = NULL) {
 
   is_mc <- vapply(described, function(item) item$mc, TRUE)
   codes <- lapply(described, function(item) strsplit(item$codes, "")[[1]])
+  # The answer each option stands for: its code, or the longer answer (such
+  # as "10" or "solved") that the code stands for.
+  if (is.null(option_answers)) option_answers <- codes
   logistic3 <- matrix(core$logistic3, length(labels), 3L, dimnames = list(labels, c("a", "b", "c")))
   logistic3[!is_mc, ] <- NA
   quadratic <- array(core$quadratic, c(length(labels), widest, 3L, 2L))
@@ -232,6 +115,7 @@ new_marlowen <- function(core, answers = NULL) {
   place <- sequence(counts)
   option_table <- data.frame(
     item = labels[item_of], option = place, code = unlist(codes, use.names = FALSE),
+    answer = unlist(option_answers, use.names = FALSE),
     label = unlist(option_labels, use.names = FALSE),
     weight = unlist(lapply(described, function(item) item$weights), use.names = FALSE),
     stringsAsFactors = FALSE)
