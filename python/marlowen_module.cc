@@ -19,6 +19,7 @@
 
 #include "marlowen/analysis.h"
 #include "marlowen/item_description.h"
+#include "marlowen/result_tables.h"
 
 namespace py = pybind11;
 using namespace marlowen::library;
@@ -318,28 +319,46 @@ py::dict resultArrays(const Analysis& analysis) {
                                    item.optionLabels, item.key));
   }
   out["items"] = itemList;
-  const auto answer = [](const AnswerStatistics& a) {
-    return py::make_tuple(a.count, a.proportion, a.meanCriterion, a.restCorrelation, a.flags);
-  };
-  py::list statistics;
-  for (const ItemStatistics& item : analysis.itemStatistics) {
-    py::list options;
-    for (const AnswerStatistics& option : item.options) options.append(answer(option));
-    statistics.append(py::dict(py::arg("answered") = item.answered, py::arg("omitted") = item.omitted,
-                               py::arg("mean") = item.mean, py::arg("sd") = item.standardDeviation,
-                               py::arg("proportion_right") = item.proportionRight,
-                               py::arg("item_total") = item.itemTotal, py::arg("item_rest") = item.itemRest,
-                               py::arg("alpha_if_deleted") = item.alphaIfDeleted, py::arg("options") = options,
-                               py::arg("omitted_answers") = answer(item.omittedAnswers),
-                               py::arg("flags") = item.flags));
-  }
-  out["item_statistics"] = statistics;
   const TestStatistics& test = analysis.testStatistics;
   out["test_statistics"] = analysis.itemStatistics.empty()
                                ? py::dict()
                                : py::dict(py::arg("mean") = test.mean, py::arg("sd") = test.standardDeviation,
                                           py::arg("alpha") = test.alpha, py::arg("sem") = test.standardError);
   return out;
+}
+
+// The analysis's result tables (resultTables) as a dict of table name to a
+// dict of column name to a NumPy array: int64 for counts, float64 for
+// numbers, objects (None where missing) for texts.
+py::dict tablesOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers) {
+  py::dict tables;
+  for (const ResultTable& table : resultTables(analysis, optionAnswers)) {
+    py::dict columns;
+    for (const ResultColumn& column : table.columns) {
+      switch (column.kind) {
+        case ColumnKind::number:
+          columns[py::str(column.name)] =
+              arrayOf(column.numbers, {static_cast<py::ssize_t>(column.numbers.size())});
+          break;
+        case ColumnKind::count: {
+          std::vector<std::int64_t> counts(column.numbers.begin(), column.numbers.end());
+          columns[py::str(column.name)] = arrayOf(counts, {static_cast<py::ssize_t>(counts.size())});
+          break;
+        }
+        case ColumnKind::text: {
+          py::list texts;
+          for (std::size_t r = 0; r < column.texts.size(); ++r) {
+            const bool missing = !column.missing.empty() && column.missing[r];
+            texts.append(missing ? py::none() : py::object(py::str(column.texts[r])));
+          }
+          columns[py::str(column.name)] = py::module_::import("numpy").attr("array")(texts, py::arg("dtype") = "object");
+          break;
+        }
+      }
+    }
+    tables[py::str(table.name)] = columns;
+  }
+  return tables;
 }
 
 std::vector<Item> itemsOf(const py::list& described) {
@@ -359,7 +378,10 @@ PYBIND11_MODULE(_marlowen, m) {
   m.attr("__version__") = MARLOWEN_VERSION;
   py::register_exception<Refusal>(m, "Error", PyExc_ValueError);
 
-  py::class_<Analysis>(m, "_Analysis").def("arrays", &resultArrays);
+  py::class_<Analysis>(m, "_Analysis")
+      .def("arrays", &resultArrays)
+      .def("tables", &tablesOf, py::arg("option_answers"),
+           "The result tables: a dict of table name to a dict of column name to an array.");
 
   m.def("describe", &describe, py::arg("columns"), py::arg("names"), py::arg("key"), py::arg("item_table"),
         py::arg("type"), py::arg("omit"),

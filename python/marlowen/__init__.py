@@ -177,12 +177,10 @@ class Analysis:
              "weights": list(weights), "option_labels": list(option_labels),
              "key": codes.decode("latin-1")[key] if mc else None}
             for label, mc, codes, weights, option_labels, key in described]
-        # The answer each option stands for: its code, or the longer answer
-        # (such as "10" or "solved") that the code stands for.
-        self._option_answers = (option_answers if option_answers is not None
-                                else [list(item["codes"]) for item in self.items])
+        # The result tables, with the answer each option stands for (its
+        # code, or the longer answer such as "10" that the code stands for).
+        self._tables = core.tables(option_answers or [])
         self._described = described
-        self._item_statistics = arrays.pop("item_statistics")
         counts = [len(item["codes"]) for item in self.items]
         self.option_counts = _np.array(counts, dtype=int)
         widest = max(counts, default=0)
@@ -238,74 +236,41 @@ class Analysis:
         """The item labels, in item order."""
         return [item["label"] for item in self.items]
 
+    def _table(self, name, index=None):
+        """The library's result table `name` as a DataFrame (indexed by the
+        columns `index`), or a dict of arrays without pandas. Every table
+        comes from the one mapping the R package builds its data frames
+        from too, column by column."""
+        columns = dict(self._tables[name])
+        if _pd is None:
+            return columns
+        frame = _pd.DataFrame(columns)
+        return frame.set_index(index) if index else frame
+
     @property
     def item_table(self):
-        """One row per item: type, key, number of options and the
-        three-parameter logistic a, b, c; after `analyse` also the item
-        analysis of marlowen-batch --item-statistics: answered, omitted,
-        mean, sd, proportion_right, item_total, item_rest, alpha_if_deleted,
-        the omitted answers' omitted_proportion, omitted_mean_criterion,
-        omitted_rest (NaN where undefined or not applying) and
-        omitted_flags, and flags (every
-        rule the item breaks, in words, joined by "; ")."""
-        table = {
-            "type": [item["type"] for item in self.items],
-            "key": [item["key"] for item in self.items],
-            "options": self.option_counts,
-            "a": self.logistic3[:, 0], "b": self.logistic3[:, 1], "c": self.logistic3[:, 2],
-        }
-        if self._item_statistics:
-            for name in ["answered", "omitted", "mean", "sd", "proportion_right", "item_total", "item_rest",
-                         "alpha_if_deleted"]:
-                table[name] = _np.array([item[name] for item in self._item_statistics])
-            omitted = _np.array([item["omitted_answers"][:4] for item in self._item_statistics], dtype=float)
-            table["omitted_proportion"] = omitted[:, 1]
-            table["omitted_mean_criterion"] = omitted[:, 2]
-            table["omitted_rest"] = omitted[:, 3]
-            table["omitted_flags"] = ["; ".join(item["omitted_answers"][4]) for item in self._item_statistics]
-            table["flags"] = ["; ".join(item["flags"]) for item in self._item_statistics]
-        if _pd is None:
-            return dict(table, label=self.labels)
-        return _pd.DataFrame(table, index=_pd.Index(self.labels, name="item"))
+        """One row per item, indexed by its label (item): type, key (the
+        right answer's code; None for a scale item), options (their count)
+        and the three-parameter logistic a, b, c (NaN for a scale item);
+        after `analyse` also the item analysis of marlowen-batch
+        --item-statistics: answered, omitted, mean, sd, proportion_right,
+        item_total, item_rest, alpha_if_deleted, the omitted answers'
+        omitted_proportion, omitted_mean_criterion, omitted_rest (NaN where
+        undefined or not applying) and omitted_flags, and flags (every rule
+        the item breaks, in words, joined by "; ")."""
+        return self._table("items", "item")
 
     @property
     def option_table(self):
-        """One row per option: item, code, answer (what the code stands
-        for: itself, or a longer answer such as "10" or "solved"), label,
-        weight and the
-        logistic-quadratic coefficients on both scales; after `analyse` also
-        count, proportion (of all examinees), mean_criterion (their mean test
-        score), option_rest (the point-biserial correlation with the rest
-        score) and flags (the item's flags about this option, in words,
-        joined by "; ")."""
-        statistics = self._item_statistics
-        rows = {"item": [], "option": [], "code": [], "answer": [], "label": [], "weight": []}
-        answers = {"count": [], "proportion": [], "mean_criterion": [], "option_rest": [], "flags": []}
-        coefficients = []
-
-        def add_answer(values):
-            for name, value in zip(answers, values):
-                answers[name].append("; ".join(value) if name == "flags" else value)
-
-        for i, item in enumerate(self.items):
-            for j, code in enumerate(item["codes"]):
-                rows["item"].append(item["label"])
-                rows["option"].append(j + 1)
-                rows["code"].append(code)
-                rows["answer"].append(self._option_answers[i][j])
-                rows["label"].append(item["option_labels"][j])
-                rows["weight"].append(item["weights"][j])
-                coefficients.append(self.quadratic[i, j].ravel())
-                if statistics:
-                    add_answer(statistics[i]["options"][j])
-        coefficients = _np.array(coefficients, dtype=float).reshape(-1, 6)
-        for k, name in enumerate(["a_normal", "b_normal", "c_normal", "a_expected", "b_expected", "c_expected"]):
-            rows[name] = coefficients[:, k]
-        if statistics:
-            rows.update((name, values if name == "flags" else _np.array(values)) for name, values in answers.items())
-        if _pd is None:
-            return rows
-        return _pd.DataFrame(rows).set_index(["item", "option"])
+        """One row per option, indexed by item and option (its place from
+        1): code, answer (what the code stands for: itself, or a longer
+        answer such as "10" or "solved"), label, weight and the
+        logistic-quadratic coefficients on both scales (a_normal to
+        c_expected); after `analyse` also count, proportion (of all
+        examinees), mean_criterion (their mean test score), option_rest
+        (the point-biserial correlation with the rest score) and flags (the
+        item's flags about this option, in words, joined by "; ")."""
+        return self._table("options", ["item", "option"])
 
     @property
     def curve_table(self):
@@ -314,20 +279,7 @@ class Analysis:
         option (its label), code, display_value, probability (the smoothed
         curve) and binned (the proportion observed in the display value's
         bin). A DataFrame, or a dict of arrays without pandas."""
-        d = len(self.display_values)
-        columns = {"item": [], "option": [], "code": [], "display_value": [], "probability": [], "binned": []}
-        for i, item in enumerate(self.items):
-            count = len(item["codes"])
-            columns["item"] += [item["label"]] * (count * d)
-            for j in range(count):
-                columns["option"] += [item["option_labels"][j]] * d
-                columns["code"] += [item["codes"][j]] * d
-            columns["display_value"].append(_np.tile(self.display_values, count))
-            columns["probability"].append(self.curves[i, :count].ravel())
-            columns["binned"].append(self.binned[i, :count].ravel())
-        for name in ["display_value", "probability", "binned"]:
-            columns[name] = _np.concatenate(columns[name]) if columns[name] else _np.array([])
-        return _pd.DataFrame(columns) if _pd is not None else columns
+        return self._table("curves")
 
     def __repr__(self):
         return "<marlowen.Analysis: %d examinees, %d items, %d display values, smoothing %.2f>" % (
