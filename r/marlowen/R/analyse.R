@@ -50,11 +50,10 @@ marlowen_analyse <- function(answers, key = NULL, items = NULL, smoothing = 0.5,
   prepared <- prepare(answers, key, items, type, omit)
   core <- .Call(marlowen_analyse_bytes, prepared$bytes, prepared$examinees, prepared$items,
                 whole_number(display_values, "--display-values"), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
-                as.logical(monotone), given_scores(scores))
+                as.logical(monotone), given_scores(scores), prepared$option_answers)
   # The answers stay with their results, so that the examinees' results are
   # given for these rows alone.
-  new_marlowen(core, answers = prepared[c("bytes", "examinees", "row_names")],
-               option_answers = prepared$option_answers)
+  new_marlowen(core, answers = prepared[c("bytes", "examinees", "row_names")])
 }
 
 read_marlowen_project <- function(path) {
@@ -62,7 +61,7 @@ read_marlowen_project <- function(path) {
 }
 
 # Names the library's results and makes the object of class "marlowen".
-new_marlowen <- function(core, answers = NULL, option_answers = NULL) {
+new_marlowen <- function(core, answers = NULL) {
   described <- core$items
   labels <- vapply(described, function(item) item$label, "")
   counts <- vapply(described, function(item) nchar(item$codes, type = "bytes"), 0L)
@@ -96,43 +95,16 @@ new_marlowen <- function(core, answers = NULL, option_answers = NULL) {
     out
   }
 
-  is_mc <- vapply(described, function(item) item$mc, TRUE)
-  codes <- lapply(described, function(item) strsplit(item$codes, "")[[1]])
-  # The answer each option stands for: its code, or the longer answer (such
-  # as "10" or "solved") that the code stands for.
-  if (is.null(option_answers)) option_answers <- codes
-  logistic3 <- matrix(core$logistic3, length(labels), 3L, dimnames = list(labels, c("a", "b", "c")))
-  logistic3[!is_mc, ] <- NA
   quadratic <- array(core$quadratic, c(length(labels), widest, 3L, 2L))
 
-  item_table <- data.frame(
-    type = ifelse(is_mc, "mc", "scale"),
-    key = vapply(seq_along(described), function(i) if (is_mc[i]) codes[[i]][described[[i]]$key + 1L] else NA_character_,
-                 ""),
-    options = counts, a = logistic3[, "a"], b = logistic3[, "b"], c = logistic3[, "c"],
-    row.names = labels, stringsAsFactors = FALSE)
-  item_of <- rep(seq_along(described), counts)
-  place <- sequence(counts)
-  option_table <- data.frame(
-    item = labels[item_of], option = place, code = unlist(codes, use.names = FALSE),
-    answer = unlist(option_answers, use.names = FALSE),
-    label = unlist(option_labels, use.names = FALSE),
-    weight = unlist(lapply(described, function(item) item$weights), use.names = FALSE),
-    stringsAsFactors = FALSE)
-  for (s in c("normal", "expected")) {
-    for (k in c("a", "b", "c")) {
-      option_table[[paste0(k, "_", s)]] <- quadratic[cbind(item_of, place, match(k, c("a", "b", "c")),
-                                                           match(s, c("normal", "expected")))]
-    }
-  }
-
-  # The item analysis of the answers; an analysis read from a project file
-  # has none.
-  statistics <- core$item_analysis
-  if (!is.null(statistics)) {
-    item_table <- cbind(item_table, as.data.frame(statistics$items, stringsAsFactors = FALSE))
-    option_table <- cbind(option_table, as.data.frame(statistics$options, stringsAsFactors = FALSE))
-  }
+  # The tables, column by column as the library gives them (the Python
+  # module builds its data frames from the same tables).
+  frame <- function(columns) as.data.frame(columns, stringsAsFactors = FALSE, optional = TRUE)
+  item_table <- frame(core$tables$items[names(core$tables$items) != "item"])
+  row.names(item_table) <- core$tables$items$item
+  option_table <- frame(core$tables$options)
+  logistic3 <- as.matrix(item_table[c("a", "b", "c")])
+  dimnames(logistic3) <- list(labels, c("a", "b", "c"))
 
   quadratic <- by_label(quadratic, list(item = labels, option = option_names, coefficient = c("a", "b", "c"),
                                         scale = c("normal", "expected")))
@@ -162,7 +134,8 @@ new_marlowen <- function(core, answers = NULL, option_answers = NULL) {
     scores = core$scores,
     ranks = core$ranks,
     normal_scores = core$normal_scores,
-    test_statistics = statistics$test,
+    test_statistics = core$test_statistics,
+    curve_table = frame(core$tables$curves),
     monotone_curves = core$monotone_curves,
     described = described,
     slots = slots,

@@ -103,7 +103,10 @@ of an item, D display values):
     \code{omitted_flags}, and \code{flags} (every rule the item breaks, in
     words, joined by \code{"; "}); \code{NA} where a statistic is undefined.
     A project file holds no item analysis: read from one, the table ends
-    with the logistic parameters.}
+    with the logistic parameters. The items, options and curve tables are
+    built column by column from the library's result tables, as the Python
+    module's \code{item_table}, \code{option_table} and \code{curve_table}
+    are: a column added there reaches both.}
   \item{options}{a data frame, one row per option: item, option (its place),
     code, answer (what the code stands for: itself, or a longer answer such
     as "10" or "solved"), label, weight and the logistic-quadratic coefficients on both
@@ -111,6 +114,8 @@ of an item, D display values):
     \code{proportion} (of all examinees), \code{mean_criterion} (their mean
     test score), \code{option_rest} (the point-biserial correlation with the
     rest score) and \code{flags} (the item's flags about the option).}
+  \item{curve_table}{the option curves as one long data frame, as
+    \code{as.data.frame} gives them.}
   \item{test_statistics}{the test score's \code{mean}, \code{sd},
     \code{alpha} (Cronbach's) and \code{sem} (its standard error of
     measurement); \code{NULL} when read from a project file.}

@@ -19,6 +19,7 @@
 
 #include "marlowen/analysis.h"
 #include "marlowen/item_description.h"
+#include "marlowen/result_tables.h"
 
 using namespace marlowen::library;
 
@@ -277,69 +278,63 @@ std::uint64_t fingerprintOf(const std::string& text) {
   return static_cast<std::uint64_t>(std::strtoull(text.c_str(), nullptr, 16));
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-  std::string out;
-  for (const std::string& text : texts) out += (out.empty() ? "" : "; ") + text;
-  return out;
+// The test score's statistics; NULL for an analysis read from a project
+// file, which holds no item analysis.
+SEXP testStatisticsOf(const Analysis& analysis) {
+  if (analysis.itemStatistics.empty()) return R_NilValue;
+  const auto value = [](double v) { return std::isnan(v) ? NA_REAL : v; };
+  const TestStatistics& test = analysis.testStatistics;
+  return Rcpp::List::create(Rcpp::Named("mean") = test.mean, Rcpp::Named("sd") = test.standardDeviation,
+                            Rcpp::Named("alpha") = value(test.alpha), Rcpp::Named("sem") = value(test.standardError));
 }
 
-// The item analysis: per item and per option (item after item) the columns
-// of marlowen-batch --item-statistics, flags joined by "; "; NULL for an
-// analysis read from a project file.
-SEXP itemAnalysisOf(const Analysis& analysis) {
-  if (analysis.itemStatistics.empty()) return R_NilValue;
-  const auto count = static_cast<R_xlen_t>(analysis.itemStatistics.size());
-  Rcpp::NumericVector answered(count), omitted(count), mean(count), sd(count), proportionRight(count),
-      itemTotal(count), itemRest(count), alphaIfDeleted(count), omittedProportion(count),
-      omittedMeanCriterion(count), omittedRest(count);
-  Rcpp::CharacterVector flags(count), omittedFlags(count);
-  std::vector<double> optionCount, proportion, meanCriterion, optionRest;
-  std::vector<std::string> optionFlags;
-  const auto value = [](double v) { return std::isnan(v) ? NA_REAL : v; };
-  for (R_xlen_t i = 0; i < count; ++i) {
-    const ItemStatistics& item = analysis.itemStatistics[static_cast<std::size_t>(i)];
-    answered[i] = static_cast<double>(item.answered);
-    omitted[i] = static_cast<double>(item.omitted);
-    mean[i] = item.mean;
-    sd[i] = item.standardDeviation;
-    proportionRight[i] = value(item.proportionRight);
-    itemTotal[i] = value(item.itemTotal);
-    itemRest[i] = value(item.itemRest);
-    alphaIfDeleted[i] = value(item.alphaIfDeleted);
-    omittedProportion[i] = item.omittedAnswers.proportion;
-    omittedMeanCriterion[i] = value(item.omittedAnswers.meanCriterion);
-    omittedRest[i] = value(item.omittedAnswers.restCorrelation);
-    omittedFlags[i] = joined(item.omittedAnswers.flags);
-    flags[i] = joined(item.flags);
-    for (const AnswerStatistics& option : item.options) {
-      optionCount.push_back(static_cast<double>(option.count));
-      proportion.push_back(option.proportion);
-      meanCriterion.push_back(value(option.meanCriterion));
-      optionRest.push_back(value(option.restCorrelation));
-      optionFlags.push_back(joined(option.flags));
+// The analysis's result tables (resultTables) as a named list of tables,
+// each a named list of columns: integers for counts, numbers (NA where
+// undefined) and texts (NA where missing).
+Rcpp::List tablesOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers) {
+  Rcpp::List tables;
+  for (const ResultTable& table : resultTables(analysis, optionAnswers)) {
+    Rcpp::List columns;
+    for (const ResultColumn& column : table.columns) {
+      const auto rows = static_cast<R_xlen_t>(column.kind == ColumnKind::text ? column.texts.size()
+                                                                               : column.numbers.size());
+      switch (column.kind) {
+        case ColumnKind::number: {
+          Rcpp::NumericVector numbers(rows);
+          for (R_xlen_t r = 0; r < rows; ++r) {
+            const double v = column.numbers[static_cast<std::size_t>(r)];
+            numbers[r] = std::isnan(v) ? NA_REAL : v;
+          }
+          columns[column.name] = numbers;
+          break;
+        }
+        case ColumnKind::count:
+          columns[column.name] = Rcpp::IntegerVector(column.numbers.begin(), column.numbers.end());
+          break;
+        case ColumnKind::text: {
+          Rcpp::CharacterVector texts(rows);
+          for (R_xlen_t r = 0; r < rows; ++r) {
+            const auto k = static_cast<std::size_t>(r);
+            if (!column.missing.empty() && column.missing[k]) {
+              texts[r] = NA_STRING;
+            } else {
+              texts[r] = Rcpp::String(column.texts[k], CE_UTF8);
+            }
+          }
+          columns[column.name] = texts;
+          break;
+        }
+      }
     }
+    tables[table.name] = columns;
   }
-  const TestStatistics& test = analysis.testStatistics;
-  return Rcpp::List::create(
-      Rcpp::Named("items") = Rcpp::List::create(
-          Rcpp::Named("answered") = answered, Rcpp::Named("omitted") = omitted, Rcpp::Named("mean") = mean,
-          Rcpp::Named("sd") = sd, Rcpp::Named("proportion_right") = proportionRight,
-          Rcpp::Named("item_total") = itemTotal, Rcpp::Named("item_rest") = itemRest,
-          Rcpp::Named("alpha_if_deleted") = alphaIfDeleted, Rcpp::Named("omitted_proportion") = omittedProportion,
-          Rcpp::Named("omitted_mean_criterion") = omittedMeanCriterion, Rcpp::Named("omitted_rest") = omittedRest,
-          Rcpp::Named("omitted_flags") = omittedFlags, Rcpp::Named("flags") = flags),
-      Rcpp::Named("options") = Rcpp::List::create(
-          Rcpp::Named("count") = optionCount, Rcpp::Named("proportion") = proportion,
-          Rcpp::Named("mean_criterion") = meanCriterion, Rcpp::Named("option_rest") = optionRest,
-          Rcpp::Named("flags") = optionFlags),
-      Rcpp::Named("test") = Rcpp::List::create(
-          Rcpp::Named("mean") = test.mean, Rcpp::Named("sd") = test.standardDeviation,
-          Rcpp::Named("alpha") = value(test.alpha), Rcpp::Named("sem") = value(test.standardError)));
+  return tables;
 }
 
 // Every result, flat or as arrays without their names; the R code names
 // them. Curves and standard errors become proportions and score units.
-Rcpp::List resultsOf(const Analysis& analysis) {
+// `optionAnswers`: each option's answer, per item (empty: the codes).
+Rcpp::List resultsOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers = {}) {
   const Results& r = analysis.results;
   const std::size_t d = r.normalValues.size();
   const std::size_t items = analysis.items.size();
@@ -379,7 +374,8 @@ Rcpp::List resultsOf(const Analysis& analysis) {
   out["ranks"] = Rcpp::IntegerVector(analysis.ranking.rank.begin(), analysis.ranking.rank.end());
   out["normal_scores"] = vectorOf(analysis.ranking.normalScores);
   out["fingerprint"] = fingerprintText(analysis.ranking.answersFingerprint);
-  out["item_analysis"] = itemAnalysisOf(analysis);
+  out["test_statistics"] = testStatisticsOf(analysis);
+  out["tables"] = tablesOf(analysis, optionAnswers);
   out["monotone_curves"] = analysis.monotoneCurves;
   return out;
 }
@@ -400,7 +396,7 @@ SEXP marlowen_describe(SEXP columns, SEXP names, SEXP key, SEXP itemTable, SEXP 
 }
 
 SEXP marlowen_analyse_bytes(SEXP bytes, SEXP examinees, SEXP items, SEXP displayValues, SEXP smoothing,
-                            SEXP lower, SEXP upper, SEXP monotone, SEXP scores) {
+                            SEXP lower, SEXP upper, SEXP monotone, SEXP scores, SEXP optionAnswers) {
   BEGIN_RCPP
   const std::vector<Item> described = itemsOf(items);
   const Answers answers = answersOf(bytes, Rcpp::as<double>(examinees), described.size());
@@ -409,7 +405,7 @@ SEXP marlowen_analyse_bytes(SEXP bytes, SEXP examinees, SEXP items, SEXP display
                                     scores);
   Analysis analysis;
   stopUnless(analyse(answers, described, options, analysis));
-  return resultsOf(analysis);
+  return resultsOf(analysis, Rcpp::as<std::vector<std::vector<std::string>>>(optionAnswers));
   END_RCPP
 }
 
@@ -503,7 +499,7 @@ SEXP marlowen_compare_groups(SEXP bytes, SEXP items, SEXP displayValues, SEXP sm
 
 static const R_CallMethodDef callMethods[] = {
     {"marlowen_describe", reinterpret_cast<DL_FUNC>(&marlowen_describe), 6},
-    {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 9},
+    {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 10},
     {"marlowen_read_project", reinterpret_cast<DL_FUNC>(&marlowen_read_project), 1},
     {"marlowen_suggest_smoothing", reinterpret_cast<DL_FUNC>(&marlowen_suggest_smoothing), 7},
     {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 8},
