@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "library/value_text.h"
 #include "number_text/number_reading.h"
 #include "project/project_format.h"
 #include "project/text_cut.h"
@@ -95,19 +95,6 @@ std::vector<std::string_view> words(std::string_view text) {
     if (!part.empty()) result.push_back(part);
   }
   return result;
-}
-
-// A number as a message and an answer show it: a whole number by its
-// digits, any other by the shortest text that reads back as it.
-std::string numberText(double number) {
-  if (std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 9007199254740992.0) {
-    return std::to_string(static_cast<long long>(number));
-  }
-  if (std::isnan(number)) return "nan";
-  if (std::isinf(number)) return number > 0 ? "inf" : "-inf";
-  std::array<char, 32> buffer{};
-  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number).ptr;
-  return std::string(buffer.data(), end);
 }
 
 bool isMissing(const Value& value) {
@@ -243,12 +230,13 @@ Status givenOptionLabels(const Field& field, const std::string& label, std::vect
 }
 
 // The key's code of each item, empty where it gives none: one text written
-// together (blanks ignored), or one value per item.
-Status keyCodes(const Field& key, std::size_t itemCount, std::vector<std::string>& codes) {
+// together (blanks ignored), or one value per item (`perItem`, or more
+// than one value).
+Status keyCodes(const Field& key, bool perItem, std::size_t itemCount, std::vector<std::string>& codes) {
   codes.assign(itemCount, "");
   if (isEmpty(key)) return {};
   std::vector<std::string> given;
-  if (key.size() == 1 && !key.front().isNumber) {
+  if (!perItem && key.size() == 1 && !key.front().isNumber) {
     for (char c : key.front().text) {
       if (c != ' ' && c != '\t' && c != '\n' && c != '\r') given.emplace_back(1, c);
     }
@@ -533,7 +521,7 @@ Status describeItems(const DescriptionRequest& request, DescribedAnswers& descri
   std::vector<const ItemTableRow*> rows;
   if (Status status = rowsOfItems(columns, table, rows); !status) return status;
   std::vector<std::string> keys;
-  if (Status status = keyCodes(request.key, columns.size(), keys); !status) return status;
+  if (Status status = keyCodes(request.key, request.keyPerItem, columns.size(), keys); !status) return status;
   char defaultType = 'M';
   if (Status status = typeOf(request.type, defaultType); !status) return status;
   std::vector<std::string> omit;

@@ -128,11 +128,27 @@ TEST(ItemDescription, AKeyWrittenTogetherIgnoresBlanks) {
   EXPECT_EQ(described.items[1].key, 1);
 }
 
+TEST(ItemDescription, AKeyPerItemTakesAnswersOfAnyLength) {
+  DescriptionRequest request;
+  request.columns = {numbers("A", {9, 10, 11})};
+  request.key = {text("10")};
+  DescribedAnswers described;
+  EXPECT_EQ(describeItems(request, described).message, "the key has 2 codes for 1 item");
+  request.keyPerItem = true;
+  ASSERT_TRUE(describeItems(request, described));
+  EXPECT_EQ(described.items[0].key, 1);
+}
+
 struct Refusal {
   const char* what;
   DescriptionRequest request;
   std::string message;
 };
+
+DescriptionRequest withTable(DescriptionRequest request, std::vector<ItemTableColumn> table) {
+  request.itemTable = std::move(table);
+  return request;
+}
 
 // `request` with an item table of one row and one column.
 DescriptionRequest withRow(DescriptionRequest request, std::string column, Field value) {
@@ -199,7 +215,7 @@ TEST(ItemDescription, RefusalsNameTheItemAndTheValue) {
        "text"},
       {"codes twice", withRow(q, "codes", {text("121")}),
        "item \"Q\": the codes \"121\" hold '1' twice"},
-      {"table rows", DescriptionRequest{q.columns, {}, {{"key", {{}, {}}}}, "scale", {}},
+      {"table rows", withTable(q, {{"key", {{}, {}}}}),
        "the item table describes 2 items; the answers hold 1"},
       {"table column", withRow(q, "answer", {}),
        "unknown column \"answer\" in the item table; the columns are item, label, type, key, codes, weights, "

@@ -68,8 +68,10 @@ struct ItemTableColumn {
 struct DescriptionRequest {
   std::vector<AnswerColumn> columns;  // one per item, each with one cell per examinee
   // The key: none; one text, one code per item written together (blanks
-  // between codes ignored); or one value per item.
+  // between codes ignored); or, with keyPerItem (or more than one value),
+  // one value per item, so that a single item's key may be "10".
   Field key;
+  bool keyPerItem = false;
   std::vector<ItemTableColumn> itemTable;  // none, or columns of one row per item
   std::string type = "mc";              // the type of the items the table does not type
   Field omit;  // answers that mean an omitted answer, besides "", "NA", "." and a blank
