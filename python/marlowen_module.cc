@@ -19,6 +19,7 @@
 
 #include "marlowen/analysis.h"
 #include "marlowen/item_description.h"
+#include "marlowen/option_value.h"
 #include "marlowen/result_tables.h"
 
 namespace py = pybind11;
@@ -54,6 +55,13 @@ std::optional<Value> valueOf(py::handle object) {
     return Value{"", py::float_(py::reinterpret_borrow<py::object>(object)).cast<double>(), true};
   }
   return std::nullopt;
+}
+
+// A run's option as a value: any object that is no text or number by its
+// text, which the option's reading refuses.
+Value optionValueOf(py::handle object) {
+  if (const std::optional<Value> value = valueOf(object)) return *value;
+  return {py::str(object).cast<std::string>(), 0.0, false};
 }
 
 // A field of the item table, the key or omit: nothing for None or NaN, one
@@ -185,12 +193,12 @@ void categoricalColumn(const py::array& categories, const py::array& codes, Answ
 
 // The answers of `columns` (one per item: a 1-D array, or a tuple of a
 // categorical's categories and codes, named `names`) described with the
-// key, the item table (a dict of column name to one object per row), the
+// key (one answer per element with `keyPerItem`), the item table (a dict of column name to one object per row), the
 // default type and the codes of `omit` as the library describes them: the
 // examinees x items answer bytes, the items as tuples and each option's
 // answer.
 py::tuple describe(const std::vector<py::object>& columns, const std::vector<std::string>& names, py::handle key,
-                   const py::dict& itemTable, const std::string& type, py::handle omit) {
+                   bool keyPerItem, const py::dict& itemTable, const std::string& type, py::handle omit) {
   DescriptionRequest request;
   request.columns.resize(columns.size());
   struct NumberColumn {
@@ -225,6 +233,7 @@ py::tuple describe(const std::vector<py::object>& columns, const std::vector<std
     }
   }
   request.key = key.is_none() ? Field{} : fieldOf(key);
+  request.keyPerItem = keyPerItem;
   request.omit = omit.is_none() ? Field{} : fieldOf(omit);
   request.type = type;
   DescribedAnswers described;
@@ -383,8 +392,24 @@ PYBIND11_MODULE(_marlowen, m) {
       .def("tables", &tablesOf, py::arg("option_answers"),
            "The result tables: a dict of table name to a dict of column name to an array.");
 
-  m.def("describe", &describe, py::arg("columns"), py::arg("names"), py::arg("key"), py::arg("item_table"),
-        py::arg("type"), py::arg("omit"),
+  m.def(
+      "option_number",
+      [](py::handle value, const std::string& option) {
+        double number = 0;
+        raiseUnless(optionNumber(optionValueOf(value), option, number));
+        return number;
+      },
+      py::arg("value"), py::arg("option"), "A run's option as a number, read as the batch run's command line reads it.");
+  m.def(
+      "option_whole_number",
+      [](py::handle value, const std::string& option) {
+        std::int32_t number = 0;
+        raiseUnless(optionWholeNumber(optionValueOf(value), option, number));
+        return number;
+      },
+      py::arg("value"), py::arg("option"), "A run's option as a whole number, read as the batch run's command line reads it.");
+  m.def("describe", &describe, py::arg("columns"), py::arg("names"), py::arg("key"), py::arg("key_per_item"),
+        py::arg("item_table"), py::arg("type"), py::arg("omit"),
         "The answers as an examinees x items uint8 matrix, the items described and each option's answer.");
 
   m.def(

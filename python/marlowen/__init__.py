@@ -93,17 +93,12 @@ def _prepare(answers, key, items, kind, omit=None):
     columns, names = _columns(answers)
     if isinstance(omit, (str, bytes)) or not hasattr(omit, "__iter__"):
         omit = None if omit is None else [omit]
-    matrix, described, option_answers = _marlowen.describe(columns, names, key, _table_columns(items), str(kind),
-                                                           None if omit is None else list(omit))
+    # A text is a key written together ("1111"); anything else gives one
+    # answer per item (["10", "solved"]).
+    key_per_item = key is not None and not isinstance(key, str)
+    matrix, described, option_answers = _marlowen.describe(columns, names, key, key_per_item, _table_columns(items),
+                                                           str(kind), None if omit is None else list(omit))
     return matrix, described, option_answers, _row_index(answers)
-
-
-def _whole(value, option):
-    """`value` as an integer; refuses a number that is not whole, as the
-    batch run refuses its option."""
-    if isinstance(value, bool) or not float(value).is_integer():
-        raise Error('%s: "%s" is not a whole number' % (option, value))
-    return int(value)
 
 
 def _scores(scores):
@@ -318,8 +313,9 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
     not rise is no error: `Analysis.monotone` is then False.
     """
     matrix, described, option_answers, index = _prepare(answers, key, items, type, omit)
-    options = (_whole(display_values, "--display-values"), float(smoothing), float(lower), float(upper),
-               bool(monotone), _scores(scores))
+    options = (_marlowen.option_whole_number(display_values, "--display-values"),
+               _marlowen.option_number(smoothing, "--smoothing"), _marlowen.option_number(lower, "--lower"),
+               _marlowen.option_number(upper, "--upper"), bool(monotone), _scores(scores))
     return Analysis(_marlowen.analyse(matrix, described, *options), matrix, index, (described, options),
                     option_answers)
 
@@ -346,8 +342,10 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
     "rule_of_thumb" (1.06 n^(-1/5)) and "answers_scored"."""
     matrix, described, _, _ = _prepare(answers, key, items, type, omit)
     rows, scored, rule, best = _marlowen.suggest_smoothing(matrix, described,
-                                                           _whole(display_values, "--display-values"), float(lower),
-                                                           float(upper), _scores(scores))
+                                                           _marlowen.option_whole_number(display_values,
+                                                                                         "--display-values"),
+                                                           _marlowen.option_number(lower, "--lower"),
+                                                           _marlowen.option_number(upper, "--upper"), _scores(scores))
     smoothing = _np.array([round(float(s), 2) for s, _, _ in rows])
     criterion = _np.array([c if usable else _np.nan for _, usable, c in rows])
     best_value = criterion[best] if best >= 0 else _np.nan

@@ -225,6 +225,15 @@ def test_codes_of_any_kind_equal_the_import(tmp_path):
     assert_same_results(marlowen.analyse(categories, items=table, omit=[-9], display_values=21), batch)
 
 
+def test_a_key_may_give_one_answer_per_item():
+    answers = np.array([[9], [10], [11], [10]] * 15)
+    ours = marlowen.analyse(answers, key=["10"], display_values=11)
+    assert ours.items[0]["codes"] == "9AB"
+    assert ours.item_table.loc["Item1", "key"] == "A"
+    with pytest.raises(marlowen.Error, match="^the key has 2 codes for 1 item$"):
+        marlowen.analyse(answers, key="10")
+
+
 def test_categories_are_the_options_in_their_order():
     """A categorical column's categories, used or not, in their order: the
     scale's weights follow them, not the alphabet."""
@@ -278,8 +287,6 @@ def test_missing_values_are_omitted_answers():
 
 
 REFUSALS = [
-    ("display values not whole", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", display_values=51.9),
-     '^--display-values: "51.9" is not a whole number$'),
     ("smoothing", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", smoothing=0),
      "^Smoothing parameter is not positive.$"),
     ("display values", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", display_values=2),
@@ -316,7 +323,7 @@ def shared_refusals():
 
     lines = (SOURCE / "tests" / "bindings" / "refusals.tsv").read_text(encoding="utf-8").splitlines()
     rows = [line.split("\t") for line in lines if not line.startswith("#")]
-    for case, answers, key, kind, omit, items, message in rows[1:]:
+    for case, answers, key, kind, omit, items, option, message in rows[1:]:
         # Pairs, not a dict: a case may name two columns alike.
         named = [column.split(": ", 1) for column in answers.split(" | ")]
         arguments = dict(answers=pd.concat([pd.Series(cells, name=name) for name, cells in
@@ -330,6 +337,9 @@ def shared_refusals():
             arguments["omit"] = omit.split(" ")
         if items:
             arguments["items"] = pd.DataFrame(columns(items, " ; "))
+        if option:
+            name, value = option.split("=", 1)
+            arguments[name.rstrip("#")] = float(value) if name.endswith("#") else value
         yield pytest.param(arguments, message, id=case)
 
 

@@ -25,7 +25,10 @@ prepare <- function(answers, key, items, type, omit = NULL) {
     names <- unique(unlist(lapply(items, names)))
     stats::setNames(lapply(names, function(name) lapply(items, function(row) row[[name]])), names)
   }
-  prepared <- .Call(marlowen_describe, found$columns, found$labels, key, table, as.character(type), omit)
+  # One text is a key written together ("1111"); anything else gives one
+  # answer per item (list("10", "solved")).
+  key_per_item <- !is.null(key) && !(is.character(key) && length(key) == 1L)
+  prepared <- .Call(marlowen_describe, found$columns, found$labels, key, key_per_item, table, as.character(type), omit)
   prepared$row_names <- if (is.data.frame(answers)) {
     if (.row_names_info(answers) > 0L) row.names(answers) else NULL
   } else {
@@ -34,14 +37,10 @@ prepare <- function(answers, key, items, type, omit = NULL) {
   prepared
 }
 
-# `value` as an integer; refuses a number that is not whole, as the batch
-# run refuses its option.
-whole_number <- function(value, option) {
-  if (!is.numeric(value) || length(value) != 1L || is.na(value) || value != round(value)) {
-    stop(sprintf("%s: \"%s\" is not a whole number", option, format(value)), call. = FALSE)
-  }
-  as.integer(value)
-}
+# A run's option as a number (a whole number), read as the batch run reads
+# its command line, with its refusals: one grammar in R and in Python.
+option_number <- function(value, option) .Call(marlowen_option_number, value, option)
+whole_number <- function(value, option) .Call(marlowen_option_whole_number, value, option)
 
 given_scores <- function(scores) if (is.null(scores)) numeric() else as.numeric(scores)
 
@@ -49,7 +48,8 @@ marlowen_analyse <- function(answers, key = NULL, items = NULL, smoothing = 0.5,
                              lower = -2.5, upper = 2.5, monotone = FALSE, type = "mc", scores = NULL, omit = NULL) {
   prepared <- prepare(answers, key, items, type, omit)
   core <- .Call(marlowen_analyse_bytes, prepared$bytes, prepared$examinees, prepared$items,
-                whole_number(display_values, "--display-values"), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
+                whole_number(display_values, "--display-values"), option_number(smoothing, "--smoothing"),
+                option_number(lower, "--lower"), option_number(upper, "--upper"),
                 as.logical(monotone), given_scores(scores), prepared$option_answers)
   # The answers stay with their results, so that the examinees' results are
   # given for these rows alone.
@@ -147,7 +147,8 @@ suggest_smoothing <- function(answers, key = NULL, items = NULL, display_values 
                               type = "mc", scores = NULL, omit = NULL) {
   prepared <- prepare(answers, key, items, type, omit)
   found <- .Call(marlowen_suggest_smoothing, prepared$bytes, prepared$examinees, prepared$items,
-                 whole_number(display_values, "--display-values"), as.numeric(lower), as.numeric(upper), given_scores(scores))
+                 whole_number(display_values, "--display-values"), option_number(lower, "--lower"),
+                 option_number(upper, "--upper"), given_scores(scores))
   best <- if (found$best >= 0L) found$criterion[found$best + 1L] else NA_real_
   table <- data.frame(smoothing = round(found$smoothing, 2), criterion = found$criterion,
                       per_answer = if (found$answers_scored > 0) found$criterion / found$answers_scored else NA_real_,

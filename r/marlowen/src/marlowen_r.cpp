@@ -19,6 +19,7 @@
 
 #include "marlowen/analysis.h"
 #include "marlowen/item_description.h"
+#include "marlowen/option_value.h"
 #include "marlowen/result_tables.h"
 
 using namespace marlowen::library;
@@ -67,6 +68,15 @@ Field fieldOf(SEXP vector) {
   }
   for (R_xlen_t k = 0; k < Rf_xlength(vector); ++k) field.push_back(valueAt(vector, k));
   return field;
+}
+
+// A run's option as a value: one element of a vector (a list's element's).
+Value optionValueOf(SEXP value, const std::string& option) {
+  if (TYPEOF(value) == VECSXP && Rf_xlength(value) == 1) return optionValueOf(VECTOR_ELT(value, 0), option);
+  if (Rf_xlength(value) != 1 || TYPEOF(value) == VECSXP) {
+    Rcpp::stop(option + ": one value is needed, not " + std::to_string(Rf_xlength(value)));
+  }
+  return valueAt(value, 0);
 }
 
 // Whether a column holds values that are no answers (dates and times, which
@@ -137,12 +147,13 @@ AnswerColumn columnOf(SEXP vector, std::string name) {
 }
 
 // The answers of `columns` (a list of one vector per item, named by
-// `names`) described with the key, the item table (a list of its columns,
+// `names`) described with the key (one answer per element with
+// `keyPerItem`), the item table (a list of its columns,
 // each an atomic vector or a list of one vector per row), the default type
 // and the codes of `omit` as the library describes them: the examinees x
 // items answer bytes, their count, the items and each option's answer.
-Rcpp::List describeAnswers(SEXP columns, const std::vector<std::string>& names, SEXP key, SEXP itemTable,
-                           const std::string& type, SEXP omit) {
+Rcpp::List describeAnswers(SEXP columns, const std::vector<std::string>& names, SEXP key, bool keyPerItem,
+                           SEXP itemTable, const std::string& type, SEXP omit) {
   DescriptionRequest request;
   for (R_xlen_t i = 0; i < Rf_xlength(columns); ++i) {
     request.columns.push_back(columnOf(VECTOR_ELT(columns, i), names[static_cast<std::size_t>(i)]));
@@ -159,6 +170,7 @@ Rcpp::List describeAnswers(SEXP columns, const std::vector<std::string>& names, 
     }
   }
   request.key = fieldOf(key);
+  request.keyPerItem = keyPerItem;
   request.omit = fieldOf(omit);
   request.type = type;
   DescribedAnswers described;
@@ -388,10 +400,27 @@ void stopUnless(const Status& status) {
 
 extern "C" {
 
-SEXP marlowen_describe(SEXP columns, SEXP names, SEXP key, SEXP itemTable, SEXP type, SEXP omit) {
+SEXP marlowen_describe(SEXP columns, SEXP names, SEXP key, SEXP keyPerItem, SEXP itemTable, SEXP type, SEXP omit) {
   BEGIN_RCPP
-  return describeAnswers(columns, Rcpp::as<std::vector<std::string>>(names), key, itemTable,
-                         Rcpp::as<std::string>(type), omit);
+  return describeAnswers(columns, Rcpp::as<std::vector<std::string>>(names), key, Rcpp::as<bool>(keyPerItem),
+                         itemTable, Rcpp::as<std::string>(type), omit);
+  END_RCPP
+}
+
+SEXP marlowen_option_number(SEXP value, SEXP option) {
+  BEGIN_RCPP
+  double number = 0;
+  stopUnless(optionNumber(optionValueOf(value, Rcpp::as<std::string>(option)), Rcpp::as<std::string>(option), number));
+  return Rcpp::wrap(number);
+  END_RCPP
+}
+
+SEXP marlowen_option_whole_number(SEXP value, SEXP option) {
+  BEGIN_RCPP
+  std::int32_t number = 0;
+  stopUnless(optionWholeNumber(optionValueOf(value, Rcpp::as<std::string>(option)), Rcpp::as<std::string>(option),
+                               number));
+  return Rcpp::wrap(static_cast<int>(number));
   END_RCPP
 }
 
@@ -498,7 +527,9 @@ SEXP marlowen_compare_groups(SEXP bytes, SEXP items, SEXP displayValues, SEXP sm
 }
 
 static const R_CallMethodDef callMethods[] = {
-    {"marlowen_describe", reinterpret_cast<DL_FUNC>(&marlowen_describe), 6},
+    {"marlowen_describe", reinterpret_cast<DL_FUNC>(&marlowen_describe), 7},
+    {"marlowen_option_number", reinterpret_cast<DL_FUNC>(&marlowen_option_number), 2},
+    {"marlowen_option_whole_number", reinterpret_cast<DL_FUNC>(&marlowen_option_whole_number), 2},
     {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 10},
     {"marlowen_read_project", reinterpret_cast<DL_FUNC>(&marlowen_read_project), 1},
     {"marlowen_suggest_smoothing", reinterpret_cast<DL_FUNC>(&marlowen_suggest_smoothing), 7},

@@ -74,6 +74,10 @@ test_that("codes of any kind are answers, and a factor's levels are its options 
                                        items = data.frame(type = c("scale", "scale", "mc", "mc")), omit = "-9",
                                        display_values = 11), ours)
 
+  one <- matrix(rep(c(9, 10, 11, 10), 15), ncol = 1)
+  expect_identical(marlowen_analyse(one, key = list("10"), display_values = 11)$items$key, "A")
+  expect_error(marlowen_analyse(one, key = "10"), "^the key has 2 codes for 1 item$")
+
   levels <- c("disagree", "neutral", "agree")
   likert <- data.frame(lapply(1:3, function(k) factor(ifelse(ability + k / 10 > 0, "agree", "disagree"),
                                                        levels = levels)))
@@ -110,7 +114,11 @@ shared_refusals <- function() {
     if (nzchar(f[6])) {
       arguments$items <- as.data.frame(columns(f[6], " ; "), check.names = FALSE, stringsAsFactors = FALSE)
     }
-    list(case = f[1], arguments = arguments, message = f[7])
+    if (nzchar(f[7])) {
+      option <- strsplit(f[7], "=", fixed = TRUE)[[1]]
+      arguments[[sub("#$", "", option[1])]] <- if (endsWith(option[1], "#")) as.numeric(option[2]) else option[2]
+    }
+    list(case = f[1], arguments = arguments, message = f[8])
   })
 }
 
@@ -129,7 +137,6 @@ test_that("refusals are errors with the run's message", {
   refusals <- list(
     list(list(data.frame(a = rep(0:1, 5), b = Sys.Date() + 1:10), key = "11"),
          "^item \"b\" holds values of type Date, which are neither numbers nor texts$"),
-    list(list(two, key = "11", display_values = 51.9), "^--display-values: \"51.9\" is not a whole number$"),
     list(list(two, key = "11", smoothing = 0), "^Smoothing parameter is not positive.$"),
     list(list(two, key = "11", display_values = 2), "^Number of display values is less than 3.$"),
     list(list(matrix(1L, 6, 2), key = "11"), "^There is no variation in test scores$"),
