@@ -368,11 +368,6 @@ Status checkColumns(const std::vector<AnswerColumn>& columns) {
       return refused(itemName(column.name) + " has " + counted(column.cells.size(), "answer") + "; " +
                      itemName(columns.front().name) + " has " + std::to_string(columns.front().cells.size()));
     }
-    for (const std::int32_t cell : column.cells) {
-      if (cell != missingCell && (cell < 0 || static_cast<std::size_t>(cell) >= column.values.size())) {
-        return refused(itemName(column.name) + " has a cell that is none of its values");
-      }
-    }
   }
   return {};
 }
@@ -411,11 +406,16 @@ struct ItemPlan {
 Status answersOfColumn(const AnswerColumn& column, const std::vector<std::string>& omit,
                        std::vector<std::string>& valueAnswers, std::vector<std::string>& found) {
   valueAnswers.assign(column.values.size(), "");
-  std::vector<bool> given(column.values.size(), column.valuesAreOptions);
-  if (!column.valuesAreOptions) {
-    for (const std::int32_t cell : column.cells) {
-      if (cell != missingCell) given[static_cast<std::size_t>(cell)] = true;
+  // One pass over the cells: each names one of the values, and those named
+  // are the answers found.
+  std::vector<char> given(column.values.size(), column.valuesAreOptions ? 1 : 0);
+  const auto values = static_cast<std::uint32_t>(column.values.size());
+  for (const std::int32_t cell : column.cells) {
+    if (cell == missingCell) continue;
+    if (static_cast<std::uint32_t>(cell) >= values) {
+      return refused(itemName(column.name) + " has a cell that is none of its values");
     }
+    given[static_cast<std::size_t>(cell)] = 1;
   }
   std::vector<std::string> inOrder;
   for (std::size_t v = 0; v < column.values.size(); ++v) {

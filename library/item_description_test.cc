@@ -164,6 +164,8 @@ TEST(ItemDescription, RefusalsNameTheItemAndTheValue) {
   for (int k = 0; k < 21; ++k) many.push_back(numbers("I", {1}));
   std::vector<double> wide;
   for (int k = 1; k <= 21; ++k) wide.push_back(k);
+  AnswerColumn pointing = numbers("P", {1});
+  pointing.cells.push_back(5);
   DescriptionRequest keyless;
   keyless.columns = {numbers("A", {1}), numbers("B", {1}), numbers("C", {1})};
   DescriptionRequest badKey = keyless;
@@ -185,6 +187,7 @@ TEST(ItemDescription, RefusalsNameTheItemAndTheValue) {
        "the answers have 2 columns named \"Q\"; give every item a label of its own"},
       {"lengths", scaleRequest({numbers("A", {1, 2}), numbers("B", {1})}),
        "item \"B\" has 1 answer; item \"A\" has 2"},
+      {"cell beyond the values", scaleRequest({pointing}), "item \"P\" has a cell that is none of its values"},
       {"no answer", scaleRequest({numbers("Q", {NAN})}),
        "item \"Q\" has no answer in the data; give its codes in the item table"},
       {"too many answers", scaleRequest({numbers("Q", wide)}),
