@@ -36,12 +36,27 @@ void raiseUnless(const Status& status) {
   if (!status) throw Refusal(status.message);
 }
 
-// One Python object as a value: a text, a number (booleans, integers and
+// One Python object as a value: a text (bytes as Latin-1), a number (booleans, integers and
 // floats of Python and NumPy), or a missing value (None, NaN, pandas' NA and
 // NaT) as NaN. Nothing for any other object.
 std::optional<Value> valueOf(py::handle object) {
   if (object.is_none()) return Value{"", std::nan(""), true};
   if (PyUnicode_Check(object.ptr())) return Value{object.cast<std::string>(), 0.0, false};
+  if (PyBytes_Check(object.ptr())) {
+    // Bytes (NumPy's "S" arrays) are Latin-1 texts, as the import reads
+    // a byte above 127 of a file that is not UTF-8.
+    std::string text;
+    for (const char c : object.cast<std::string>()) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        text += c;
+      } else {
+        text += static_cast<char>(0xC0 | (byte >> 6));
+        text += static_cast<char>(0x80 | (byte & 0x3F));
+      }
+    }
+    return Value{text, 0.0, false};
+  }
   const std::string type = Py_TYPE(object.ptr())->tp_name;
   if (type == "NAType" || type == "NaTType") return Value{"", std::nan(""), true};
   if (PyBool_Check(object.ptr())) return Value{"", object.ptr() == Py_True ? 1.0 : 0.0, true};

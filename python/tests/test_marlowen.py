@@ -254,6 +254,7 @@ CODES = [
     ("every other column", np.array([[1, 7, 0], [0, 7, 1], [1, 7, 1], [0, 7, 0]] * 10)[:, ::2]),
     ("booleans", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10, dtype=bool)),
     ("digit texts", np.array([["1", "0"], ["0", "1"], ["1", "1"], ["0", "0"]] * 10)),
+    ("digit bytes", np.array([[b"1", b"0"], [b"0", b"1"], [b"1", b"1"], [b"0", b"0"]] * 10)),
     ("objects", np.array([[1, "0"], ["0", 1], [1, 1.0], [0, "0"]] * 10, dtype=object)),
 ]
 
