@@ -131,11 +131,31 @@ ResultTable curvesTable(const Analysis& analysis) {
   return table.take();
 }
 
+ResultTable testTable(const Analysis& analysis) {
+  TableBuilder table("test");
+  const Results& r = analysis.results;
+  for (std::size_t d = 0; d < r.normalValues.size(); ++d) {
+    table.number("display_value", r.normalValues[d]);
+    table.number("normal_density", r.normalDensity[d]);
+    // Kept in thousandths of a score point: in score points here.
+    table.number("expected_total", r.expectedTotal[d] / 1000.0);
+    table.number("total_variance", r.totalVariance[d] / 1000.0);
+    table.number("expected_slope", r.expectedSlope[d] / 1000.0);
+    table.number("expected_score_values", r.expectedScoreValues[d]);
+    table.number("expected_score_density", r.expectedScoreDensity[d]);
+    table.number("arc_length", r.arcLength[d]);
+    table.number("arc_length_density", r.arcLengthDensity[d]);
+    table.number("information_normal", r.normalInformation[d]);
+    table.number("information_expected", r.expectedScoreInformation[d]);
+  }
+  return table.take();
+}
+
 }  // namespace
 
 std::vector<ResultTable> resultTables(const Analysis& analysis,
                                       const std::vector<std::vector<std::string>>& optionAnswers) {
-  return {itemsTable(analysis), optionsTable(analysis, optionAnswers), curvesTable(analysis)};
+  return {itemsTable(analysis), optionsTable(analysis, optionAnswers), curvesTable(analysis), testTable(analysis)};
 }
 
 }  // namespace marlowen::library

@@ -62,7 +62,7 @@ std::vector<std::string> names(const ResultTable& table) {
 TEST(ResultTables, EveryTableHoldsTheAnalysisOwnValuesInItsColumns) {
   const Analysed a = analysed();
   const std::vector<ResultTable> tables = resultTables(a.analysis, a.described.optionAnswers);
-  ASSERT_EQ(tables.size(), 3u);
+  ASSERT_EQ(tables.size(), 4u);
   const ResultTable& items = tables[0];
   EXPECT_EQ(names(items), (std::vector<std::string>{"item", "type", "key", "options", "a", "b", "c", "answered",
                                                     "omitted", "mean", "sd", "proportion_right", "item_total",
@@ -91,6 +91,12 @@ TEST(ResultTables, EveryTableHoldsTheAnalysisOwnValuesInItsColumns) {
   EXPECT_EQ(column(curves, "option").texts[3 * 11], "10");
   EXPECT_EQ(column(curves, "display_value").numbers[3 * 11 + 10], a.analysis.results.normalValues[10]);
   EXPECT_EQ(column(curves, "probability").numbers[3 * 11 + 10], a.analysis.results.curves[3 * 11 + 10] / 1000.0);
+
+  const ResultTable& test = tables[3];
+  EXPECT_EQ(test.name, "test");
+  EXPECT_EQ(names(test).size(), 11u);
+  EXPECT_EQ(column(test, "expected_slope").numbers[5], a.analysis.results.expectedSlope[5] / 1000.0);
+  EXPECT_EQ(column(test, "information_expected").numbers[10], a.analysis.results.expectedScoreInformation[10]);
 }
 
 TEST(ResultTables, WithoutTheItemAnalysisTheTablesEndWithTheFits) {

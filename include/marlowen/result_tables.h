@@ -55,6 +55,13 @@ struct ResultTable {
 //              label), code, display_value (standard-normal scale),
 //              probability (the smoothed curve) and binned (the proportion
 //              observed in the value's bin), proportions of 1.
+//   "test"     one row per display value: display_value, normal_density
+//              (per unit of the standard-normal scale), expected_total,
+//              total_variance and expected_slope (score points, squared
+//              score points, score points per unit of the display scale),
+//              expected_score_values, expected_score_density, arc_length,
+//              arc_length_density, information_normal and
+//              information_expected.
 // Codes are texts of one character (a byte above 127 as its Latin-1
 // character). `optionAnswers` gives each option's answer, per item in
 // option order (as DescribedAnswers::optionAnswers); empty: the codes.

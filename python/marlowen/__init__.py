@@ -276,6 +276,17 @@ class Analysis:
         bin). A DataFrame, or a dict of arrays without pandas."""
         return self._table("curves")
 
+    @property
+    def test_table(self):
+        """The test's functions over the display values, one row per display
+        value: display_value, normal_density, expected_total,
+        total_variance, expected_slope, expected_score_values,
+        expected_score_density, arc_length, arc_length_density,
+        information_normal and information_expected, in the units of the
+        arrays of the same names. A DataFrame, or a dict of arrays without
+        pandas."""
+        return self._table("test")
+
     def __repr__(self):
         return "<marlowen.Analysis: %d examinees, %d items, %d display values, smoothing %.2f>" % (
             self.examinees, len(self.items), len(self.display_values), self.smoothing)

@@ -351,6 +351,20 @@ def test_the_bindings_refuse_alike(arguments, message):
     assert str(refusal.value) == message
 
 
+def test_the_tables_hold_the_arrays_values(example):
+    """The tables come from the library's one mapping; their values are the
+    arrays' own."""
+    for ours in [marlowen.analyse(example_answers(), key="1" * 13, items=example_items()),
+                 marlowen.read_project(example / "mathexam.qv")]:
+        test = ours.test_table
+        for name in ["expected_total", "expected_slope", "information_normal", "arc_length"]:
+            np.testing.assert_array_equal(test[name], getattr(ours, name), err_msg=name)
+        np.testing.assert_array_equal(test["display_value"], ours.display_values)
+        curves = ours.curve_table
+        np.testing.assert_array_equal(curves["probability"], ours.curves.reshape(-1))
+        assert list(ours.item_table["options"]) == [2] * 13
+
+
 def test_reading_a_missing_or_unanalysed_project_raises(tmp_path):
     with pytest.raises(marlowen.Error, match="Unable to open file"):
         marlowen.read_project(tmp_path / "missing.qv")

@@ -66,7 +66,7 @@ new_marlowen <- function(core, answers = NULL) {
   labels <- vapply(described, function(item) item$label, "")
   counts <- vapply(described, function(item) nchar(item$codes, type = "bytes"), 0L)
   widest <- as.integer(core$widest)
-  values <- core$test$display_value
+  values <- core$tables$test$display_value
   option_labels <- lapply(described, function(item) item$option_labels)
   # The options are named by their labels: every label of any item, in the
   # order met, each item's options at their labels' places (NA at the
@@ -112,7 +112,7 @@ new_marlowen <- function(core, answers = NULL) {
   structure(list(
     curves = by_label(array(core$curves, c(length(labels), widest, length(values))), curve_names),
     binned = by_label(array(core$binned, c(length(labels), widest, length(values))), curve_names),
-    test = as.data.frame(core$test),
+    test = frame(core$tables$test),
     items = item_table,
     options = option_table,
     quadratic = quadratic,

@@ -352,16 +352,6 @@ Rcpp::List resultsOf(const Analysis& analysis, const std::vector<std::vector<std
   const std::size_t items = analysis.items.size();
   std::size_t widest = 0;
   for (const Item& item : analysis.items) widest = std::max(widest, item.codes.size());
-  Rcpp::List test = Rcpp::List::create(
-      Rcpp::Named("display_value") = vectorOf(r.normalValues), Rcpp::Named("normal_density") = vectorOf(r.normalDensity),
-      Rcpp::Named("expected_total") = vectorOf(r.expectedTotal, 1000.0),
-      Rcpp::Named("total_variance") = vectorOf(r.totalVariance, 1000.0),
-      Rcpp::Named("expected_slope") = vectorOf(r.expectedSlope, 1000.0),
-      Rcpp::Named("expected_score_values") = vectorOf(r.expectedScoreValues),
-      Rcpp::Named("expected_score_density") = vectorOf(r.expectedScoreDensity),
-      Rcpp::Named("arc_length") = vectorOf(r.arcLength), Rcpp::Named("arc_length_density") = vectorOf(r.arcLengthDensity),
-      Rcpp::Named("information_normal") = vectorOf(r.normalInformation),
-      Rcpp::Named("information_expected") = vectorOf(r.expectedScoreInformation));
   Rcpp::List out;
   out["items"] = describedOf(analysis.items);
   out["examinees"] = static_cast<double>(analysis.examinees);
@@ -369,7 +359,6 @@ Rcpp::List resultsOf(const Analysis& analysis, const std::vector<std::vector<std
   out["subtitle"] = analysis.subtitle;
   out["smoothing"] = static_cast<double>(r.smoothing);
   out["widest"] = static_cast<double>(widest);
-  out["test"] = test;
   out["curves"] = byItem(r.curves, analysis.items, widest, d, 1000.0);
   out["binned"] = byItem(r.binnedCurves, analysis.items, widest, d, 1000.0);
   out["quadratic"] = byItem(r.quadraticCoefficients, analysis.items, widest, 6, 1.0);
