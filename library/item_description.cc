@@ -125,6 +125,8 @@ Status answerOf(const Value& value, const std::string& label, std::string& answe
       return refused(itemName(label) + ": the answer " + numberText(number) +
                      " is not a whole number, so it is no answer code");
     }
+    // From 2^53 on, not every whole number is a double: its digits would
+    // name a number that was never given.
     if (std::fabs(number) >= 9007199254740992.0) {
       return refused(itemName(label) + ": the answer " + numberText(number) +
                      " is too large to be written in digits exactly, so it is no answer code");
