@@ -1,6 +1,7 @@
 // The compiled half of the Python module marlowen: answers from NumPy
-// columns into one byte matrix, and the library's calls with their results
-// as NumPy arrays. The package's __init__.py builds the user's interface on it.
+// columns into the library's values (which describes the items and makes
+// the answer bytes), and the library's calls with their results as NumPy
+// arrays. The package's __init__.py builds the user's interface on it.
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -10,11 +11,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "marlowen/analysis.h"
+#include "marlowen/item_description.h"
+#include "marlowen/option_value.h"
+#include "marlowen/result_tables.h"
 
 namespace py = pybind11;
 using namespace marlowen::library;
@@ -30,151 +36,108 @@ void raiseUnless(const Status& status) {
   if (!status) throw Refusal(status.message);
 }
 
-// The byte that stands for an omitted answer: never an option's code.
-constexpr unsigned char omitted = ' ';
-
-// Where the answers of one column go: every `stride`-th byte from `out`.
-struct ColumnSink {
-  unsigned char* out;
-  std::size_t stride;
-  const std::string& name;
-};
-
-[[noreturn]] void refuseCell(const std::string& column, py::ssize_t row, const std::string& shown) {
-  throw Refusal("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
-                " is more than one character; an answer is one character, so codes of 10 and above and "
-                "negative codes must be recoded to one character each (or given with omit= when they "
-                "mean an omitted answer)");
-}
-
-[[noreturn]] void refuseFraction(const std::string& column, py::ssize_t row, const std::string& shown) {
-  throw Refusal("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
-                " is not a whole number, so it is no answer code");
-}
-
-// The answer byte of a number: the digits 0 to 9 (false and true are 0 and
-// 1), NaN omitted. False for any other number.
-template <typename T>
-bool numberCode(T value, unsigned char& cell) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (std::isnan(value)) {
-      cell = omitted;
-      return true;
-    }
-    if (!(value >= 0 && value <= 9 && value == std::floor(value))) return false;
-  } else if constexpr (!std::is_same_v<T, bool>) {
-    if (!(value >= 0 && value <= 9)) return false;
-  }
-  cell = static_cast<unsigned char>('0' + static_cast<int>(value));
-  return true;
-}
-
-template <typename T>
-std::string numberText(T value) {
-  if constexpr (std::is_floating_point_v<T>) return py::str(py::float_(static_cast<double>(value))).cast<std::string>();
-  return std::to_string(static_cast<long long>(value));
-}
-
-// Refuses the number `value`, which numberCode did not take, for what it is.
-template <typename T>
-[[noreturn]] void refuseNumber(const std::string& column, py::ssize_t row, T value) {
-  if constexpr (std::is_floating_point_v<T>) {
-    if (!std::isfinite(value) || value != std::floor(value)) refuseFraction(column, row, numberText(value));
-  }
-  refuseCell(column, row, numberText(value));
-}
-
-// The numbers of `column` as answer bytes into `sink`. Returns the row of
-// the first number that is no code, or -1. Calls nothing of Python's, so it
-// runs with the interpreter's lock released.
-template <typename T>
-py::ssize_t encodeNumbers(const py::array& column, const ColumnSink& sink) {
-  const auto values = column.unchecked<T, 1>();
-  for (py::ssize_t r = 0; r < values.shape(0); ++r) {
-    if (!numberCode(values(r), sink.out[static_cast<std::size_t>(r) * sink.stride])) return r;
-  }
-  return -1;
-}
-
-// Where a matrix holds a number that is no code: row (-1: none) and column.
-struct BadCell {
-  py::ssize_t row = -1;
-  py::ssize_t column = 0;
-};
-
-// A whole matrix of numbers, read in the order it lies in memory, into the
-// examinees x items bytes at `out`. Returns the first cell met that holds
-// no code. Calls nothing of Python's, as encodeNumbers.
-template <typename T>
-BadCell encodeNumberMatrix(const py::array& matrix, unsigned char* out) {
-  const auto values = matrix.unchecked<T, 2>();
-  const py::ssize_t rows = values.shape(0);
-  const py::ssize_t columns = values.shape(1);
-  if constexpr (std::is_integral_v<T>) {
-    // Row after row in one block: converted in one pass without branches,
-    // and only a matrix with a number that is no code read again for it.
-    if (matrix.flags() & py::array::c_style) {
-      const T* in = static_cast<const T*>(matrix.data());
-      const auto count = static_cast<std::size_t>(rows * columns);
-      bool allCodes = true;
-      for (std::size_t k = 0; k < count; ++k) {
-        allCodes &= static_cast<std::uint64_t>(in[k]) <= 9;
-        out[k] = static_cast<unsigned char>('0' + static_cast<unsigned char>(in[k]));
-      }
-      if (allCodes) return {};
-    }
-  }
-  const auto cell = [&](py::ssize_t r, py::ssize_t i) {
-    return numberCode(values(r, i), out[static_cast<std::size_t>(r * columns + i)]);
-  };
-  if (std::abs(matrix.strides(1)) <= std::abs(matrix.strides(0))) {
-    for (py::ssize_t r = 0; r < rows; ++r) {
-      for (py::ssize_t i = 0; i < columns; ++i) {
-        if (!cell(r, i)) return {r, i};
-      }
-    }
-  } else {
-    for (py::ssize_t i = 0; i < columns; ++i) {
-      for (py::ssize_t r = 0; r < rows; ++r) {
-        if (!cell(r, i)) return {r, i};
-      }
-    }
-  }
-  return {};
-}
-
-// Python objects as the import reads cells: None, NaN, pandas' NA, an empty
-// text, "NA", "." and a blank are omitted; a one-byte text is its byte; the
-// integers 0 to 9 are their digits.
-void encodeObjects(const py::array& column, const ColumnSink& sink) {
-  const auto* base = static_cast<const char*>(column.data());
-  for (py::ssize_t r = 0; r < column.shape(0); ++r) {
-    const py::handle value(*reinterpret_cast<PyObject* const*>(base + r * column.strides(0)));
-    unsigned char& cell = sink.out[static_cast<std::size_t>(r) * sink.stride];
-    if (value.is_none() || std::string(Py_TYPE(value.ptr())->tp_name) == "NAType") {
-      cell = omitted;
-    } else if (py::isinstance<py::str>(value)) {
-      const std::string text = value.cast<std::string>();
-      if (text.empty() || text == "NA" || text == "." || text == " ") {
-        cell = omitted;
-      } else if (text.size() == 1) {
-        cell = static_cast<unsigned char>(text[0]);
+// One Python object as a value: a text (bytes as Latin-1), a number (booleans, integers and
+// floats of Python and NumPy), or a missing value (None, NaN, pandas' NA and
+// NaT) as NaN. Nothing for any other object.
+std::optional<Value> valueOf(py::handle object) {
+  if (object.is_none()) return Value{"", std::nan(""), true};
+  if (PyUnicode_Check(object.ptr())) return Value{object.cast<std::string>(), 0.0, false};
+  if (PyBytes_Check(object.ptr())) {
+    // Bytes (NumPy's "S" arrays) are Latin-1 texts, as the import reads
+    // a byte above 127 of a file that is not UTF-8.
+    std::string text;
+    for (const char c : object.cast<std::string>()) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x80) {
+        text += c;
       } else {
-        refuseCell(sink.name, r, "\"" + text + "\"");
+        text += static_cast<char>(0xC0 | (byte >> 6));
+        text += static_cast<char>(0x80 | (byte & 0x3F));
       }
-    } else if (py::isinstance<py::float_>(value) && std::isnan(value.cast<double>())) {
-      cell = omitted;
-    } else if (PyIndex_Check(value.ptr()) || py::isinstance<py::float_>(value)) {
-      const double number = value.cast<double>();
-      if (!std::isfinite(number) || number != std::floor(number)) {
-        refuseFraction(sink.name, r, py::str(value).cast<std::string>());
-      }
-      if (!(number >= 0 && number <= 9)) refuseCell(sink.name, r, py::str(value).cast<std::string>());
-      cell = static_cast<unsigned char>('0' + static_cast<int>(number));
-    } else {
-      throw Refusal("column " + sink.name + ", row " + std::to_string(r + 1) + ": " +
-                    py::repr(value).cast<std::string>() + " is not an answer");
     }
+    return Value{text, 0.0, false};
+  }
+  const std::string type = Py_TYPE(object.ptr())->tp_name;
+  if (type == "NAType" || type == "NaTType") return Value{"", std::nan(""), true};
+  if (PyBool_Check(object.ptr())) return Value{"", object.ptr() == Py_True ? 1.0 : 0.0, true};
+  if (PyIndex_Check(object.ptr())) {
+    // An integer beyond a double's digits stays whole in its text.
+    const py::int_ whole = py::reinterpret_borrow<py::object>(object);
+    return Value{"", whole.cast<double>(), true};
+  }
+  // NumPy's scalars, as any number Python can make a float of.
+  if (PyFloat_Check(object.ptr()) || PyObject_HasAttrString(object.ptr(), "__float__")) {
+    return Value{"", py::float_(py::reinterpret_borrow<py::object>(object)).cast<double>(), true};
+  }
+  return std::nullopt;
+}
+
+// A run's option as a value: any object that is no text or number by its
+// text, which the option's reading refuses.
+Value optionValueOf(py::handle object) {
+  if (const std::optional<Value> value = valueOf(object)) return *value;
+  return {py::str(object).cast<std::string>(), 0.0, false};
+}
+
+// A field of the item table, the key or omit: nothing for None or NaN, one
+// value for a text or a number, one per element of a list, tuple or array.
+Field fieldOf(py::handle object) {
+  Field field;
+  if (py::isinstance<py::list>(object) || py::isinstance<py::tuple>(object) || py::isinstance<py::array>(object)) {
+    for (const py::handle element : py::iterable(py::reinterpret_borrow<py::object>(object))) {
+      if (const std::optional<Value> value = valueOf(element)) {
+        field.push_back(*value);
+      } else {
+        field.push_back({py::str(element).cast<std::string>(), 0.0, false});
+      }
+    }
+    return field;
+  }
+  const std::optional<Value> value = valueOf(object);
+  if (!value) return {{py::str(object).cast<std::string>(), 0.0, false}};
+  if (!(value->isNumber && std::isnan(value->number))) field.push_back(*value);
+  return field;
+}
+
+// The numbers of a 1-D array as a column: each distinct number once, NaN
+// missing. Calls nothing of Python's, so it runs without the interpreter's
+// lock.
+template <typename T>
+void numberColumn(const py::array& array, AnswerColumn& column) {
+  const auto values = array.unchecked<T, 1>();
+  const py::ssize_t rows = values.shape(0);
+  column.cells.resize(static_cast<std::size_t>(rows));
+  if constexpr (std::is_integral_v<T>) {
+    // Answer codes span a few values: a table indexed by the value.
+    T low = 0, high = 0;
+    for (py::ssize_t r = 0; r < rows; ++r) {
+      low = r == 0 ? values(r) : std::min(low, values(r));
+      high = r == 0 ? values(r) : std::max(high, values(r));
+    }
+    const auto span = static_cast<std::uint64_t>(static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low));
+    if (rows > 0 && span < (1u << 16)) {
+      std::vector<std::int32_t> index(span + 1, missingCell);
+      for (py::ssize_t r = 0; r < rows; ++r) {
+        std::int32_t& slot = index[static_cast<std::uint64_t>(values(r)) - static_cast<std::uint64_t>(low)];
+        if (slot == missingCell) {
+          slot = static_cast<std::int32_t>(column.values.size());
+          column.values.push_back({"", static_cast<double>(values(r)), true});
+        }
+        column.cells[static_cast<std::size_t>(r)] = slot;
+      }
+      return;
+    }
+  }
+  std::unordered_map<double, std::int32_t> index;
+  for (py::ssize_t r = 0; r < rows; ++r) {
+    const auto number = static_cast<double>(values(r));
+    if (std::isnan(number)) {
+      column.cells[static_cast<std::size_t>(r)] = missingCell;
+      continue;
+    }
+    const auto [slot, added] = index.try_emplace(number, static_cast<std::int32_t>(column.values.size()));
+    if (added) column.values.push_back({"", number, true});
+    column.cells[static_cast<std::size_t>(r)] = slot->second;
   }
 }
 
@@ -196,110 +159,121 @@ bool withNumberType(char kind, py::ssize_t size, Encode&& encode) {
   return false;
 }
 
-[[noreturn]] void refuseType(const std::string& column, const py::dtype& dtype) {
-  throw Refusal("column " + column + " holds values of type " + py::str(py::handle(dtype)).cast<std::string>() +
-                ", neither integers nor texts");
+// The Python objects of a 1-D array as a column, each distinct text or
+// number once; a column with any other object is marked unsupported.
+void objectColumn(const py::array& array, AnswerColumn& column) {
+  std::unordered_map<std::string, std::int32_t> texts;
+  std::unordered_map<double, std::int32_t> numbers;
+  const auto* base = static_cast<const char*>(array.data());
+  column.cells.resize(static_cast<std::size_t>(array.shape(0)));
+  for (py::ssize_t r = 0; r < array.shape(0); ++r) {
+    const py::handle object(*reinterpret_cast<PyObject* const*>(base + r * array.strides(0)));
+    std::optional<Value> value = valueOf(object);
+    std::int32_t& cell = column.cells[static_cast<std::size_t>(r)];
+    if (!value) {
+      column.unsupportedType = Py_TYPE(object.ptr())->tp_name;
+      return;
+    }
+    if (value->isNumber && std::isnan(value->number)) {
+      cell = missingCell;
+      continue;
+    }
+    const auto next = static_cast<std::int32_t>(column.values.size());
+    const std::int32_t slot = value->isNumber ? numbers.try_emplace(value->number, next).first->second
+                                              : texts.try_emplace(value->text, next).first->second;
+    if (slot == next) column.values.push_back(std::move(*value));
+    cell = slot;
+  }
 }
 
-
-// The codes found in each item's answers of the examinees x items bytes
-// `bytes`, in code order.
-std::vector<py::bytes> codesFound(const py::array_t<std::uint8_t>& bytes) {
-  const auto examinees = static_cast<std::size_t>(bytes.shape(0));
-  const auto items = static_cast<std::size_t>(bytes.shape(1));
-  const unsigned char* out = bytes.data();
-  std::vector<std::array<bool, 256>> seen(items, std::array<bool, 256>{});
-  {
-    py::gil_scoped_release released;
-    for (std::size_t e = 0; e < examinees; ++e) {
-      const unsigned char* row = out + e * items;
-      for (std::size_t i = 0; i < items; ++i) seen[i][row[i]] = true;
+// A categorical column: its categories (one per value, in their order) and
+// the code of each cell (-1: missing).
+void categoricalColumn(const py::array& categories, const py::array& codes, AnswerColumn& column) {
+  for (const py::handle category : py::iterable(categories)) {
+    std::optional<Value> value = valueOf(category);
+    if (!value) {
+      column.unsupportedType = Py_TYPE(category.ptr())->tp_name;
+      return;
     }
+    column.values.push_back(std::move(*value));
   }
-  std::vector<py::bytes> found;
-  for (std::size_t i = 0; i < items; ++i) {
-    std::string codes;
-    for (int c = 0; c < 256; ++c) {
-      if (seen[i][static_cast<std::size_t>(c)] && c != omitted) codes += static_cast<char>(c);
-    }
-    found.emplace_back(codes);
+  const py::array_t<std::int64_t, py::array::forcecast> cells(codes);
+  const auto read = cells.unchecked<1>();
+  column.cells.resize(static_cast<std::size_t>(read.shape(0)));
+  for (py::ssize_t r = 0; r < read.shape(0); ++r) {
+    column.cells[static_cast<std::size_t>(r)] = read(r) < 0 ? missingCell : static_cast<std::int32_t>(read(r));
   }
-  return found;
+  column.valuesAreOptions = true;
 }
 
-// The answers of `columns` (one 1-D array per item, all of one length,
-// named `names`) as an examinees x items matrix of answer bytes, and the
-// codes found in each column.
-py::tuple encodeColumns(const std::vector<py::array>& columns, const std::vector<std::string>& names) {
-  const std::size_t items = columns.size();
-  const py::ssize_t examinees = items == 0 ? 0 : columns[0].shape(0);
-  py::array_t<std::uint8_t> bytes({examinees, static_cast<py::ssize_t>(items)});
-  // Columns of Python objects are read with the interpreter's lock held;
-  // columns of numbers, the bulk of a large data frame, without it.
+// The answers of `columns` (one per item: a 1-D array, or a tuple of a
+// categorical's categories and codes, named `names`) described with the
+// key (one answer per element with `keyPerItem`), the item table (a dict of column name to one object per row), the
+// default type and the codes of `omit` as the library describes them: the
+// examinees x items answer bytes, the items as tuples and each option's
+// answer.
+py::tuple describe(const std::vector<py::object>& columns, const std::vector<std::string>& names, py::handle key,
+                   bool keyPerItem, const py::dict& itemTable, const std::string& type, py::handle omit) {
+  DescriptionRequest request;
+  request.columns.resize(columns.size());
   struct NumberColumn {
     std::size_t item;
-    char kind;
-    py::ssize_t size;
-    py::ssize_t badRow = -1;
+    py::array array;
   };
   std::vector<NumberColumn> numbers;
-  for (std::size_t i = 0; i < items; ++i) {
-    if (columns[i].ndim() != 1 || columns[i].shape(0) != examinees) {
-      throw Refusal("column " + names[i] + " does not hold one answer per examinee");
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    AnswerColumn& column = request.columns[i];
+    column.name = names[i];
+    if (py::isinstance<py::tuple>(columns[i])) {
+      const auto parts = columns[i].cast<py::tuple>();
+      categoricalColumn(parts[0].cast<py::array>(), parts[1].cast<py::array>(), column);
+      continue;
     }
-    const py::dtype dtype = columns[i].dtype();
+    const auto array = columns[i].cast<py::array>();
+    if (array.ndim() != 1) throw Refusal("the answers must be a matrix of examinees by items");
+    const py::dtype dtype = array.dtype();
     if (dtype.kind() == 'O') {
-      encodeObjects(columns[i], {bytes.mutable_data() + i, items, names[i]});
+      objectColumn(array, column);
     } else if (withNumberType(dtype.kind(), dtype.itemsize(), []<typename T>() {})) {
-      numbers.push_back({i, dtype.kind(), dtype.itemsize()});
+      numbers.push_back({i, array});
     } else {
-      refuseType(names[i], dtype);
+      column.unsupportedType = py::str(py::handle(dtype)).cast<std::string>();
     }
   }
-  unsigned char* out = bytes.mutable_data();
-  {
-    py::gil_scoped_release released;
-    for (NumberColumn& column : numbers) {
-      const ColumnSink sink{out + column.item, items, names[column.item]};
-      withNumberType(column.kind, column.size, [&]<typename T>() {
-        column.badRow = encodeNumbers<T>(columns[column.item], sink);
-      });
-      if (column.badRow >= 0) break;
+  for (const auto& [name, cells] : itemTable) {
+    ItemTableColumn& column = request.itemTable.emplace_back();
+    column.name = py::str(name).cast<std::string>();
+    for (const py::handle cell : py::iterable(py::reinterpret_borrow<py::object>(cells))) {
+      column.cells.push_back(fieldOf(cell));
     }
   }
-  for (const NumberColumn& column : numbers) {
-    if (column.badRow < 0) continue;
-    withNumberType(column.kind, column.size, [&]<typename T>() {
-      refuseNumber(names[column.item], column.badRow, columns[column.item].unchecked<T, 1>()(column.badRow));
-    });
-  }
-  return py::make_tuple(bytes, codesFound(bytes));
-}
-
-// The same for a 2-D array of numbers, read in one pass in memory order.
-py::tuple encodeMatrix(const py::array& matrix, const std::vector<std::string>& names) {
-  if (matrix.ndim() != 2 || static_cast<std::size_t>(matrix.shape(1)) != names.size()) {
-    throw Refusal("the answers must be a matrix of examinees by items");
-  }
-  py::array_t<std::uint8_t> bytes({matrix.shape(0), matrix.shape(1)});
-  const py::dtype dtype = matrix.dtype();
-  const char kind = dtype.kind();
-  const py::ssize_t size = dtype.itemsize();
-  if (!withNumberType(kind, size, []<typename T>() {})) {
-    refuseType(names.empty() ? std::string("?") : names[0], dtype);
-  }
-  unsigned char* out = bytes.mutable_data();
-  BadCell bad;
+  request.key = key.is_none() ? Field{} : fieldOf(key);
+  request.keyPerItem = keyPerItem;
+  request.omit = omit.is_none() ? Field{} : fieldOf(omit);
+  request.type = type;
+  DescribedAnswers described;
+  Status status;
   {
+    // The columns of numbers, the bulk of a large data frame, and the
+    // description itself need nothing of Python's.
     py::gil_scoped_release released;
-    withNumberType(kind, size, [&]<typename T>() { bad = encodeNumberMatrix<T>(matrix, out); });
+    for (NumberColumn& number : numbers) {
+      const py::dtype dtype = number.array.dtype();
+      withNumberType(dtype.kind(), dtype.itemsize(),
+                     [&]<typename T>() { numberColumn<T>(number.array, request.columns[number.item]); });
+    }
+    status = describeItems(request, described);
   }
-  if (bad.row >= 0) {
-    withNumberType(kind, size, [&]<typename T>() {
-      refuseNumber(names[static_cast<std::size_t>(bad.column)], bad.row, matrix.unchecked<T, 2>()(bad.row, bad.column));
-    });
+  raiseUnless(status);
+  py::array_t<std::uint8_t> bytes({static_cast<py::ssize_t>(described.examinees),
+                                   static_cast<py::ssize_t>(described.items.size())});
+  std::copy(described.bytes.begin(), described.bytes.end(), bytes.mutable_data());
+  py::list items;
+  for (const Item& item : described.items) {
+    items.append(py::make_tuple(item.label, item.multipleChoice, py::bytes(item.codes), item.weights,
+                                item.optionLabels, item.key));
   }
-  return py::make_tuple(bytes, codesFound(bytes));
+  return py::make_tuple(bytes, items, described.optionAnswers);
 }
 
 Answers answersOf(const py::array_t<std::uint8_t, py::array::c_style>& bytes) {
@@ -369,28 +343,46 @@ py::dict resultArrays(const Analysis& analysis) {
                                    item.optionLabels, item.key));
   }
   out["items"] = itemList;
-  const auto answer = [](const AnswerStatistics& a) {
-    return py::make_tuple(a.count, a.proportion, a.meanCriterion, a.restCorrelation, a.flags);
-  };
-  py::list statistics;
-  for (const ItemStatistics& item : analysis.itemStatistics) {
-    py::list options;
-    for (const AnswerStatistics& option : item.options) options.append(answer(option));
-    statistics.append(py::dict(py::arg("answered") = item.answered, py::arg("omitted") = item.omitted,
-                               py::arg("mean") = item.mean, py::arg("sd") = item.standardDeviation,
-                               py::arg("proportion_right") = item.proportionRight,
-                               py::arg("item_total") = item.itemTotal, py::arg("item_rest") = item.itemRest,
-                               py::arg("alpha_if_deleted") = item.alphaIfDeleted, py::arg("options") = options,
-                               py::arg("omitted_answers") = answer(item.omittedAnswers),
-                               py::arg("flags") = item.flags));
-  }
-  out["item_statistics"] = statistics;
   const TestStatistics& test = analysis.testStatistics;
   out["test_statistics"] = analysis.itemStatistics.empty()
                                ? py::dict()
                                : py::dict(py::arg("mean") = test.mean, py::arg("sd") = test.standardDeviation,
                                           py::arg("alpha") = test.alpha, py::arg("sem") = test.standardError);
   return out;
+}
+
+// The analysis's result tables (resultTables) as a dict of table name to a
+// dict of column name to a NumPy array: int64 for counts, float64 for
+// numbers, objects (None where missing) for texts.
+py::dict tablesOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers) {
+  py::dict tables;
+  for (const ResultTable& table : resultTables(analysis, optionAnswers)) {
+    py::dict columns;
+    for (const ResultColumn& column : table.columns) {
+      switch (column.kind) {
+        case ColumnKind::number:
+          columns[py::str(column.name)] =
+              arrayOf(column.numbers, {static_cast<py::ssize_t>(column.numbers.size())});
+          break;
+        case ColumnKind::count: {
+          std::vector<std::int64_t> counts(column.numbers.begin(), column.numbers.end());
+          columns[py::str(column.name)] = arrayOf(counts, {static_cast<py::ssize_t>(counts.size())});
+          break;
+        }
+        case ColumnKind::text: {
+          py::list texts;
+          for (std::size_t r = 0; r < column.texts.size(); ++r) {
+            const bool missing = !column.missing.empty() && column.missing[r];
+            texts.append(missing ? py::none() : py::object(py::str(column.texts[r])));
+          }
+          columns[py::str(column.name)] = py::module_::import("numpy").attr("array")(texts, py::arg("dtype") = "object");
+          break;
+        }
+      }
+    }
+    tables[py::str(table.name)] = columns;
+  }
+  return tables;
 }
 
 std::vector<Item> itemsOf(const py::list& described) {
@@ -410,12 +402,30 @@ PYBIND11_MODULE(_marlowen, m) {
   m.attr("__version__") = MARLOWEN_VERSION;
   py::register_exception<Refusal>(m, "Error", PyExc_ValueError);
 
-  py::class_<Analysis>(m, "_Analysis").def("arrays", &resultArrays);
+  py::class_<Analysis>(m, "_Analysis")
+      .def("arrays", &resultArrays)
+      .def("tables", &tablesOf, py::arg("option_answers"),
+           "The result tables: a dict of table name to a dict of column name to an array.");
 
-  m.def("encode_columns", &encodeColumns, py::arg("columns"), py::arg("names"),
-        "The answers of the columns as an examinees x items uint8 matrix, and the codes found per column.");
-  m.def("encode_matrix", &encodeMatrix, py::arg("matrix"), py::arg("names"),
-        "The answers of a 2-D array of numbers as an examinees x items uint8 matrix, and the codes found.");
+  m.def(
+      "option_number",
+      [](py::handle value, const std::string& option) {
+        double number = 0;
+        raiseUnless(optionNumber(optionValueOf(value), option, number));
+        return number;
+      },
+      py::arg("value"), py::arg("option"), "A run's option as a number, read as the batch run's command line reads it.");
+  m.def(
+      "option_whole_number",
+      [](py::handle value, const std::string& option) {
+        std::int32_t number = 0;
+        raiseUnless(optionWholeNumber(optionValueOf(value), option, number));
+        return number;
+      },
+      py::arg("value"), py::arg("option"), "A run's option as a whole number, read as the batch run's command line reads it.");
+  m.def("describe", &describe, py::arg("columns"), py::arg("names"), py::arg("key"), py::arg("key_per_item"),
+        py::arg("item_table"), py::arg("type"), py::arg("omit"),
+        "The answers as an examinees x items uint8 matrix, the items described and each option's answer.");
 
   m.def(
       "analyse",

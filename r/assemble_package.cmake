@@ -2,7 +2,8 @@
 # cmake -P from r/CMakeLists.txt): the package's own files from
 # PACKAGE_SOURCE, those configured into GENERATED, the engine's files
 # (ENGINE_FILES, each in src/ under its folder's name) and the public headers,
-# the example answers and item table as the package's data sets, and the
+# the example answers and item table as the package's data sets, the
+# refusal cases shared with the Python module's tests, and the
 # example project analysed by the batch run BATCH (in WORK) for
 # read_marlowen_project's example.
 
@@ -18,6 +19,9 @@ foreach(file ${ENGINE_FILES})
   file(COPY "${file}" DESTINATION "${PACKAGE_DIR}/src/${folder}")
 endforeach()
 file(COPY ${PUBLIC_HEADERS} DESTINATION "${PACKAGE_DIR}/src/marlowen")
+
+# The refusals both bindings check, word for word, among the package's tests.
+file(COPY "${SOURCE_DIR}/tests/bindings/refusals.tsv" DESTINATION "${PACKAGE_DIR}/tests/testthat")
 
 # The answers as a data set R reads from data/ (a .csv there is separated by
 # semicolons), and the item table as one whose codes stay texts.

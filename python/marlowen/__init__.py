@@ -6,16 +6,21 @@ items, and every result the batch run computes, from answers held in memory.
     result.curves[6]          # item 7: options x display values
 
 `answers` is a 2-D NumPy array or a pandas DataFrame with one row per
-examinee and one column per item. A cell holds one answer code: an integer
-0 to 9, or a one-character text; None, NaN, pandas' NA, an empty text, "NA",
-"." and a blank are omitted answers, which choose no option, and so are the
-codes given as `omit=`. Codes of 10 and above and negative codes must be
-recoded to one character first.
+examinee and one column per item. A cell holds one answer, as
+marlowen-import reads a cell: a whole number of any size or sign, or a
+text of any length ("solved", "ja", non-ASCII characters); a categorical
+column's categories are its options, in their order. None, NaN, pandas' NA,
+an empty text, "NA", "." and a blank are omitted answers, which choose no
+option, and so are the codes given as `omit=`. A number that is not whole
+(1.5, inf) is refused.
 
-Each item's options are, unless an item table says otherwise, the codes
-found for it, in code order (by character), labelled with their codes. A
-multiple-choice item weighs 1 for its key and 0 for its other options; a
-scale item's options weigh 0, 1, 2, ... in code order.
+Each item's options are, unless an item table says otherwise, the answers
+found for it: in numeric order where all are numbers, otherwise in text
+order, labelled with their answers. An answer of one character is its own
+code; a longer one stands for a letter of its own (`option_table` shows
+both). A multiple-choice item weighs 1 for its key and 0 for its other
+options; a scale item's options weigh 0, 1, 2, ... in option order. The
+rules and refusals are the library's, the same word for word in R.
 
 The results are NumPy arrays; their axes are named in the documentation of
 `Analysis`. With pandas installed, `Analysis.item_table` and
@@ -47,171 +52,53 @@ def _row_index(answers):
     return answers.index.copy() if _is_frame(answers) else None
 
 
-def _without_omitted(answers, omit):
-    """The answers with every cell that equals a code of `omit` (as a number
-    or as a text) made missing."""
-    if not omit:
-        return answers
-    codes = [omit] if isinstance(omit, (str, int, float)) else list(omit)
-    texts = {str(code) for code in codes}
-    numbers = set()
-    for code in codes:
-        try:
-            numbers.add(float(code))
-        except (TypeError, ValueError):
-            pass
-
-    def cleared(values):
-        if values.dtype.kind in "biuf":
-            hit = _np.isin(values, list(numbers))
-            return _np.where(hit, _np.nan, values) if hit.any() else values
-        values = values.astype(object)
-        hit = _np.array([str(v) in texts or (isinstance(v, (int, float)) and v in numbers) for v in values.ravel()],
-                        dtype=bool).reshape(values.shape)
-        values[hit] = None
-        return values
-
+def _columns(answers):
+    """The answers' columns as the compiled module takes them (a 1-D array
+    per item, or a categorical's categories and codes) and their names."""
     if _is_frame(answers):
-        return _pd.DataFrame({k: cleared(answers.iloc[:, k].to_numpy()) for k in range(answers.shape[1])},
-                             index=answers.index).set_axis(answers.columns, axis=1)
-    return cleared(_np.asarray(answers))
-
-
-def _encode(answers):
-    """The answers as an examinees x items matrix of answer bytes, the codes
-    found for each item, and the items' labels."""
-    if _is_frame(answers):
-        repeated = answers.columns[answers.columns.duplicated()]
-        if len(repeated):
-            name = repeated[0]
-            raise Error("the answers have %d columns named %s; give every item a label of its own"
-                        % ((answers.columns == name).sum(), name))
         columns = []
         for k in range(answers.shape[1]):
             series = answers.iloc[:, k]
-            if isinstance(series.dtype, _np.dtype) and series.dtype.kind in "biuf":
+            if isinstance(series.dtype, _pd.CategoricalDtype):
+                columns.append((series.cat.categories.to_numpy(dtype=object), series.cat.codes.to_numpy()))
+            elif isinstance(series.dtype, _np.dtype) and series.dtype.kind not in "OUS":
                 columns.append(series.to_numpy())
             else:
                 columns.append(series.to_numpy(dtype=object))
-        labels = [str(name) for name in answers.columns]
-        return _marlowen.encode_columns(columns, labels) + (labels,)
+        return columns, [str(name) for name in answers.columns]
     array = _np.asarray(answers)
     if array.ndim != 2:
         raise Error("the answers must be a matrix of examinees by items, not an array of %d dimensions"
                     % array.ndim)
-    labels = ["Item%d" % (i + 1) for i in range(array.shape[1])]
-    if array.dtype.kind in "biuf":
-        return _marlowen.encode_matrix(array, labels) + (labels,)
     if array.dtype.kind in "US":
         array = array.astype(object)
-    return _marlowen.encode_columns([array[:, i] for i in range(array.shape[1])], labels) + (labels,)
+    return [array[:, i] for i in range(array.shape[1])], ["Item%d" % (i + 1) for i in range(array.shape[1])]
 
 
-def _whole(value, option):
-    """`value` as an integer; refuses a number that is not whole, as the
-    batch run refuses its option."""
-    if isinstance(value, bool) or not float(value).is_integer():
-        raise Error('%s: "%s" is not a whole number' % (option, value))
-    return int(value)
-
-
-def _codes_text(value):
-    """Codes written together ("ABCD", blanks ignored) or as a list."""
-    if isinstance(value, (int, float, _np.number)) and not isinstance(value, bool):
-        raise Error("the codes %r were read as a number, which loses leading zeros (012 is 12); read the "
-                    "item table with dtype=str so that codes stay texts" % (value,))
-    if isinstance(value, str):
-        return "".join(value.split())
-    return "".join(str(code) for code in value)
-
-
-def _field(row, *names):
-    """The first of `names` that `row` fills, or None."""
-    for name in names:
-        value = row.get(name) if hasattr(row, "get") else None
-        if value is None:
-            continue
-        if isinstance(value, float) and value != value:
-            continue
-        if isinstance(value, str) and value.strip() == "":
-            continue
-        return value
-    return None
-
-
-def _item_rows(items, count):
+def _table_columns(items):
+    """The item table (a DataFrame or a list of dicts) as a dict of column
+    name to one value per row."""
     if items is None:
-        return [{} for _ in range(count)]
+        return {}
     if _is_frame(items):
-        rows = [dict(row) for _, row in items.iterrows()]
-    else:
-        rows = [dict(row) for row in items]
-    if len(rows) != count:
-        raise Error("the item table has %d rows for %d items" % (len(rows), count))
-    return rows
-
-
-def _describe_items(labels, found, key, items, kind):
-    """The items as the library takes them: label, multiple choice, codes,
-    weights, option labels, key index."""
-    rows = _item_rows(items, len(labels))
-    if key is not None:
-        key = _codes_text(key)
-        if len(key) != len(labels):
-            raise Error("the key has %d codes for %d items" % (len(key), len(labels)))
-    described = []
-    for i, (label, row) in enumerate(zip(labels, rows)):
-        name = "item %d (%s)" % (i + 1, label)
-        item_kind = str(_field(row, "type") or kind).strip().lower()
-        if item_kind in ("mc", "m"):
-            multiple_choice = True
-        elif item_kind in ("scale", "s"):
-            multiple_choice = False
-        else:
-            raise Error("%s: the type %r is neither mc nor scale" % (name, item_kind))
-        codes_found = found[i].decode("latin-1")
-        given = _field(row, "codes")
-        if given is not None:
-            codes = _codes_text(given)
-            for code in codes_found:
-                if code not in codes:
-                    raise Error("%s: the answer %r is not one of the item's codes %r" % (name, code, codes))
-        else:
-            codes = codes_found
-        if len(set(codes)) != len(codes):
-            raise Error("%s: the codes %r repeat a code" % (name, codes))
-        key_index = 0
-        if multiple_choice:
-            item_key = _field(row, "key")
-            if item_key is None and key is not None:
-                item_key = key[i]
-            if item_key is None:
-                raise Error("%s is a multiple-choice item without a key; give key= or the type scale" % name)
-            item_key = str(item_key)
-            if item_key not in codes or len(item_key) != 1:
-                raise Error("%s: the key %r is not one of its codes %r" % (name, item_key, codes))
-            key_index = codes.index(item_key)
-        weights = _field(row, "weights")
-        if weights is None:
-            weights = ([1.0 if k == key_index else 0.0 for k in range(len(codes))] if multiple_choice
-                       else [float(k) for k in range(len(codes))])
-        elif isinstance(weights, str):
-            weights = [float(w) for w in weights.split()]
-        option_labels = _field(row, "option_labels", "option labels", "option-labels")
-        if option_labels is None:
-            option_labels = list(codes)
-        elif isinstance(option_labels, str):
-            option_labels = option_labels.split("|")
-        item_label = _field(row, "label")
-        described.append((str(item_label) if item_label is not None else label, multiple_choice,
-                          codes.encode("latin-1"), [float(w) for w in weights],
-                          [str(text) for text in option_labels], key_index))
-    return described
+        return {str(name): list(items.iloc[:, k].to_numpy(dtype=object)) for k, name in enumerate(items.columns)}
+    rows = [dict(row) for row in items]
+    names = list(dict.fromkeys(name for row in rows for name in row))
+    return {str(name): [row.get(name) for row in rows] for name in names}
 
 
 def _prepare(answers, key, items, kind, omit=None):
-    matrix, found, labels = _encode(_without_omitted(answers, omit))
-    return matrix, _describe_items(labels, found, key, items, kind), _row_index(answers)
+    """The answer bytes, the items described and each option's answer, as
+    the library describes them, and the rows' index."""
+    columns, names = _columns(answers)
+    if isinstance(omit, (str, bytes)) or not hasattr(omit, "__iter__"):
+        omit = None if omit is None else [omit]
+    # A text is a key written together ("1111"); anything else gives one
+    # answer per item (["10", "solved"]).
+    key_per_item = key is not None and not isinstance(key, str)
+    matrix, described, option_answers = _marlowen.describe(columns, names, key, key_per_item, _table_columns(items),
+                                                           str(kind), None if omit is None else list(omit))
+    return matrix, described, option_answers, _row_index(answers)
 
 
 def _scores(scores):
@@ -268,7 +155,7 @@ class Analysis:
     otherwise.
     """
 
-    def __init__(self, core, answers=None, index=None, inputs=None):
+    def __init__(self, core, answers=None, index=None, inputs=None, option_answers=None):
         self._core = core
         # What analyse was given besides the answers (the items and the
         # options): with the answers they make the same analysis again,
@@ -285,8 +172,10 @@ class Analysis:
              "weights": list(weights), "option_labels": list(option_labels),
              "key": codes.decode("latin-1")[key] if mc else None}
             for label, mc, codes, weights, option_labels, key in described]
+        # The result tables, with the answer each option stands for (its
+        # code, or the longer answer such as "10" that the code stands for).
+        self._tables = core.tables(option_answers or [])
         self._described = described
-        self._item_statistics = arrays.pop("item_statistics")
         counts = [len(item["codes"]) for item in self.items]
         self.option_counts = _np.array(counts, dtype=int)
         widest = max(counts, default=0)
@@ -342,71 +231,41 @@ class Analysis:
         """The item labels, in item order."""
         return [item["label"] for item in self.items]
 
+    def _table(self, name, index=None):
+        """The library's result table `name` as a DataFrame (indexed by the
+        columns `index`), or a dict of arrays without pandas. Every table
+        comes from the one mapping the R package builds its data frames
+        from too, column by column."""
+        columns = dict(self._tables[name])
+        if _pd is None:
+            return columns
+        frame = _pd.DataFrame(columns)
+        return frame.set_index(index) if index else frame
+
     @property
     def item_table(self):
-        """One row per item: type, key, number of options and the
-        three-parameter logistic a, b, c; after `analyse` also the item
-        analysis of marlowen-batch --item-statistics: answered, omitted,
-        mean, sd, proportion_right, item_total, item_rest, alpha_if_deleted,
-        the omitted answers' omitted_proportion, omitted_mean_criterion,
-        omitted_rest (NaN where undefined or not applying) and
-        omitted_flags, and flags (every
-        rule the item breaks, in words, joined by "; ")."""
-        table = {
-            "type": [item["type"] for item in self.items],
-            "key": [item["key"] for item in self.items],
-            "options": self.option_counts,
-            "a": self.logistic3[:, 0], "b": self.logistic3[:, 1], "c": self.logistic3[:, 2],
-        }
-        if self._item_statistics:
-            for name in ["answered", "omitted", "mean", "sd", "proportion_right", "item_total", "item_rest",
-                         "alpha_if_deleted"]:
-                table[name] = _np.array([item[name] for item in self._item_statistics])
-            omitted = _np.array([item["omitted_answers"][:4] for item in self._item_statistics], dtype=float)
-            table["omitted_proportion"] = omitted[:, 1]
-            table["omitted_mean_criterion"] = omitted[:, 2]
-            table["omitted_rest"] = omitted[:, 3]
-            table["omitted_flags"] = ["; ".join(item["omitted_answers"][4]) for item in self._item_statistics]
-            table["flags"] = ["; ".join(item["flags"]) for item in self._item_statistics]
-        if _pd is None:
-            return dict(table, label=self.labels)
-        return _pd.DataFrame(table, index=_pd.Index(self.labels, name="item"))
+        """One row per item, indexed by its label (item): type, key (the
+        right answer's code; None for a scale item), options (their count)
+        and the three-parameter logistic a, b, c (NaN for a scale item);
+        after `analyse` also the item analysis of marlowen-batch
+        --item-statistics: answered, omitted, mean, sd, proportion_right,
+        item_total, item_rest, alpha_if_deleted, the omitted answers'
+        omitted_proportion, omitted_mean_criterion, omitted_rest (NaN where
+        undefined or not applying) and omitted_flags, and flags (every rule
+        the item breaks, in words, joined by "; ")."""
+        return self._table("items", "item")
 
     @property
     def option_table(self):
-        """One row per option: item, code, label, weight and the
-        logistic-quadratic coefficients on both scales; after `analyse` also
-        count, proportion (of all examinees), mean_criterion (their mean test
-        score), option_rest (the point-biserial correlation with the rest
-        score) and flags (the item's flags about this option, in words,
-        joined by "; ")."""
-        statistics = self._item_statistics
-        rows = {"item": [], "option": [], "code": [], "label": [], "weight": []}
-        answers = {"count": [], "proportion": [], "mean_criterion": [], "option_rest": [], "flags": []}
-        coefficients = []
-
-        def add_answer(values):
-            for name, value in zip(answers, values):
-                answers[name].append("; ".join(value) if name == "flags" else value)
-
-        for i, item in enumerate(self.items):
-            for j, code in enumerate(item["codes"]):
-                rows["item"].append(item["label"])
-                rows["option"].append(j + 1)
-                rows["code"].append(code)
-                rows["label"].append(item["option_labels"][j])
-                rows["weight"].append(item["weights"][j])
-                coefficients.append(self.quadratic[i, j].ravel())
-                if statistics:
-                    add_answer(statistics[i]["options"][j])
-        coefficients = _np.array(coefficients, dtype=float).reshape(-1, 6)
-        for k, name in enumerate(["a_normal", "b_normal", "c_normal", "a_expected", "b_expected", "c_expected"]):
-            rows[name] = coefficients[:, k]
-        if statistics:
-            rows.update((name, values if name == "flags" else _np.array(values)) for name, values in answers.items())
-        if _pd is None:
-            return rows
-        return _pd.DataFrame(rows).set_index(["item", "option"])
+        """One row per option, indexed by item and option (its place from
+        1): code, answer (what the code stands for: itself, or a longer
+        answer such as "10" or "solved"), label, weight and the
+        logistic-quadratic coefficients on both scales (a_normal to
+        c_expected); after `analyse` also count, proportion (of all
+        examinees), mean_criterion (their mean test score), option_rest
+        (the point-biserial correlation with the rest score) and flags (the
+        item's flags about this option, in words, joined by "; ")."""
+        return self._table("options", ["item", "option"])
 
     @property
     def curve_table(self):
@@ -415,20 +274,18 @@ class Analysis:
         option (its label), code, display_value, probability (the smoothed
         curve) and binned (the proportion observed in the display value's
         bin). A DataFrame, or a dict of arrays without pandas."""
-        d = len(self.display_values)
-        columns = {"item": [], "option": [], "code": [], "display_value": [], "probability": [], "binned": []}
-        for i, item in enumerate(self.items):
-            count = len(item["codes"])
-            columns["item"] += [item["label"]] * (count * d)
-            for j in range(count):
-                columns["option"] += [item["option_labels"][j]] * d
-                columns["code"] += [item["codes"][j]] * d
-            columns["display_value"].append(_np.tile(self.display_values, count))
-            columns["probability"].append(self.curves[i, :count].ravel())
-            columns["binned"].append(self.binned[i, :count].ravel())
-        for name in ["display_value", "probability", "binned"]:
-            columns[name] = _np.concatenate(columns[name]) if columns[name] else _np.array([])
-        return _pd.DataFrame(columns) if _pd is not None else columns
+        return self._table("curves")
+
+    @property
+    def test_table(self):
+        """The test's functions over the display values, one row per display
+        value: display_value, normal_density, expected_total,
+        total_variance, expected_slope, expected_score_values,
+        expected_score_density, arc_length, arc_length_density,
+        information_normal and information_expected, in the units of the
+        arrays of the same names. A DataFrame, or a dict of arrays without
+        pandas."""
+        return self._table("test")
 
     def __repr__(self):
         return "<marlowen.Analysis: %d examinees, %d items, %d display values, smoothing %.2f>" % (
@@ -441,14 +298,19 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
     holding them, and returns an `Analysis`.
 
     answers: 2-D NumPy array or pandas DataFrame, examinees x items, of
-        integer codes 0-9 or one-character texts (missing values omitted).
-    key: the right answer of every item, one code each ("1111" or a list);
-        needed for multiple-choice items unless the item table gives it.
+        whole numbers, texts or categories (missing values omitted).
+    key: the right answer of every item: one text of one character per
+        item ("1111"; blanks ignored) or a list of one answer per item
+        (["10", "solved"]); needed for multiple-choice items unless the
+        item table gives it.
     items: an item table, one row per item (a DataFrame or a list of dicts)
-        with any of the columns label, type ("mc" or "scale"), key, codes
-        (the option codes in option order, "ABCD"), weights (one number per
-        option, a list or blank-separated) and option_labels (a list or
-        "|"-separated); an empty field leaves it to the data.
+        with any of the columns item (the answer column it describes; rows
+        then in any order), label, type ("mc" or "scale"), key, codes (the
+        answers in option order, "ABCD", "10 9 8" or a list), weights (one
+        number per option, a list or blank-separated) and option_labels (a
+        list or "|"-separated); an empty field leaves it to the data. Read
+        a table from a file with dtype=str: codes read as a number are
+        refused (012 would be 12).
     type: the type of items the table does not type: "mc" or "scale".
     omit: codes that mean an omitted answer (such as [0] or [-9, "x"]),
         besides the missing values; compared as numbers and as texts.
@@ -461,10 +323,12 @@ def analyse(answers, key=None, items=None, *, type="mc", scores=None, smoothing=
     the answers, the items or the options. An expected total score that does
     not rise is no error: `Analysis.monotone` is then False.
     """
-    matrix, described, index = _prepare(answers, key, items, type, omit)
-    options = (_whole(display_values, "--display-values"), float(smoothing), float(lower), float(upper),
-               bool(monotone), _scores(scores))
-    return Analysis(_marlowen.analyse(matrix, described, *options), matrix, index, (described, options))
+    matrix, described, option_answers, index = _prepare(answers, key, items, type, omit)
+    options = (_marlowen.option_whole_number(display_values, "--display-values"),
+               _marlowen.option_number(smoothing, "--smoothing"), _marlowen.option_number(lower, "--lower"),
+               _marlowen.option_number(upper, "--upper"), bool(monotone), _scores(scores))
+    return Analysis(_marlowen.analyse(matrix, described, *options), matrix, index, (described, options),
+                    option_answers)
 
 
 def read_project(path):
@@ -487,10 +351,12 @@ def suggest_smoothing(answers, key=None, items=None, *, type="mc", scores=None, 
     columns smoothing, criterion, per_answer and below_best; NaN where the
     analysis would refuse the candidate), "best" (the best smoothing, or None),
     "rule_of_thumb" (1.06 n^(-1/5)) and "answers_scored"."""
-    matrix, described, _ = _prepare(answers, key, items, type, omit)
+    matrix, described, _, _ = _prepare(answers, key, items, type, omit)
     rows, scored, rule, best = _marlowen.suggest_smoothing(matrix, described,
-                                                           _whole(display_values, "--display-values"), float(lower),
-                                                           float(upper), _scores(scores))
+                                                           _marlowen.option_whole_number(display_values,
+                                                                                         "--display-values"),
+                                                           _marlowen.option_number(lower, "--lower"),
+                                                           _marlowen.option_number(upper, "--upper"), _scores(scores))
     smoothing = _np.array([round(float(s), 2) for s, _, _ in rows])
     criterion = _np.array([c if usable else _np.nan for _, usable, c in rows])
     best_value = criterion[best] if best >= 0 else _np.nan

@@ -181,6 +181,72 @@ def test_a_random_project_of_texts_equals_the_batch_run(tmp_path):
     assert_same_item_statistics(ours, tmp_path, "random")
 
 
+def test_codes_of_any_kind_equal_the_import(tmp_path):
+    """Two-digit and negative numbers, words and non-ASCII texts, a code
+    meaning omitted: marlowen-import and marlowen-batch on the CSV, and
+    analyse on the frame pandas reads from it (numbers as integers or, with
+    omitted cells, as floats) and as categoricals."""
+    rng = np.random.default_rng(34)
+    examinees = 600
+    ability = rng.normal(size=examinees)
+    answers = {
+        "points": [10, 11, 12, 13],
+        "signed": [-2, -1, 0, 1],
+        "word": ["failed", "partly", "solved", "solved"],
+        "umlaut": ["nö", "naja", "jä", "jä"],
+    }
+    frame = pd.DataFrame({name: np.array(codes, dtype=object)[
+        np.clip(np.floor(ability + rng.normal(scale=1.0, size=examinees) + 2), 0, 3).astype(int)]
+        for name, codes in answers.items()})
+    frame.loc[rng.random(examinees) < 0.05, "points"] = -9
+    frame.loc[rng.random(examinees) < 0.05, "word"] = ""
+    frame.to_csv(tmp_path / "codes.csv", index=False)
+    pd.DataFrame({"item": ["word", "umlaut", "points", "signed"], "type": ["mc", "mc", "scale", "scale"],
+                  "key": ["solved", "jä", "", ""]}).to_csv(tmp_path / "items.csv", index=False)
+    importer = pathlib.Path(BATCH).with_name("marlowen-import")
+    done = subprocess.run([str(importer), "--item-table", "items.csv", "--omit", "-9,NA", "codes.csv", "codes"],
+                          cwd=tmp_path, capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    shutil.copy(tmp_path / "codes.txt", tmp_path / "list.txt")
+    run_batch(tmp_path, "--display-values", "21")
+    batch = marlowen.read_project(tmp_path / "codes.qv")
+
+    read = pd.read_csv(tmp_path / "codes.csv")
+    table = pd.read_csv(tmp_path / "items.csv", dtype=str)
+    ours = marlowen.analyse(read, items=table, omit=-9, display_values=21)
+    assert_same_results(ours, batch)
+    options = ours.option_table
+    assert list(options.loc["points", "answer"]) == ["10", "11", "12", "13"]
+    assert list(options.loc["signed", "label"]) == ["-2", "-1", "0", "1"]
+    assert list(options.loc["umlaut", "answer"]) == ["jä", "naja", "nö"]
+    assert ours.item_table.loc["word", "key"] == options.loc[("word", 3), "code"]
+
+    categories = read.astype({"word": pd.CategoricalDtype(["failed", "partly", "solved"])})
+    assert_same_results(marlowen.analyse(categories, items=table, omit=[-9], display_values=21), batch)
+
+
+def test_a_key_may_give_one_answer_per_item():
+    answers = np.array([[9], [10], [11], [10]] * 15)
+    ours = marlowen.analyse(answers, key=["10"], display_values=11)
+    assert ours.items[0]["codes"] == "9AB"
+    assert ours.item_table.loc["Item1", "key"] == "A"
+    with pytest.raises(marlowen.Error, match="^the key has 2 codes for 1 item$"):
+        marlowen.analyse(answers, key="10")
+
+
+def test_categories_are_the_options_in_their_order():
+    """A categorical column's categories, used or not, in their order: the
+    scale's weights follow them, not the alphabet."""
+    levels = ["disagree", "neutral", "agree"]
+    ability = np.random.default_rng(5).normal(size=300)
+    frame = pd.DataFrame({"q%d" % k: pd.Categorical(np.where(ability + k * 0.1 > 0, "agree", "disagree"),
+                                                    categories=levels) for k in range(3)})
+    ours = marlowen.analyse(frame, type="scale", display_values=11)
+    assert ours.items[0]["option_labels"] == levels
+    assert ours.items[0]["weights"] == [0.0, 1.0, 2.0]
+    assert (ours.curves[:, 1] == 0).all()
+
+
 CODES = [
     ("integers", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10)),
     ("small integers", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10, dtype=np.int8)),
@@ -188,6 +254,7 @@ CODES = [
     ("every other column", np.array([[1, 7, 0], [0, 7, 1], [1, 7, 1], [0, 7, 0]] * 10)[:, ::2]),
     ("booleans", np.array([[1, 0], [0, 1], [1, 1], [0, 0]] * 10, dtype=bool)),
     ("digit texts", np.array([["1", "0"], ["0", "1"], ["1", "1"], ["0", "0"]] * 10)),
+    ("digit bytes", np.array([[b"1", b"0"], [b"0", b"1"], [b"1", b"1"], [b"0", b"0"]] * 10)),
     ("objects", np.array([[1, "0"], ["0", 1], [1, 1.0], [0, "0"]] * 10, dtype=object)),
 ]
 
@@ -221,25 +288,6 @@ def test_missing_values_are_omitted_answers():
 
 
 REFUSALS = [
-    ("two-digit code", dict(answers=np.array([[1, 10]] * 5), key="11"),
-     "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above and negative "
-     "codes must be recoded"),
-    ("negative code", dict(answers=np.array([[1, 0]] * 5 + [[-1, 0]]), key="11"), "column Item1, row 6: the answer -1"),
-    ("two-character text", dict(answers=np.array([["A", "AB"]] * 5), key="AA"), '"AB" is more than one character'),
-    ("fraction", dict(answers=np.array([[1.5, 1.0]] * 5), key="11"), "the answer 1.5 is not a whole number"),
-    ("infinity", dict(answers=pd.DataFrame({"a": [1, 0] * 5, "b": [np.inf, 1.0] * 5}), key="11"),
-     "column b, row 1: the answer inf is not a whole number"),
-    ("fraction among objects", dict(answers=np.array([[1, 0.5]] * 5, dtype=object), key="11"),
-     "the answer 0.5 is not a whole number"),
-    ("display values not whole", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", display_values=51.9),
-     '^--display-values: "51.9" is not a whole number$'),
-    ("repeated column", dict(answers=pd.DataFrame([[1, 0, 1], [0, 1, 1]] * 5, columns=["a", "b", "a"]), key="111"),
-     "^the answers have 2 columns named a; give every item a label of its own$"),
-    ("codes read as a number", dict(answers=np.array([[1, 0], [0, 2]] * 5), key="11",
-                                    items=pd.DataFrame({"codes": [12, 12]})),
-     "the codes 12 were read as a number, .* dtype=str"),
-    ("no key", dict(answers=np.array([[1, 0], [0, 1]] * 5)), "multiple-choice item without a key"),
-    ("key not a code", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="12"), "the key '2' is not one of its codes"),
     ("smoothing", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", smoothing=0),
      "^Smoothing parameter is not positive.$"),
     ("display values", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", display_values=2),
@@ -248,6 +296,10 @@ REFUSALS = [
     ("given scores", dict(answers=np.array([[1, 0], [0, 1]] * 5), key="11", scores=[1, 2]),
      "^There are 2 given scores for 10 examinees$"),
     ("one dimension", dict(answers=np.array([1, 0, 1]), key="1"), "matrix of examinees by items"),
+    ("dates", dict(answers=pd.DataFrame({"a": [1, 0], "b": pd.to_datetime(["2024-01-01", "2024-01-02"])}), key="11"),
+     '^item "b" holds values of type datetime64\\[ns\\], which are neither numbers nor texts$'),
+    ("fraction among objects", dict(answers=np.array([[1, 0.5]] * 5, dtype=object), key="11"),
+     '^item "Item2": the answer 0.5 is not a whole number, so it is no answer code$'),
 ]
 
 
@@ -255,6 +307,62 @@ REFUSALS = [
 def test_refusals_are_exceptions_with_the_runs_message(name, arguments, message):
     with pytest.raises(marlowen.Error, match=message):
         marlowen.analyse(**arguments)
+
+
+def shared_refusals():
+    """The cases of tests/bindings/refusals.tsv, which the R package's tests
+    check too, as analyse's arguments and the message."""
+    def columns(text, separator):
+        out = {}
+        for column in text.split(" | "):
+            name, cells = column.split(": ", 1)
+            cells = cells.split(separator)
+            if name.endswith("#"):
+                name, cells = name[:-1], [np.nan if cell == "NA" else float(cell) for cell in cells]
+            out[name] = cells
+        return out
+
+    lines = (SOURCE / "tests" / "bindings" / "refusals.tsv").read_text(encoding="utf-8").splitlines()
+    rows = [line.split("\t") for line in lines if not line.startswith("#")]
+    for case, answers, key, kind, omit, items, option, message in rows[1:]:
+        # Pairs, not a dict: a case may name two columns alike.
+        named = [column.split(": ", 1) for column in answers.split(" | ")]
+        arguments = dict(answers=pd.concat([pd.Series(cells, name=name) for name, cells in
+                                            (next(iter(columns(name + ": " + cells, " ").items()))
+                                             for name, cells in named)], axis=1))
+        if key:
+            arguments["key"] = key
+        if kind:
+            arguments["type"] = kind
+        if omit:
+            arguments["omit"] = omit.split(" ")
+        if items:
+            arguments["items"] = pd.DataFrame(columns(items, " ; "))
+        if option:
+            name, value = option.split("=", 1)
+            arguments[name.rstrip("#")] = float(value) if name.endswith("#") else value
+        yield pytest.param(arguments, message, id=case)
+
+
+@pytest.mark.parametrize("arguments,message", list(shared_refusals()))
+def test_the_bindings_refuse_alike(arguments, message):
+    with pytest.raises(marlowen.Error) as refusal:
+        marlowen.analyse(**arguments)
+    assert str(refusal.value) == message
+
+
+def test_the_tables_hold_the_arrays_values(example):
+    """The tables come from the library's one mapping; their values are the
+    arrays' own."""
+    for ours in [marlowen.analyse(example_answers(), key="1" * 13, items=example_items()),
+                 marlowen.read_project(example / "mathexam.qv")]:
+        test = ours.test_table
+        for name in ["expected_total", "expected_slope", "information_normal", "arc_length"]:
+            np.testing.assert_array_equal(test[name], getattr(ours, name), err_msg=name)
+        np.testing.assert_array_equal(test["display_value"], ours.display_values)
+        curves = ours.curve_table
+        np.testing.assert_array_equal(curves["probability"], ours.curves.reshape(-1))
+        assert list(ours.item_table["options"]) == [2] * 13
 
 
 def test_reading_a_missing_or_unanalysed_project_raises(tmp_path):

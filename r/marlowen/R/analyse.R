@@ -1,168 +1,46 @@
 # The answers and items as the library takes them, the analysis and what is
 # made of its results: arrays named by the labels, and data frames.
 
-# The answers as examinees x items answer bytes, the codes found per item and
-# the item labels. Cells are read as marlowen-import reads them.
-encode_answers <- function(answers, omit = NULL) {
+# The answers' columns (a list of one vector per item) and their labels.
+answer_columns <- function(answers) {
   if (is.data.frame(answers)) {
-    labels <- names(answers)
-    repeated <- labels[duplicated(labels)]
-    if (length(repeated) > 0L) {
-      stop(sprintf("the answers have %d columns named %s; give every item a label of its own",
-                   sum(labels == repeated[1]), repeated[1]), call. = FALSE)
-    }
-    for (k in seq_along(answers)) {
-      kind <- class(answers[[k]])[1]
-      if (inherits(answers[[k]], c("Date", "POSIXt", "difftime"))) {
-        stop(sprintf("column %s holds values of class %s, which are no answer codes", labels[k], kind),
-             call. = FALSE)
-      }
-    }
-    columns <- lapply(unclass(answers), without_omitted, omit = omit)
-  } else if (is.matrix(answers)) {
-    labels <- colnames(answers)
-    if (is.null(labels)) labels <- paste0("Item", seq_len(ncol(answers)))
-    columns <- without_omitted(answers, omit)
-  } else {
+    return(list(columns = unname(as.list(answers)), labels = as.character(names(answers))))
+  }
+  if (!is.matrix(answers)) {
     stop("the answers must be a data frame or a matrix of examinees by items", call. = FALSE)
   }
-  encoded <- .Call(marlowen_encode, columns, as.character(labels))
-  encoded$labels <- as.character(labels)
-  # The rows' own names, kept for the examinees' results: a data frame's
-  # row names unless R made them up, a matrix's row names.
-  encoded$row_names <- if (is.data.frame(answers)) {
+  labels <- colnames(answers)
+  if (is.null(labels)) labels <- paste0("Item", seq_len(ncol(answers)))
+  list(columns = lapply(seq_len(ncol(answers)), function(i) answers[, i]), labels = as.character(labels))
+}
+
+# The answers as examinees x items answer bytes, the items described and each
+# option's answer, as the library describes them (the same rules and
+# refusals as the Python module's and marlowen-import's), with the rows' own
+# names: a data frame's row names unless R made them up, a matrix's row names.
+prepare <- function(answers, key, items, type, omit = NULL) {
+  found <- answer_columns(answers)
+  table <- if (is.null(items)) NULL else if (is.data.frame(items)) as.list(items) else {
+    # A list of rows, each a list of fields.
+    names <- unique(unlist(lapply(items, names)))
+    stats::setNames(lapply(names, function(name) lapply(items, function(row) row[[name]])), names)
+  }
+  # One text is a key written together ("1111"); anything else gives one
+  # answer per item (list("10", "solved")).
+  key_per_item <- !is.null(key) && !(is.character(key) && length(key) == 1L)
+  prepared <- .Call(marlowen_describe, found$columns, found$labels, key, key_per_item, table, as.character(type), omit)
+  prepared$row_names <- if (is.data.frame(answers)) {
     if (.row_names_info(answers) > 0L) row.names(answers) else NULL
   } else {
     rownames(answers)
   }
-  encoded
+  prepared
 }
 
-# `values` (a column or a matrix) with every value that equals one of the
-# codes `omit`, as a number or as a text, made NA.
-without_omitted <- function(values, omit) {
-  if (length(omit) == 0L) return(values)
-  hit <- if (is.factor(values)) as.character(values) %in% as.character(omit) else
-    values %in% omit | as.character(values) %in% as.character(omit)
-  if (any(hit)) values[hit] <- NA
-  values
-}
-
-# `value` as an integer; refuses a number that is not whole, as the batch
-# run refuses its option.
-whole_number <- function(value, option) {
-  if (!is.numeric(value) || length(value) != 1L || is.na(value) || value != round(value)) {
-    stop(sprintf("%s: \"%s\" is not a whole number", option, format(value)), call. = FALSE)
-  }
-  as.integer(value)
-}
-
-codes_text <- function(value) {
-  if (is.numeric(value)) {
-    stop(sprintf(paste("the codes %s were read as a number, which loses leading zeros (012 is 12);",
-                       "read the item table with colClasses = \"character\" so that codes stay texts"),
-                 format(value)), call. = FALSE)
-  }
-  if (length(value) == 1L) gsub("[[:space:]]", "", as.character(value)) else paste(value, collapse = "")
-}
-
-# The first of `names` that `row` fills, or NULL.
-field <- function(row, names) {
-  for (name in names) {
-    value <- row[[name]]
-    if (is.null(value) || length(value) == 0L) next
-    if (is.factor(value)) value <- as.character(value)
-    if (length(value) == 1L && (is.na(value) || (is.character(value) && trimws(value) == ""))) next
-    return(value)
-  }
-  NULL
-}
-
-item_rows <- function(items, count) {
-  if (is.null(items)) return(rep(list(list()), count))
-  if (is.data.frame(items)) {
-    rows <- lapply(seq_len(nrow(items)), function(r) lapply(items, function(column) {
-      if (is.list(column)) column[[r]] else column[r]
-    }))
-  } else {
-    rows <- items
-  }
-  if (length(rows) != count) stop(sprintf("the item table has %d rows for %d items", length(rows), count),
-                                   call. = FALSE)
-  rows
-}
-
-# The items as the library takes them, from the codes found, the key and the
-# item table, as the Python module and marlowen-import's item table describe
-# them.
-describe_items <- function(labels, found, key, items, type) {
-  rows <- item_rows(items, length(labels))
-  if (!is.null(key)) {
-    key <- strsplit(codes_text(key), "")[[1]]
-    if (length(key) != length(labels)) {
-      stop(sprintf("the key has %d codes for %d items", length(key), length(labels)), call. = FALSE)
-    }
-  }
-  lapply(seq_along(labels), function(i) {
-    row <- rows[[i]]
-    name <- sprintf("item %d (%s)", i, labels[i])
-    kind <- tolower(trimws(as.character(if (is.null(field(row, "type"))) type else field(row, "type"))))
-    if (kind %in% c("mc", "m")) {
-      mc <- TRUE
-    } else if (kind %in% c("scale", "s")) {
-      mc <- FALSE
-    } else {
-      stop(sprintf("%s: the type '%s' is neither mc nor scale", name, kind), call. = FALSE)
-    }
-    codes <- found[i]
-    given <- field(row, "codes")
-    if (!is.null(given)) {
-      given <- codes_text(given)
-      for (code in strsplit(codes, "")[[1]]) {
-        if (!grepl(code, given, fixed = TRUE)) {
-          stop(sprintf("%s: the answer '%s' is not one of the item's codes '%s'", name, code, given), call. = FALSE)
-        }
-      }
-      codes <- given
-    }
-    split <- strsplit(codes, "")[[1]]
-    if (anyDuplicated(split)) stop(sprintf("%s: the codes '%s' repeat a code", name, codes), call. = FALSE)
-    key_index <- 0L
-    if (mc) {
-      item_key <- field(row, "key")
-      if (is.null(item_key) && !is.null(key)) item_key <- key[i]
-      if (is.null(item_key)) {
-        stop(sprintf("%s is a multiple-choice item without a key; give key or the type scale", name), call. = FALSE)
-      }
-      item_key <- as.character(item_key)
-      if (nchar(item_key) != 1L || !(item_key %in% split)) {
-        stop(sprintf("%s: the key '%s' is not one of its codes '%s'", name, item_key, codes), call. = FALSE)
-      }
-      key_index <- match(item_key, split) - 1L
-    }
-    weights <- field(row, "weights")
-    if (is.null(weights)) {
-      weights <- if (mc) as.numeric(seq_along(split) - 1L == key_index) else as.numeric(seq_along(split) - 1L)
-    } else if (is.character(weights)) {
-      weights <- as.numeric(strsplit(trimws(weights), "[[:space:]]+")[[1]])
-    }
-    option_labels <- field(row, c("option_labels", "option labels", "option.labels"))
-    if (is.null(option_labels)) {
-      option_labels <- split
-    } else if (length(option_labels) == 1L) {
-      option_labels <- strsplit(as.character(option_labels), "|", fixed = TRUE)[[1]]
-    }
-    item_label <- field(row, "label")
-    list(label = if (is.null(item_label)) labels[i] else as.character(item_label), mc = mc, codes = codes,
-         weights = as.numeric(weights), option_labels = as.character(option_labels), key = key_index)
-  })
-}
-
-prepare <- function(answers, key, items, type, omit = NULL) {
-  encoded <- encode_answers(answers, omit)
-  encoded$items <- describe_items(encoded$labels, encoded$codes, key, items, type)
-  encoded
-}
+# A run's option as a number (a whole number), read as the batch run reads
+# its command line, with its refusals: one grammar in R and in Python.
+option_number <- function(value, option) .Call(marlowen_option_number, value, option)
+whole_number <- function(value, option) .Call(marlowen_option_whole_number, value, option)
 
 given_scores <- function(scores) if (is.null(scores)) numeric() else as.numeric(scores)
 
@@ -170,8 +48,9 @@ marlowen_analyse <- function(answers, key = NULL, items = NULL, smoothing = 0.5,
                              lower = -2.5, upper = 2.5, monotone = FALSE, type = "mc", scores = NULL, omit = NULL) {
   prepared <- prepare(answers, key, items, type, omit)
   core <- .Call(marlowen_analyse_bytes, prepared$bytes, prepared$examinees, prepared$items,
-                whole_number(display_values, "--display-values"), as.numeric(smoothing), as.numeric(lower), as.numeric(upper),
-                as.logical(monotone), given_scores(scores))
+                whole_number(display_values, "--display-values"), option_number(smoothing, "--smoothing"),
+                option_number(lower, "--lower"), option_number(upper, "--upper"),
+                as.logical(monotone), given_scores(scores), prepared$option_answers)
   # The answers stay with their results, so that the examinees' results are
   # given for these rows alone.
   new_marlowen(core, answers = prepared[c("bytes", "examinees", "row_names")])
@@ -187,7 +66,7 @@ new_marlowen <- function(core, answers = NULL) {
   labels <- vapply(described, function(item) item$label, "")
   counts <- vapply(described, function(item) nchar(item$codes, type = "bytes"), 0L)
   widest <- as.integer(core$widest)
-  values <- core$test$display_value
+  values <- core$tables$test$display_value
   option_labels <- lapply(described, function(item) item$option_labels)
   # The options are named by their labels: every label of any item, in the
   # order met, each item's options at their labels' places (NA at the
@@ -216,39 +95,16 @@ new_marlowen <- function(core, answers = NULL) {
     out
   }
 
-  is_mc <- vapply(described, function(item) item$mc, TRUE)
-  codes <- lapply(described, function(item) strsplit(item$codes, "")[[1]])
-  logistic3 <- matrix(core$logistic3, length(labels), 3L, dimnames = list(labels, c("a", "b", "c")))
-  logistic3[!is_mc, ] <- NA
   quadratic <- array(core$quadratic, c(length(labels), widest, 3L, 2L))
 
-  item_table <- data.frame(
-    type = ifelse(is_mc, "mc", "scale"),
-    key = vapply(seq_along(described), function(i) if (is_mc[i]) codes[[i]][described[[i]]$key + 1L] else NA_character_,
-                 ""),
-    options = counts, a = logistic3[, "a"], b = logistic3[, "b"], c = logistic3[, "c"],
-    row.names = labels, stringsAsFactors = FALSE)
-  item_of <- rep(seq_along(described), counts)
-  place <- sequence(counts)
-  option_table <- data.frame(
-    item = labels[item_of], option = place, code = unlist(codes, use.names = FALSE),
-    label = unlist(option_labels, use.names = FALSE),
-    weight = unlist(lapply(described, function(item) item$weights), use.names = FALSE),
-    stringsAsFactors = FALSE)
-  for (s in c("normal", "expected")) {
-    for (k in c("a", "b", "c")) {
-      option_table[[paste0(k, "_", s)]] <- quadratic[cbind(item_of, place, match(k, c("a", "b", "c")),
-                                                           match(s, c("normal", "expected")))]
-    }
-  }
-
-  # The item analysis of the answers; an analysis read from a project file
-  # has none.
-  statistics <- core$item_analysis
-  if (!is.null(statistics)) {
-    item_table <- cbind(item_table, as.data.frame(statistics$items, stringsAsFactors = FALSE))
-    option_table <- cbind(option_table, as.data.frame(statistics$options, stringsAsFactors = FALSE))
-  }
+  # The tables, column by column as the library gives them (the Python
+  # module builds its data frames from the same tables).
+  frame <- function(columns) as.data.frame(columns, stringsAsFactors = FALSE, optional = TRUE)
+  item_table <- frame(core$tables$items[names(core$tables$items) != "item"])
+  row.names(item_table) <- core$tables$items$item
+  option_table <- frame(core$tables$options)
+  logistic3 <- as.matrix(item_table[c("a", "b", "c")])
+  dimnames(logistic3) <- list(labels, c("a", "b", "c"))
 
   quadratic <- by_label(quadratic, list(item = labels, option = option_names, coefficient = c("a", "b", "c"),
                                         scale = c("normal", "expected")))
@@ -256,7 +112,7 @@ new_marlowen <- function(core, answers = NULL) {
   structure(list(
     curves = by_label(array(core$curves, c(length(labels), widest, length(values))), curve_names),
     binned = by_label(array(core$binned, c(length(labels), widest, length(values))), curve_names),
-    test = as.data.frame(core$test),
+    test = frame(core$tables$test),
     items = item_table,
     options = option_table,
     quadratic = quadratic,
@@ -278,7 +134,8 @@ new_marlowen <- function(core, answers = NULL) {
     scores = core$scores,
     ranks = core$ranks,
     normal_scores = core$normal_scores,
-    test_statistics = statistics$test,
+    test_statistics = core$test_statistics,
+    curve_table = frame(core$tables$curves),
     monotone_curves = core$monotone_curves,
     described = described,
     slots = slots,
@@ -290,7 +147,8 @@ suggest_smoothing <- function(answers, key = NULL, items = NULL, display_values 
                               type = "mc", scores = NULL, omit = NULL) {
   prepared <- prepare(answers, key, items, type, omit)
   found <- .Call(marlowen_suggest_smoothing, prepared$bytes, prepared$examinees, prepared$items,
-                 whole_number(display_values, "--display-values"), as.numeric(lower), as.numeric(upper), given_scores(scores))
+                 whole_number(display_values, "--display-values"), option_number(lower, "--lower"),
+                 option_number(upper, "--upper"), given_scores(scores))
   best <- if (found$best >= 0L) found$criterion[found$best + 1L] else NA_real_
   table <- data.frame(smoothing = round(found$smoothing, 2), criterion = found$criterion,
                       per_answer = if (found$answers_scored > 0) found$criterion / found$answers_scored else NA_real_,

@@ -70,20 +70,7 @@ predict.marlowen <- function(object, newdata = object$test$display_value, ...) {
 # display_value, probability (smoothed) and binned (the observed proportion
 # in the display value's bin).
 as.data.frame.marlowen <- function(x, row.names = NULL, optional = FALSE, ...) {
-  counts <- x$items$options
-  labels <- rownames(x$items)
-  values <- x$test$display_value
-  d <- length(values)
-  rows <- lapply(seq_along(counts), function(i) {
-    described <- x$described[[i]]
-    j <- rep(seq_len(counts[i]), each = d)
-    data.frame(item = labels[i], option = described$option_labels[j],
-               code = strsplit(described$codes, "")[[1]][j], display_value = rep(values, counts[i]),
-               probability = as.vector(t(matrix(x$curves[i, x$slots[[i]], ], counts[i]))),
-               binned = as.vector(t(matrix(x$binned[i, x$slots[[i]], ], counts[i]))),
-               stringsAsFactors = FALSE)
-  })
-  out <- do.call(rbind, rows)
+  out <- x$curve_table
   rownames(out) <- row.names
   out
 }

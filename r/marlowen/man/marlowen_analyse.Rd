@@ -17,23 +17,28 @@ marlowen_analyse(answers, key = NULL, items = NULL, smoothing = 0.5,
 \arguments{
   \item{answers}{a data frame or a matrix, one row per examinee and one column
     per item (the column names label the items; a matrix without them gets
-    \code{Item1}, \code{Item2}, \dots). A cell holds one answer code: an
-    integer or whole number 0 to 9, \code{FALSE} or \code{TRUE} (0 and 1), a
-    one-character text, or a factor whose level is one. \code{NA}, an empty
-    text, \code{"NA"}, \code{"."} and a blank are omitted answers, which
-    choose no option. Codes of 10 and above must be recoded to one character
-    first.}
-  \item{key}{the right answer of every item, one code each, as one text
-    (\code{"1111"}) or a vector; needed for multiple-choice items unless the
-    item table gives it.}
+    \code{Item1}, \code{Item2}, \dots). A cell holds one answer, as
+    \code{marlowen-import} reads a cell: a whole number of any size or sign
+    (\code{FALSE} and \code{TRUE} are 0 and 1), or a text of any length
+    (\code{"solved"}, non-ASCII characters); a factor's levels are its
+    item's options, in their order, used or not. \code{NA}, an empty text,
+    \code{"NA"}, \code{"."} and a blank are omitted answers, which choose no
+    option. A number that is not whole (1.5, \code{Inf}) and dates are
+    refused.}
+  \item{key}{the right answer of every item: one text of one character per
+    item (\code{"1111"}, blanks ignored), or a vector or list of one answer
+    per item (\code{list("10", "solved")}); needed for multiple-choice items
+    unless the item table gives it.}
   \item{items}{an item table: a data frame (or a list of lists), one row per
-    item, with any of the columns \code{label}, \code{type} (\code{"mc"} or
-    \code{"scale"}), \code{key}, \code{codes} (the option codes in option
-    order, \code{"ABCD"}), \code{weights} (one number per option, blank
-    separated) and \code{option_labels} (\code{"|"}-separated). An empty or
-    \code{NA} field leaves it to the data. Read such a table with
-    \code{colClasses = "character"}, so that codes such as \code{"01"} stay
-    texts.}
+    item, with any of the columns \code{item} (the answer column the row
+    describes; rows then in any order), \code{label}, \code{type}
+    (\code{"mc"} or \code{"scale"}), \code{key}, \code{codes} (the answers
+    in option order, \code{"ABCD"}, \code{"10 9 8"} or a list column),
+    \code{weights} (one number per option, blank separated or a list
+    column) and \code{option_labels} (\code{"|"}-separated or a list
+    column). An empty or \code{NA} field leaves it to the data. Read such a
+    table with \code{colClasses = "character"}: codes read as a number
+    (\code{"012"} as 12) are refused.}
   \item{smoothing}{the smoothing parameter, above 0 (\code{--smoothing}).}
   \item{display_values}{the number of display values, 3 to 101
     (\code{--display-values}).}
@@ -49,10 +54,16 @@ marlowen_analyse(answers, key = NULL, items = NULL, smoothing = 0.5,
     by its labels), as \code{marlowen-import --omit} does.}
 }
 \details{
-Unless the item table says otherwise, an item's options are the codes found in
-its answers, in code order, labelled with their codes. A multiple-choice item
-weighs 1 for its key and 0 for its other options; a scale item's options weigh
-0, 1, 2, \dots in code order. Everything the batch run would refuse (the
+Unless the item table says otherwise, an item's options are a factor's levels,
+or else the answers found, in numeric order where all are numbers and
+otherwise in text order, labelled with their answers. An answer of one
+character is its own code; a longer one gets a letter of its own (the
+\code{options} table gives both, \code{code} and \code{answer}). A
+multiple-choice item weighs 1 for its key and 0 for its other options; a scale
+item's options weigh 0, 1, 2, \dots in option order. Weights are read by
+\code{marlowen-import}'s grammar of numbers (\code{"1_0"} and \code{"0x10"}
+are refused). These rules and their refusals are the library's, shared with
+the Python module word for word. Everything the batch run would refuse (the
 options, the items, answers whose scores do not vary) is an error with the
 batch run's message. An expected total score that does not rise is no error:
 \code{monotone} is then \code{FALSE}.
@@ -92,13 +103,19 @@ of an item, D display values):
     \code{omitted_flags}, and \code{flags} (every rule the item breaks, in
     words, joined by \code{"; "}); \code{NA} where a statistic is undefined.
     A project file holds no item analysis: read from one, the table ends
-    with the logistic parameters.}
+    with the logistic parameters. The items, options and curve tables are
+    built column by column from the library's result tables, as the Python
+    module's \code{item_table}, \code{option_table} and \code{curve_table}
+    are: a column added there reaches both.}
   \item{options}{a data frame, one row per option: item, option (its place),
-    code, label, weight and the logistic-quadratic coefficients on both
+    code, answer (what the code stands for: itself, or a longer answer such
+    as "10" or "solved"), label, weight and the logistic-quadratic coefficients on both
     scales (\code{a_normal} to \code{c_expected}); then \code{count},
     \code{proportion} (of all examinees), \code{mean_criterion} (their mean
     test score), \code{option_rest} (the point-biserial correlation with the
     rest score) and \code{flags} (the item's flags about the option).}
+  \item{curve_table}{the option curves as one long data frame, as
+    \code{as.data.frame} gives them.}
   \item{test_statistics}{the test score's \code{mean}, \code{sd},
     \code{alpha} (Cronbach's) and \code{sem} (its standard error of
     measurement); \code{NULL} when read from a project file.}

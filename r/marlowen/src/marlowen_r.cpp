@@ -1,5 +1,6 @@
 // The compiled half of the R package marlowen: answers from R's vectors into
-// one byte matrix, and the library's calls with their results as R arrays.
+// the library's values (which describes the items and makes the answer
+// bytes), and the library's calls with their results as R arrays.
 // The package's R code builds the user's interface on it.
 
 #include <Rcpp.h>
@@ -12,210 +13,182 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "marlowen/analysis.h"
+#include "marlowen/item_description.h"
+#include "marlowen/option_value.h"
+#include "marlowen/result_tables.h"
 
 using namespace marlowen::library;
 
 namespace {
 
-// The byte that stands for an omitted answer: never an option's code.
-constexpr unsigned char omitted = ' ';
+void stopUnless(const Status& status);
+Rcpp::List describedOf(const std::vector<Item>& items);
 
-// Where the answers of one column go: every `stride`-th byte from `out`.
-struct ColumnSink {
-  unsigned char* out;
-  std::size_t stride;
-  const std::string& name;
-};
-
-[[noreturn]] void refuseCell(const std::string& column, R_xlen_t row, const std::string& shown) {
-  Rcpp::stop("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
-             " is more than one character; an answer is one character, so codes of 10 and above and negative "
-             "codes must be recoded to one character each (or given with omit when they mean an omitted answer)");
-}
-
-[[noreturn]] void refuseFraction(const std::string& column, R_xlen_t row, const std::string& shown) {
-  Rcpp::stop("column " + column + ", row " + std::to_string(row + 1) + ": the answer " + shown +
-             " is not a whole number, so it is no answer code");
-}
-
-std::string numberText(double value) {
-  if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
-  std::ostringstream text;
-  text.precision(15);
-  text << value;
-  return text.str();
-}
-
-// A text as the import reads a cell: NA, an empty text, "NA", "." and a
-// blank are omitted; one byte is its byte.
-void textCode(SEXP text, const ColumnSink& sink, R_xlen_t row) {
-  unsigned char& cell = sink.out[static_cast<std::size_t>(row) * sink.stride];
-  if (text == NA_STRING) {
-    cell = omitted;
-    return;
+// One element of an R vector as a value: a text (a factor's level), a
+// number (integers, logicals as 0 and 1), or NA as a missing number.
+Value valueAt(SEXP vector, R_xlen_t k) {
+  const Value missing{"", std::nan(""), true};
+  if (Rf_isFactor(vector)) {
+    const int level = INTEGER(vector)[k];
+    if (level == NA_INTEGER) return missing;
+    return {Rf_translateCharUTF8(STRING_ELT(Rf_getAttrib(vector, R_LevelsSymbol), level - 1)), 0.0, false};
   }
-  const char* bytes = Rf_translateCharUTF8(text);
-  const std::string value(bytes);
-  if (value.empty() || value == "NA" || value == "." || value == " ") {
-    cell = omitted;
-  } else if (value.size() == 1) {
-    cell = static_cast<unsigned char>(value[0]);
-  } else {
-    refuseCell(sink.name, row, "\"" + value + "\"");
-  }
-}
-
-// `count` answers of `column` from index `first` into `sink`: integers and
-// whole numbers 0 to 9 are their digits (FALSE and TRUE 0 and 1), a factor's
-// values are the texts of their levels, NA is omitted.
-void encodeColumn(SEXP column, R_xlen_t first, R_xlen_t count, const ColumnSink& sink) {
-  if (Rf_isFactor(column)) {
-    const SEXP levels = Rf_getAttrib(column, R_LevelsSymbol);
-    const int* values = INTEGER(column) + first;
-    for (R_xlen_t r = 0; r < count; ++r) {
-      if (values[r] == NA_INTEGER) {
-        sink.out[static_cast<std::size_t>(r) * sink.stride] = omitted;
-      } else {
-        textCode(STRING_ELT(levels, values[r] - 1), sink, r);
-      }
-    }
-    return;
-  }
-  switch (TYPEOF(column)) {
+  switch (TYPEOF(vector)) {
     case LGLSXP:
     case INTSXP: {
-      const int* values = (TYPEOF(column) == LGLSXP ? LOGICAL(column) : INTEGER(column)) + first;
-      for (R_xlen_t r = 0; r < count; ++r) {
-        unsigned char& cell = sink.out[static_cast<std::size_t>(r) * sink.stride];
-        if (values[r] == NA_INTEGER) {
-          cell = omitted;
-        } else if (values[r] >= 0 && values[r] <= 9) {
-          cell = static_cast<unsigned char>('0' + values[r]);
-        } else {
-          refuseCell(sink.name, r, std::to_string(values[r]));
-        }
-      }
-      return;
+      const int value = TYPEOF(vector) == LGLSXP ? LOGICAL(vector)[k] : INTEGER(vector)[k];
+      return value == NA_INTEGER ? missing : Value{"", static_cast<double>(value), true};
     }
-    case REALSXP: {
-      const double* values = REAL(column) + first;
-      for (R_xlen_t r = 0; r < count; ++r) {
-        unsigned char& cell = sink.out[static_cast<std::size_t>(r) * sink.stride];
-        if (std::isnan(values[r])) {
-          cell = omitted;
-        } else if (values[r] >= 0 && values[r] <= 9 && values[r] == std::floor(values[r])) {
-          cell = static_cast<unsigned char>('0' + static_cast<int>(values[r]));
-        } else if (!std::isfinite(values[r]) || values[r] != std::floor(values[r])) {
-          refuseFraction(sink.name, r, numberText(values[r]));
-        } else {
-          refuseCell(sink.name, r, numberText(values[r]));
-        }
-      }
-      return;
-    }
+    case REALSXP:
+      return {"", REAL(vector)[k], true};
     case STRSXP:
-      for (R_xlen_t r = 0; r < count; ++r) textCode(STRING_ELT(column, first + r), sink, r);
-      return;
+      if (STRING_ELT(vector, k) == NA_STRING) return missing;
+      return {Rf_translateCharUTF8(STRING_ELT(vector, k)), 0.0, false};
     default:
-      Rcpp::stop("column " + sink.name + " holds values of type " + Rf_type2char(TYPEOF(column)) +
-                 ", neither numbers, texts nor factors");
+      Rcpp::stop(std::string("values of type ") + Rf_type2char(TYPEOF(vector)) + " are neither numbers nor texts");
   }
 }
 
-// The codes found in each item's answers, in code order.
-Rcpp::CharacterVector codesFound(const Rcpp::RawVector& bytes, std::size_t examinees, std::size_t items) {
-  std::vector<std::array<bool, 256>> seen(items, std::array<bool, 256>{});
-  const unsigned char* in = RAW(bytes);
-  for (std::size_t e = 0; e < examinees; ++e) {
-    const unsigned char* row = in + e * items;
-    for (std::size_t i = 0; i < items; ++i) seen[i][row[i]] = true;
-  }
-  Rcpp::CharacterVector found(items);
-  for (std::size_t i = 0; i < items; ++i) {
-    std::string codes;
-    for (int c = 0; c < 256; ++c) {
-      if (seen[i][static_cast<std::size_t>(c)] && c != omitted) codes += static_cast<char>(c);
+// A field of the item table, the key or omit: one value per element of a
+// vector; nothing for NULL.
+Field fieldOf(SEXP vector) {
+  Field field;
+  if (Rf_isNull(vector)) return field;
+  if (TYPEOF(vector) == VECSXP) {
+    for (R_xlen_t k = 0; k < Rf_xlength(vector); ++k) {
+      const Field part = fieldOf(VECTOR_ELT(vector, k));
+      field.insert(field.end(), part.begin(), part.end());
     }
-    found[static_cast<R_xlen_t>(i)] = Rcpp::String(codes, CE_LATIN1);
+    return field;
   }
-  return found;
+  for (R_xlen_t k = 0; k < Rf_xlength(vector); ++k) field.push_back(valueAt(vector, k));
+  return field;
 }
 
-// The codes 0 to 9 of an integer or logical matrix (column after column) as
-// the examinees x items answer bytes, row after row, and the codes found per
-// item. The matrix is read a block of rows at a time, so that the bytes
-// written stay in the cache, in one pass without branches. False, with
-// `out` to be written again, when a value is no code (NA among them).
-bool encodeCodeMatrix(const int* values, std::size_t examinees, std::size_t items, unsigned char* out,
-                      Rcpp::CharacterVector& found) {
-  constexpr std::size_t block = 256;
-  std::vector<unsigned> digits(items, 0);
-  bool allCodes = true;
-  for (std::size_t first = 0; first < examinees; first += block) {
-    const std::size_t last = std::min(examinees, first + block);
-    for (std::size_t i = 0; i < items; ++i) {
-      const int* column = values + i * examinees;
-      unsigned seen = 0;
-      for (std::size_t r = first; r < last; ++r) {
-        const auto value = static_cast<unsigned>(column[r]);
-        allCodes &= value <= 9;
-        seen |= 1u << (value & 15u);
-        out[r * items + i] = static_cast<unsigned char>('0' + value);
+// A run's option as a value: one element of a vector (a list's element's).
+Value optionValueOf(SEXP value, const std::string& option) {
+  if (TYPEOF(value) == VECSXP && Rf_xlength(value) == 1) return optionValueOf(VECTOR_ELT(value, 0), option);
+  if (Rf_xlength(value) != 1 || TYPEOF(value) == VECSXP) {
+    Rcpp::stop(option + ": one value is needed, not " + std::to_string(Rf_xlength(value)));
+  }
+  return valueAt(value, 0);
+}
+
+// Whether a column holds values that are no answers (dates and times, which
+// R keeps as numbers).
+bool heldAsNumbersButNone(SEXP column) {
+  return Rf_inherits(column, "Date") || Rf_inherits(column, "POSIXt") || Rf_inherits(column, "difftime");
+}
+
+// An R vector as a column: each distinct value once. Texts are told apart
+// by R's own cache of strings, numbers by their values; a factor's levels
+// are its item's options.
+AnswerColumn columnOf(SEXP vector, std::string name) {
+  AnswerColumn column;
+  column.name = std::move(name);
+  const R_xlen_t rows = Rf_xlength(vector);
+  column.cells.resize(static_cast<std::size_t>(rows));
+  if (heldAsNumbersButNone(vector)) {
+    column.unsupportedType = Rcpp::as<std::string>(Rcpp::CharacterVector(Rf_getAttrib(vector, R_ClassSymbol))[0]);
+    return column;
+  }
+  if (Rf_isFactor(vector)) {
+    const SEXP levels = Rf_getAttrib(vector, R_LevelsSymbol);
+    for (R_xlen_t k = 0; k < Rf_xlength(levels); ++k) {
+      column.values.push_back({Rf_translateCharUTF8(STRING_ELT(levels, k)), 0.0, false});
+    }
+    const int* codes = INTEGER(vector);
+    for (R_xlen_t r = 0; r < rows; ++r) {
+      column.cells[static_cast<std::size_t>(r)] = codes[r] == NA_INTEGER ? missingCell : codes[r] - 1;
+    }
+    column.valuesAreOptions = true;
+    return column;
+  }
+  switch (TYPEOF(vector)) {
+    case LGLSXP:
+    case INTSXP:
+    case REALSXP: {
+      std::unordered_map<double, std::int32_t> index;
+      for (R_xlen_t r = 0; r < rows; ++r) {
+        const Value value = valueAt(vector, r);
+        if (std::isnan(value.number)) {
+          column.cells[static_cast<std::size_t>(r)] = missingCell;
+          continue;
+        }
+        const auto [slot, added] = index.try_emplace(value.number, static_cast<std::int32_t>(column.values.size()));
+        if (added) column.values.push_back(value);
+        column.cells[static_cast<std::size_t>(r)] = slot->second;
       }
-      digits[i] |= seen;
+      return column;
     }
-  }
-  if (!allCodes) return false;
-  for (std::size_t i = 0; i < items; ++i) {
-    std::string codes;
-    for (unsigned c = 0; c <= 9; ++c) {
-      if (digits[i] & (1u << c)) codes += static_cast<char>('0' + c);
+    case STRSXP: {
+      std::unordered_map<SEXP, std::int32_t> index;
+      for (R_xlen_t r = 0; r < rows; ++r) {
+        const SEXP text = STRING_ELT(vector, r);
+        if (text == NA_STRING) {
+          column.cells[static_cast<std::size_t>(r)] = missingCell;
+          continue;
+        }
+        const auto [slot, added] = index.try_emplace(text, static_cast<std::int32_t>(column.values.size()));
+        if (added) column.values.push_back({Rf_translateCharUTF8(text), 0.0, false});
+        column.cells[static_cast<std::size_t>(r)] = slot->second;
+      }
+      return column;
     }
-    found[static_cast<R_xlen_t>(i)] = codes;
+    default:
+      column.unsupportedType = Rf_type2char(TYPEOF(vector));
+      return column;
   }
-  return true;
 }
 
-// The answers of a matrix (column after column) or of a list of columns as
-// the examinees x items answer bytes, row after row, and the codes found for
-// each item.
-Rcpp::List encodeAnswers(SEXP answers, const std::vector<std::string>& names) {
-  const std::size_t items = names.size();
-  const bool isList = TYPEOF(answers) == VECSXP;
-  R_xlen_t examinees = 0;
-  if (isList) {
-    examinees = items == 0 ? 0 : Rf_xlength(VECTOR_ELT(answers, 0));
-  } else {
-    examinees = items == 0 ? 0 : Rf_xlength(answers) / static_cast<R_xlen_t>(items);
+// The answers of `columns` (a list of one vector per item, named by
+// `names`) described with the key (one answer per element with
+// `keyPerItem`), the item table (a list of its columns,
+// each an atomic vector or a list of one vector per row), the default type
+// and the codes of `omit` as the library describes them: the examinees x
+// items answer bytes, their count, the items and each option's answer.
+Rcpp::List describeAnswers(SEXP columns, const std::vector<std::string>& names, SEXP key, bool keyPerItem,
+                           SEXP itemTable, const std::string& type, SEXP omit) {
+  DescriptionRequest request;
+  for (R_xlen_t i = 0; i < Rf_xlength(columns); ++i) {
+    request.columns.push_back(columnOf(VECTOR_ELT(columns, i), names[static_cast<std::size_t>(i)]));
   }
-  Rcpp::RawVector bytes(Rf_allocVector(RAWSXP, static_cast<R_xlen_t>(static_cast<std::size_t>(examinees) * items)));
-  const auto result = [&](const Rcpp::CharacterVector& found) {
-    return Rcpp::List::create(Rcpp::Named("bytes") = bytes, Rcpp::Named("examinees") = static_cast<double>(examinees),
-                              Rcpp::Named("codes") = found);
-  };
-  if (!isList && (TYPEOF(answers) == INTSXP || TYPEOF(answers) == LGLSXP) && !Rf_isFactor(answers)) {
-    Rcpp::CharacterVector found(static_cast<R_xlen_t>(items));
-    const int* values = TYPEOF(answers) == LGLSXP ? LOGICAL(answers) : INTEGER(answers);
-    if (encodeCodeMatrix(values, static_cast<std::size_t>(examinees), items, RAW(bytes), found)) return result(found);
-  }
-  for (std::size_t i = 0; i < items; ++i) {
-    const ColumnSink sink{RAW(bytes) + i, items, names[i]};
-    if (isList) {
-      const SEXP column = VECTOR_ELT(answers, static_cast<R_xlen_t>(i));
-      if (Rf_xlength(column) != examinees) {
-        Rcpp::stop("column " + names[i] + " does not hold one answer per examinee");
+  if (!Rf_isNull(itemTable)) {
+    const Rcpp::CharacterVector tableNames(Rf_getAttrib(itemTable, R_NamesSymbol));
+    for (R_xlen_t c = 0; c < Rf_xlength(itemTable); ++c) {
+      ItemTableColumn& column = request.itemTable.emplace_back();
+      column.name = Rcpp::as<std::string>(tableNames[c]);
+      const SEXP cells = VECTOR_ELT(itemTable, c);
+      for (R_xlen_t r = 0; r < Rf_xlength(cells); ++r) {
+        column.cells.push_back(TYPEOF(cells) == VECSXP ? fieldOf(VECTOR_ELT(cells, r)) : Field{valueAt(cells, r)});
       }
-      encodeColumn(column, 0, examinees, sink);
-    } else {
-      encodeColumn(answers, static_cast<R_xlen_t>(i) * examinees, examinees, sink);
     }
   }
-  return result(codesFound(bytes, static_cast<std::size_t>(examinees), items));
+  request.key = fieldOf(key);
+  request.keyPerItem = keyPerItem;
+  request.omit = fieldOf(omit);
+  request.type = type;
+  DescribedAnswers described;
+  stopUnless(describeItems(request, described));
+  Rcpp::RawVector bytes(Rf_allocVector(RAWSXP, static_cast<R_xlen_t>(described.bytes.size())));
+  std::copy(described.bytes.begin(), described.bytes.end(), RAW(bytes));
+  Rcpp::List answers(static_cast<R_xlen_t>(described.optionAnswers.size()));
+  for (std::size_t i = 0; i < described.optionAnswers.size(); ++i) {
+    Rcpp::CharacterVector texts(static_cast<R_xlen_t>(described.optionAnswers[i].size()));
+    for (std::size_t k = 0; k < described.optionAnswers[i].size(); ++k) {
+      texts[static_cast<R_xlen_t>(k)] = Rcpp::String(described.optionAnswers[i][k], CE_UTF8);
+    }
+    answers[static_cast<R_xlen_t>(i)] = texts;
+  }
+  return Rcpp::List::create(Rcpp::Named("bytes") = bytes,
+                            Rcpp::Named("examinees") = static_cast<double>(described.examinees),
+                            Rcpp::Named("items") = describedOf(described.items),
+                            Rcpp::Named("option_answers") = answers);
 }
 
 Answers answersOf(const Rcpp::RawVector& bytes, double examinees, std::size_t items) {
@@ -317,84 +290,68 @@ std::uint64_t fingerprintOf(const std::string& text) {
   return static_cast<std::uint64_t>(std::strtoull(text.c_str(), nullptr, 16));
 }
 
-std::string joined(const std::vector<std::string>& texts) {
-  std::string out;
-  for (const std::string& text : texts) out += (out.empty() ? "" : "; ") + text;
-  return out;
+// The test score's statistics; NULL for an analysis read from a project
+// file, which holds no item analysis.
+SEXP testStatisticsOf(const Analysis& analysis) {
+  if (analysis.itemStatistics.empty()) return R_NilValue;
+  const auto value = [](double v) { return std::isnan(v) ? NA_REAL : v; };
+  const TestStatistics& test = analysis.testStatistics;
+  return Rcpp::List::create(Rcpp::Named("mean") = test.mean, Rcpp::Named("sd") = test.standardDeviation,
+                            Rcpp::Named("alpha") = value(test.alpha), Rcpp::Named("sem") = value(test.standardError));
 }
 
-// The item analysis: per item and per option (item after item) the columns
-// of marlowen-batch --item-statistics, flags joined by "; "; NULL for an
-// analysis read from a project file.
-SEXP itemAnalysisOf(const Analysis& analysis) {
-  if (analysis.itemStatistics.empty()) return R_NilValue;
-  const auto count = static_cast<R_xlen_t>(analysis.itemStatistics.size());
-  Rcpp::NumericVector answered(count), omitted(count), mean(count), sd(count), proportionRight(count),
-      itemTotal(count), itemRest(count), alphaIfDeleted(count), omittedProportion(count),
-      omittedMeanCriterion(count), omittedRest(count);
-  Rcpp::CharacterVector flags(count), omittedFlags(count);
-  std::vector<double> optionCount, proportion, meanCriterion, optionRest;
-  std::vector<std::string> optionFlags;
-  const auto value = [](double v) { return std::isnan(v) ? NA_REAL : v; };
-  for (R_xlen_t i = 0; i < count; ++i) {
-    const ItemStatistics& item = analysis.itemStatistics[static_cast<std::size_t>(i)];
-    answered[i] = static_cast<double>(item.answered);
-    omitted[i] = static_cast<double>(item.omitted);
-    mean[i] = item.mean;
-    sd[i] = item.standardDeviation;
-    proportionRight[i] = value(item.proportionRight);
-    itemTotal[i] = value(item.itemTotal);
-    itemRest[i] = value(item.itemRest);
-    alphaIfDeleted[i] = value(item.alphaIfDeleted);
-    omittedProportion[i] = item.omittedAnswers.proportion;
-    omittedMeanCriterion[i] = value(item.omittedAnswers.meanCriterion);
-    omittedRest[i] = value(item.omittedAnswers.restCorrelation);
-    omittedFlags[i] = joined(item.omittedAnswers.flags);
-    flags[i] = joined(item.flags);
-    for (const AnswerStatistics& option : item.options) {
-      optionCount.push_back(static_cast<double>(option.count));
-      proportion.push_back(option.proportion);
-      meanCriterion.push_back(value(option.meanCriterion));
-      optionRest.push_back(value(option.restCorrelation));
-      optionFlags.push_back(joined(option.flags));
+// The analysis's result tables (resultTables) as a named list of tables,
+// each a named list of columns: integers for counts, numbers (NA where
+// undefined) and texts (NA where missing).
+Rcpp::List tablesOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers) {
+  Rcpp::List tables;
+  for (const ResultTable& table : resultTables(analysis, optionAnswers)) {
+    Rcpp::List columns;
+    for (const ResultColumn& column : table.columns) {
+      const auto rows = static_cast<R_xlen_t>(column.kind == ColumnKind::text ? column.texts.size()
+                                                                               : column.numbers.size());
+      switch (column.kind) {
+        case ColumnKind::number: {
+          Rcpp::NumericVector numbers(rows);
+          for (R_xlen_t r = 0; r < rows; ++r) {
+            const double v = column.numbers[static_cast<std::size_t>(r)];
+            numbers[r] = std::isnan(v) ? NA_REAL : v;
+          }
+          columns[column.name] = numbers;
+          break;
+        }
+        case ColumnKind::count:
+          columns[column.name] = Rcpp::IntegerVector(column.numbers.begin(), column.numbers.end());
+          break;
+        case ColumnKind::text: {
+          Rcpp::CharacterVector texts(rows);
+          for (R_xlen_t r = 0; r < rows; ++r) {
+            const auto k = static_cast<std::size_t>(r);
+            if (!column.missing.empty() && column.missing[k]) {
+              texts[r] = NA_STRING;
+            } else {
+              texts[r] = Rcpp::String(column.texts[k], CE_UTF8);
+            }
+          }
+          columns[column.name] = texts;
+          break;
+        }
+      }
     }
+    tables[table.name] = columns;
   }
-  const TestStatistics& test = analysis.testStatistics;
-  return Rcpp::List::create(
-      Rcpp::Named("items") = Rcpp::List::create(
-          Rcpp::Named("answered") = answered, Rcpp::Named("omitted") = omitted, Rcpp::Named("mean") = mean,
-          Rcpp::Named("sd") = sd, Rcpp::Named("proportion_right") = proportionRight,
-          Rcpp::Named("item_total") = itemTotal, Rcpp::Named("item_rest") = itemRest,
-          Rcpp::Named("alpha_if_deleted") = alphaIfDeleted, Rcpp::Named("omitted_proportion") = omittedProportion,
-          Rcpp::Named("omitted_mean_criterion") = omittedMeanCriterion, Rcpp::Named("omitted_rest") = omittedRest,
-          Rcpp::Named("omitted_flags") = omittedFlags, Rcpp::Named("flags") = flags),
-      Rcpp::Named("options") = Rcpp::List::create(
-          Rcpp::Named("count") = optionCount, Rcpp::Named("proportion") = proportion,
-          Rcpp::Named("mean_criterion") = meanCriterion, Rcpp::Named("option_rest") = optionRest,
-          Rcpp::Named("flags") = optionFlags),
-      Rcpp::Named("test") = Rcpp::List::create(
-          Rcpp::Named("mean") = test.mean, Rcpp::Named("sd") = test.standardDeviation,
-          Rcpp::Named("alpha") = value(test.alpha), Rcpp::Named("sem") = value(test.standardError)));
+  return tables;
 }
 
 // Every result, flat or as arrays without their names; the R code names
 // them. Curves and standard errors become proportions and score units.
-Rcpp::List resultsOf(const Analysis& analysis) {
+// `optionAnswers`: each option's answer, per item (empty: the codes).
+Rcpp::List resultsOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers = {}) {
   const Results& r = analysis.results;
   const std::size_t d = r.normalValues.size();
   const std::size_t items = analysis.items.size();
   std::size_t widest = 0;
   for (const Item& item : analysis.items) widest = std::max(widest, item.codes.size());
-  Rcpp::List test = Rcpp::List::create(
-      Rcpp::Named("display_value") = vectorOf(r.normalValues), Rcpp::Named("normal_density") = vectorOf(r.normalDensity),
-      Rcpp::Named("expected_total") = vectorOf(r.expectedTotal, 1000.0),
-      Rcpp::Named("total_variance") = vectorOf(r.totalVariance, 1000.0),
-      Rcpp::Named("expected_slope") = vectorOf(r.expectedSlope, 1000.0),
-      Rcpp::Named("expected_score_values") = vectorOf(r.expectedScoreValues),
-      Rcpp::Named("expected_score_density") = vectorOf(r.expectedScoreDensity),
-      Rcpp::Named("arc_length") = vectorOf(r.arcLength), Rcpp::Named("arc_length_density") = vectorOf(r.arcLengthDensity),
-      Rcpp::Named("information_normal") = vectorOf(r.normalInformation),
-      Rcpp::Named("information_expected") = vectorOf(r.expectedScoreInformation));
   Rcpp::List out;
   out["items"] = describedOf(analysis.items);
   out["examinees"] = static_cast<double>(analysis.examinees);
@@ -402,7 +359,6 @@ Rcpp::List resultsOf(const Analysis& analysis) {
   out["subtitle"] = analysis.subtitle;
   out["smoothing"] = static_cast<double>(r.smoothing);
   out["widest"] = static_cast<double>(widest);
-  out["test"] = test;
   out["curves"] = byItem(r.curves, analysis.items, widest, d, 1000.0);
   out["binned"] = byItem(r.binnedCurves, analysis.items, widest, d, 1000.0);
   out["quadratic"] = byItem(r.quadraticCoefficients, analysis.items, widest, 6, 1.0);
@@ -419,7 +375,8 @@ Rcpp::List resultsOf(const Analysis& analysis) {
   out["ranks"] = Rcpp::IntegerVector(analysis.ranking.rank.begin(), analysis.ranking.rank.end());
   out["normal_scores"] = vectorOf(analysis.ranking.normalScores);
   out["fingerprint"] = fingerprintText(analysis.ranking.answersFingerprint);
-  out["item_analysis"] = itemAnalysisOf(analysis);
+  out["test_statistics"] = testStatisticsOf(analysis);
+  out["tables"] = tablesOf(analysis, optionAnswers);
   out["monotone_curves"] = analysis.monotoneCurves;
   return out;
 }
@@ -432,14 +389,32 @@ void stopUnless(const Status& status) {
 
 extern "C" {
 
-SEXP marlowen_encode(SEXP answers, SEXP names) {
+SEXP marlowen_describe(SEXP columns, SEXP names, SEXP key, SEXP keyPerItem, SEXP itemTable, SEXP type, SEXP omit) {
   BEGIN_RCPP
-  return encodeAnswers(answers, Rcpp::as<std::vector<std::string>>(names));
+  return describeAnswers(columns, Rcpp::as<std::vector<std::string>>(names), key, Rcpp::as<bool>(keyPerItem),
+                         itemTable, Rcpp::as<std::string>(type), omit);
+  END_RCPP
+}
+
+SEXP marlowen_option_number(SEXP value, SEXP option) {
+  BEGIN_RCPP
+  double number = 0;
+  stopUnless(optionNumber(optionValueOf(value, Rcpp::as<std::string>(option)), Rcpp::as<std::string>(option), number));
+  return Rcpp::wrap(number);
+  END_RCPP
+}
+
+SEXP marlowen_option_whole_number(SEXP value, SEXP option) {
+  BEGIN_RCPP
+  std::int32_t number = 0;
+  stopUnless(optionWholeNumber(optionValueOf(value, Rcpp::as<std::string>(option)), Rcpp::as<std::string>(option),
+                               number));
+  return Rcpp::wrap(static_cast<int>(number));
   END_RCPP
 }
 
 SEXP marlowen_analyse_bytes(SEXP bytes, SEXP examinees, SEXP items, SEXP displayValues, SEXP smoothing,
-                            SEXP lower, SEXP upper, SEXP monotone, SEXP scores) {
+                            SEXP lower, SEXP upper, SEXP monotone, SEXP scores, SEXP optionAnswers) {
   BEGIN_RCPP
   const std::vector<Item> described = itemsOf(items);
   const Answers answers = answersOf(bytes, Rcpp::as<double>(examinees), described.size());
@@ -448,7 +423,7 @@ SEXP marlowen_analyse_bytes(SEXP bytes, SEXP examinees, SEXP items, SEXP display
                                     scores);
   Analysis analysis;
   stopUnless(analyse(answers, described, options, analysis));
-  return resultsOf(analysis);
+  return resultsOf(analysis, Rcpp::as<std::vector<std::vector<std::string>>>(optionAnswers));
   END_RCPP
 }
 
@@ -541,8 +516,10 @@ SEXP marlowen_compare_groups(SEXP bytes, SEXP items, SEXP displayValues, SEXP sm
 }
 
 static const R_CallMethodDef callMethods[] = {
-    {"marlowen_encode", reinterpret_cast<DL_FUNC>(&marlowen_encode), 2},
-    {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 9},
+    {"marlowen_describe", reinterpret_cast<DL_FUNC>(&marlowen_describe), 7},
+    {"marlowen_option_number", reinterpret_cast<DL_FUNC>(&marlowen_option_number), 2},
+    {"marlowen_option_whole_number", reinterpret_cast<DL_FUNC>(&marlowen_option_whole_number), 2},
+    {"marlowen_analyse_bytes", reinterpret_cast<DL_FUNC>(&marlowen_analyse_bytes), 10},
     {"marlowen_read_project", reinterpret_cast<DL_FUNC>(&marlowen_read_project), 1},
     {"marlowen_suggest_smoothing", reinterpret_cast<DL_FUNC>(&marlowen_suggest_smoothing), 7},
     {"marlowen_examinee_scores", reinterpret_cast<DL_FUNC>(&marlowen_examinee_scores), 8},

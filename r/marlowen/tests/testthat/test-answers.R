@@ -10,7 +10,7 @@ test_that("integers, numbers, logicals, texts and factors are the same codes", {
     logicals = codes == 1L,
     texts = matrix(as.character(codes), ncol = 2),
     frame = data.frame(Item1 = codes[, 1], Item2 = as.character(codes[, 2])),
-    factors = data.frame(Item1 = factor(codes[, 1]), Item2 = factor(codes[, 2], levels = c("1", "0", "7"))))
+    factors = data.frame(Item1 = factor(codes[, 1]), Item2 = factor(codes[, 2], levels = c("0", "1"))))
   for (name in names(forms)) {
     ours <- marlowen_analyse(forms[[name]], key = "11", display_values = 11)
     expect_same_results(ours, expected)
@@ -54,24 +54,89 @@ test_that("codes given in omit are omitted answers, as numbers, texts or factors
   }
 })
 
+test_that("codes of any kind are answers, and a factor's levels are its options in their order", {
+  set.seed(34)
+  ability <- stats::rnorm(400)
+  step <- function() pmin(pmax(floor(ability + stats::rnorm(400) + 2), 0), 3) + 1
+  answers <- data.frame(points = c(10, 11, 12, 13)[step()], signed = c(-2L, -1L, 0L, 1L)[step()],
+                        word = c("failed", "partly", "solved", "solved")[step()],
+                        umlaut = c("n\u00f6", "naja", "j\u00e4", "j\u00e4")[step()], stringsAsFactors = FALSE)
+  answers$points[seq(1, 400, by = 17)] <- -9
+  ours <- marlowen_analyse(answers, key = list("", "", "solved", "j\u00e4"), type = "mc",
+                           items = data.frame(type = c("scale", "scale", "mc", "mc")), omit = -9, display_values = 11)
+  options <- ours$options
+  expect_identical(options$answer[options$item == "points"], c("10", "11", "12", "13"))
+  expect_identical(options$label[options$item == "signed"], c("-2", "-1", "0", "1"))
+  expect_identical(options$answer[options$item == "umlaut"], c("j\u00e4", "naja", "n\u00f6"))
+  as_factor <- answers
+  as_factor$word <- factor(as_factor$word, levels = c("failed", "partly", "solved"))
+  expect_same_results(marlowen_analyse(as_factor, key = list("", "", "solved", "j\u00e4"),
+                                       items = data.frame(type = c("scale", "scale", "mc", "mc")), omit = "-9",
+                                       display_values = 11), ours)
+
+  one <- matrix(rep(c(9, 10, 11, 10), 15), ncol = 1)
+  expect_identical(marlowen_analyse(one, key = list("10"), display_values = 11)$items$key, "A")
+  expect_error(marlowen_analyse(one, key = "10"), "^the key has 2 codes for 1 item$")
+
+  levels <- c("disagree", "neutral", "agree")
+  likert <- data.frame(lapply(1:3, function(k) factor(ifelse(ability + k / 10 > 0, "agree", "disagree"),
+                                                       levels = levels)))
+  scale <- marlowen_analyse(likert, type = "scale", display_values = 11)
+  expect_identical(scale$options$label[1:3], levels)
+  expect_identical(scale$options$weight[1:3], c(0, 1, 2))
+})
+
+# The cases of tests/bindings/refusals.tsv, which the Python module's tests
+# check too: the same inputs, the same message word for word.
+shared_refusals <- function() {
+  lines <- readLines(test_path("refusals.tsv"), encoding = "UTF-8")
+  fields <- strsplit(lines[!startsWith(lines, "#")][-1], "\t", fixed = TRUE)
+  columns <- function(text, separator) {
+    out <- list()
+    for (column in strsplit(text, " | ", fixed = TRUE)[[1]]) {
+      parts <- regmatches(column, regexpr(": ", column, fixed = TRUE), invert = TRUE)[[1]]
+      cells <- strsplit(parts[2], separator, fixed = TRUE)[[1]]
+      name <- parts[1]
+      if (endsWith(name, "#")) {
+        name <- sub("#$", "", name)
+        cells <- as.numeric(ifelse(cells == "NA", NA, cells))
+      }
+      out[[length(out) + 1L]] <- stats::setNames(list(cells), name)
+    }
+    # Pairs kept in order: a case may name two columns alike.
+    do.call(c, out)
+  }
+  lapply(fields, function(f) {
+    arguments <- list(answers = as.data.frame(columns(f[2], " "), check.names = FALSE, stringsAsFactors = FALSE))
+    if (nzchar(f[3])) arguments$key <- f[3]
+    if (nzchar(f[4])) arguments$type <- f[4]
+    if (nzchar(f[5])) arguments$omit <- strsplit(f[5], " ", fixed = TRUE)[[1]]
+    if (nzchar(f[6])) {
+      arguments$items <- as.data.frame(columns(f[6], " ; "), check.names = FALSE, stringsAsFactors = FALSE)
+    }
+    if (nzchar(f[7])) {
+      option <- strsplit(f[7], "=", fixed = TRUE)[[1]]
+      arguments[[sub("#$", "", option[1])]] <- if (endsWith(option[1], "#")) as.numeric(option[2]) else option[2]
+    }
+    list(case = f[1], arguments = arguments, message = f[8])
+  })
+}
+
+test_that("the bindings refuse alike, word for word", {
+  for (refusal in shared_refusals()) {
+    refused <- tryCatch({
+      do.call(marlowen_analyse, refusal$arguments)
+      NULL
+    }, error = conditionMessage)
+    expect_identical(refused, refusal$message, label = refusal$case)
+  }
+})
+
 test_that("refusals are errors with the run's message", {
   two <- matrix(c(1L, 0L, 0L, 1L), ncol = 2, byrow = TRUE)[rep(1:2, 5), ]
   refusals <- list(
-    list(list(matrix(c(1L, 10L), 5, 2, byrow = TRUE), key = "11"),
-         "column Item2, row 1: the answer 10 is more than one character; .* codes of 10 and above and negative codes must be recoded"),
-    list(list(rbind(two, c(-1L, 0L)), key = "11"), "column Item1, row 11: the answer -1"),
-    list(list(matrix("AB", 5, 2), key = "AA"), "\"AB\" is more than one character"),
-    list(list(matrix(1.5, 5, 2), key = "11"), "the answer 1.5 is not a whole number"),
-    list(list(data.frame(a = c(1, 0), b = c(Inf, 1))[rep(1:2, 5), ], key = "11"),
-         "column b, row 1: the answer Inf is not a whole number"),
     list(list(data.frame(a = rep(0:1, 5), b = Sys.Date() + 1:10), key = "11"),
-         "^column b holds values of class Date, which are no answer codes$"),
-    list(list(stats::setNames(data.frame(two, two[, 1]), c("a", "b", "a")), key = "111"),
-         "^the answers have 2 columns named a; give every item a label of its own$"),
-    list(list(two, key = "11", display_values = 51.9), "^--display-values: \"51.9\" is not a whole number$"),
-    list(list(two, key = "11", items = data.frame(codes = c(10, 10))), "the codes 10 were read as a number"),
-    list(list(two), "multiple-choice item without a key"),
-    list(list(two, key = "12"), "the key '2' is not one of its codes"),
+         "^item \"b\" holds values of type Date, which are neither numbers nor texts$"),
     list(list(two, key = "11", smoothing = 0), "^Smoothing parameter is not positive.$"),
     list(list(two, key = "11", display_values = 2), "^Number of display values is less than 3.$"),
     list(list(matrix(1L, 6, 2), key = "11"), "^There is no variation in test scores$"),
