@@ -2,18 +2,20 @@
 #include <optional>
 
 #include "analysis/group_analysis.h"
+#include "analysis/group_columns.h"
+#include "library/public_tables.h"
 #include "analysis/item_names.h"
 #include "library/item_records.h"
 #include "library/prepared_answers.h"
 #include "marlowen/analysis.h"
+#include "marlowen/result_tables.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
-#include "result_files/group_tables.h"
 
 namespace marlowen::library {
 
 Status compareGroups(const Answers& answers, const Analysis& analysis, const std::vector<std::string>& groups,
-                     const GroupComparisonRequest& request, GroupComparisonTables& tables) {
+                     const GroupComparisonRequest& request, std::vector<ResultTable>& tables) {
   const std::size_t examinees = analysis.ranking.testScores.size();
   if (examinees == 0 || analysis.examinees != examinees) {
     return {false, "The analysis holds no examinees (it was read from a project file); analyse their answers first"};
@@ -52,9 +54,9 @@ Status compareGroups(const Answers& answers, const Analysis& analysis, const std
   for (std::size_t i = 0; i < analysis.items.size() && i < labels.items.size(); ++i) {
     labels.names[i] = labels.items[i] = analysis.items[i].label;
   }
-  tables.items = groupItemsCsv(labels, reading.groups, *reference, comparison);
-  tables.curves = groupCurvesCsv(items, labels, reading.groups, grid, comparison);
-  tables.options = groupOptionsCsv(items, labels, reading.groups, grid, comparison);
+  tables = {publicTable("items", groupItemsTable(labels, reading.groups, *reference, comparison)),
+            publicTable("curves", groupCurvesTable(items, labels, reading.groups, grid, comparison)),
+            publicTable("options", groupOptionsTable(items, labels, reading.groups, grid, comparison))};
   return {};
 }
 

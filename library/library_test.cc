@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "marlowen/analysis.h"
+#include "marlowen/result_tables.h"
 #include "tests/support/analysed_project.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/synthetic_project.h"
@@ -185,13 +186,17 @@ TEST(Library, ComparesGroupsOfTheAnalysisOwnExaminees) {
   ASSERT_TRUE(analyse(answers, stored.items, Options{}, ours));
   std::vector<std::string> groups(examinees);
   for (int e = 0; e < examinees; ++e) groups[static_cast<std::size_t>(e)] = e % 3 == 0 ? "b" : (e % 3 == 1 ? "a" : "");
-  GroupComparisonTables tables;
+  std::vector<ResultTable> tables;
   const Status status = compareGroups(answers, ours, groups, {"b", 20, 7}, tables);
   ASSERT_TRUE(status) << status.message;
   // One row per item and focal group; every group's curves over 51 values.
-  EXPECT_EQ(std::count(tables.items.begin(), tables.items.end(), '\n'), 1 + 7);
-  EXPECT_EQ(tables.items.substr(0, tables.items.find(',', tables.items.find(',') + 1)), "item,item_name");
-  EXPECT_EQ(std::count(tables.curves.begin(), tables.curves.end(), '\n'), 1 + 7 * 2 * 51);
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[0].name, "items");
+  EXPECT_EQ(tables[0].columns[0].name, "item");
+  EXPECT_EQ(tables[0].columns[1].name, "item_name");
+  EXPECT_EQ(tables[0].columns[0].numbers.size(), 7u);
+  EXPECT_EQ(tables[1].name, "curves");
+  EXPECT_EQ(tables[1].columns[0].numbers.size(), 7u * 2 * 51);
 
   std::vector<std::string> one(examinees, "a");
   const std::string other = std::string(bytes.rbegin(), bytes.rend());

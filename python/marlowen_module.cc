@@ -351,12 +351,12 @@ py::dict resultArrays(const Analysis& analysis) {
   return out;
 }
 
-// The analysis's result tables (resultTables) as a dict of table name to a
-// dict of column name to a NumPy array: int64 for counts, float64 for
-// numbers, objects (None where missing) for texts.
-py::dict tablesOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers) {
-  py::dict tables;
-  for (const ResultTable& table : resultTables(analysis, optionAnswers)) {
+// Result tables as a dict of table name to a dict of column name to a
+// NumPy array: int64 for counts, float64 for numbers, objects (None where
+// missing) for texts.
+py::dict tablesDict(const std::vector<ResultTable>& tables) {
+  py::dict out;
+  for (const ResultTable& table : tables) {
     py::dict columns;
     for (const ResultColumn& column : table.columns) {
       switch (column.kind) {
@@ -380,9 +380,14 @@ py::dict tablesOf(const Analysis& analysis, const std::vector<std::vector<std::s
         }
       }
     }
-    tables[py::str(table.name)] = columns;
+    out[py::str(table.name)] = columns;
   }
-  return tables;
+  return out;
+}
+
+// The analysis's result tables (resultTables), as tablesDict gives them.
+py::dict tablesOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers) {
+  return tablesDict(resultTables(analysis, optionAnswers));
 }
 
 std::vector<Item> itemsOf(const py::list& described) {
@@ -481,14 +486,14 @@ PYBIND11_MODULE(_marlowen, m) {
       [](const py::array_t<std::uint8_t, py::array::c_style>& bytes, const Analysis& analysis,
          const std::vector<std::string>& groups, const std::string& reference, int replicates, std::uint64_t seed) {
         const Answers answers = answersOf(bytes);
-        GroupComparisonTables tables;
+        std::vector<ResultTable> tables;
         Status status;
         {
           py::gil_scoped_release released;
           status = compareGroups(answers, analysis, groups, {reference, replicates, seed}, tables);
         }
         raiseUnless(status);
-        return py::make_tuple(tables.items, tables.curves, tables.options);
+        return tablesDict(tables);
       },
       "Compares groups of the examinees; see marlowen.compare_groups.");
 

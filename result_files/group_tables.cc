@@ -8,45 +8,6 @@
 #include "result_files/csv_text.h"
 
 namespace marlowen {
-namespace {
-
-std::string real(double value) { return fixedText(value, 6); }
-std::string real(const std::optional<double>& value) { return value ? real(*value) : ""; }
-
-// The cells of a check that is absent: as many empty ones as it has columns.
-void appendEmpty(std::vector<std::string>& cells, std::size_t count) { cells.insert(cells.end(), count, ""); }
-
-// "A", "B" or "C", followed by `direction` unless A.
-std::string classText(DifferenceClass differenceClass, const char* direction) {
-  switch (differenceClass) {
-    case DifferenceClass::a:
-      return "A";
-    case DifferenceClass::b:
-      return std::string("B") + direction;
-    case DifferenceClass::c:
-      return std::string("C") + direction;
-  }
-  return {};
-}
-
-}  // namespace
-
-std::string differenceClassText(const MantelHaenszel& result) {
-  return classText(result.differenceClass, result.delta < 0 ? "-" : "+");
-}
-
-std::string orderedClassText(const OrderedDifference& result) {
-  const std::string letter = classText(result.differenceClass, "");
-  if (result.differenceClass == DifferenceClass::a) return letter + letter;
-  return letter + letter + (result.standardizedMeanDifference < 0 ? "-" : "+");
-}
-
-std::string areaClassText(const ItemDifference& row) {
-  const std::optional<DifferenceClass> areaClass = row.areaClass();
-  if (!areaClass) return "";
-  const bool bySignedArea = row.signedAreaClass == areaClass;
-  return classText(*areaClass, !bySignedArea ? "" : row.signedArea < 0 ? "-" : "+");
-}
 
 std::string groupRulesText() {
   return "areas: focal minus reference expected item score, weighted by the focal group's examinees per "
@@ -94,90 +55,17 @@ std::string groupSettingsCsv(const GroupTableSettings& scale, const GroupAssignm
 
 std::string groupItemsCsv(const ShownLabels& labels, const GroupAssignment& groups,
                           int reference, const GroupComparison& comparison) {
-  std::string out;
-  appendCsvRow(out, {"item", "item_name", "item_label", "focal_group", "reference_group", "focal_n", "reference_n", "signed_area",
-                     "unsigned_area", "signed_area_se", "unsigned_area_se", "signed_area_p", "unsigned_area_p",
-                     "area_class", "mh_alpha", "mh_delta", "mh_delta_se", "mh_class", "lr_uniform_chisq",
-                     "lr_uniform_p", "lr_nonuniform_chisq", "lr_nonuniform_p", "lr_delta_r2", "lr_class",
-                     "mantel_chisq", "mantel_p", "smd", "smd_effect", "smd_class", "left_out_of_matching"});
-  const auto r = static_cast<std::size_t>(reference);
-  for (const ItemDifference& row : comparison.differences) {
-    const auto f = static_cast<std::size_t>(row.focal);
-    std::vector<std::string> cells = {std::to_string(row.item + 1),
-                                      labels.names[row.item],
-                                      labels.items[row.item],
-                                      groups.names[f],
-                                      groups.names[r],
-                                      std::to_string(groups.sizes[f]),
-                                      std::to_string(groups.sizes[r]),
-                                      real(row.signedArea),
-                                      real(row.unsignedArea),
-                                      real(row.signedAreaError),
-                                      real(row.unsignedAreaError),
-                                      real(row.signedAreaP),
-                                      real(row.unsignedAreaP),
-                                      areaClassText(row)};
-    if (const auto& mh = row.mantelHaenszel) {
-      for (std::string cell : {real(mh->alpha), real(mh->delta), real(mh->deltaError), differenceClassText(*mh)}) {
-        cells.push_back(std::move(cell));
-      }
-    } else {
-      appendEmpty(cells, 4);
-    }
-    if (const auto& lr = row.logistic) {
-      for (std::string cell : {real(lr->uniformChiSquare), real(lr->uniformP), real(lr->nonUniformChiSquare),
-                               real(lr->nonUniformP), real(lr->deltaR2), classText(lr->differenceClass, "")}) {
-        cells.push_back(std::move(cell));
-      }
-    } else {
-      appendEmpty(cells, 6);
-    }
-    if (const auto& ordered = row.ordered) {
-      for (std::string cell : {real(ordered->chiSquare), real(ordered->p), real(ordered->standardizedMeanDifference),
-                               real(ordered->effectSize), orderedClassText(*ordered)}) {
-        cells.push_back(std::move(cell));
-      }
-    } else {
-      appendEmpty(cells, 5);
-    }
-    cells.push_back(row.item < comparison.leftOut.size() && comparison.leftOut[row.item] ? "yes" : "");
-    appendCsvRow(out, cells);
-  }
-  return out;
+  return tableCsv(groupItemsTable(labels, groups, reference, comparison));
 }
 
 std::string groupCurvesCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
                            std::span<const float> grid, const GroupComparison& comparison) {
-  std::string out;
-  appendCsvRow(out, {"item", "item_name", "item_label", "group", "display_value", "expected_score"});
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    for (std::size_t g = 0; g < groups.names.size(); ++g) {
-      const std::span<const float> scores = comparison.expectedScores[g].row(i);
-      for (std::size_t k = 0; k < grid.size(); ++k) {
-        appendCsvRow(out, {std::to_string(i + 1), labels.names[i], labels.items[i], groups.names[g],
-                           shortestText(grid[k]), shortestText(scores[k])});
-      }
-    }
-  }
-  return out;
+  return tableCsv(groupCurvesTable(items, labels, groups, grid, comparison));
 }
 
 std::string groupOptionsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
                             std::span<const float> grid, const GroupComparison& comparison) {
-  std::string out;
-  appendCsvRow(out, {"item", "item_name", "item_label", "option", "group", "display_value", "probability"});
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    for (int o = 0; o < items[i].optionCount(); ++o) {
-      for (std::size_t g = 0; g < groups.names.size(); ++g) {
-        const std::span<const int> curve = comparison.curves[g].row(items[i].firstOption + o);
-        for (std::size_t k = 0; k < grid.size(); ++k) {
-          appendCsvRow(out, {std::to_string(i + 1), labels.names[i], labels.items[i], std::to_string(o + 1),
-                             groups.names[g], shortestText(grid[k]), realText(curve[k] / 1000.0)});
-        }
-      }
-    }
-  }
-  return out;
+  return tableCsv(groupOptionsTable(items, labels, groups, grid, comparison));
 }
 
 std::string groupSummaryText(const std::string& projectPath, const ProjectItems& items, const GroupAssignment& groups,
@@ -222,7 +110,7 @@ std::string groupSummaryText(const std::string& projectPath, const ProjectItems&
              "\t" + (mh ? fixedText(mh->delta, 2) : "") + "\t" +
              (mh ? fixedText(mh->deltaError, 2) : "") + "\t" + (mh ? differenceClassText(*mh) : "") + "\t" +
              (row->logistic ? fixedText(row->logistic->deltaR2, 4) : "") + "\t" +
-             (row->logistic ? classText(row->logistic->differenceClass, "") : "") + "\t" +
+             (row->logistic ? logisticClassText(*row->logistic) : "") + "\t" +
              (row->ordered ? fixedText(row->ordered->effectSize, 3) : "") + "\t" +
              (row->ordered ? orderedClassText(*row->ordered) : "") + "\n";
     }

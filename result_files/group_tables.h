@@ -5,30 +5,11 @@
 #include <vector>
 
 #include "analysis/analysis_results.h"
+#include "analysis/group_columns.h"
 #include "analysis/item_names.h"
 #include "project/project_items.h"
 
 namespace marlowen {
-
-// The class of a Mantel-Haenszel result as the tables print it: "A", or "B"
-// or "C" followed by "-" when the item favours the reference group (delta
-// below 0) and "+" when it favours the focal group.
-std::string differenceClassText(const MantelHaenszel& result);
-
-// The class of Mantel's test with the standardized mean difference as the
-// tables print it: "AA", or "BB" or "CC" followed by "-" when the item is
-// harder for the focal group (the difference below 0) and "+" otherwise.
-std::string orderedClassText(const OrderedDifference& result);
-
-// The area class of `row` as the tables print it: empty without the areas'
-// tests, "A", or "B" or "C" followed by the signed area's direction ("-":
-// harder for the focal group, "+": easier) when the signed area reaches
-// that class, and by nothing when only the unsigned area does (the curves
-// cross).
-std::string areaClassText(const ItemDifference& row);
-
-// The rules behind the flags and classes, in a few lines for the summary.
-std::string groupRulesText();
 
 // The scale a comparison ran on, as the settings table states it.
 struct GroupTableSettings {
@@ -48,35 +29,12 @@ struct GroupTableSettings {
 std::string groupSettingsCsv(const GroupTableSettings& scale, const GroupAssignment& groups,
                              const ComparisonSettings& settings, const GroupComparison& comparison);
 
-// BASE-groups-items.csv: a header row, then one row per item and focal group
-// in the order of `comparison.differences`: item (from 1), item_name,
-// item_label (as `labels` show them),
-// focal_group, reference_group, focal_n, reference_n, signed_area,
-// unsigned_area, signed_area_se, unsigned_area_se, signed_area_p,
-// unsigned_area_p, area_class (areaClassText), mh_alpha, mh_delta,
-// mh_delta_se, mh_class, lr_uniform_chisq, lr_uniform_p,
-// lr_nonuniform_chisq, lr_nonuniform_p, lr_delta_r2, lr_class ("A", "B" or
-// "C"), mantel_chisq, mantel_p, smd, smd_effect, smd_class
-// (orderedClassText), left_out_of_matching ("yes" when the matching score
-// left the item out, else empty). Standard errors, p values and the area class are
-// empty without replicates; the cells of a check the item does not get (by
-// its type) or where it is not defined are empty.
+// BASE-groups-items.csv, BASE-groups-curves.csv and BASE-groups-options.csv:
+// groupItemsTable, groupCurvesTable and groupOptionsTable as CSV (tableCsv).
 std::string groupItemsCsv(const ShownLabels& labels, const GroupAssignment& groups,
                           int reference, const GroupComparison& comparison);
-
-// BASE-groups-curves.csv: a header row, then per item (from 1) and group (in
-// name order) one row per display value of `grid`: item, group,
-// display_value, expected_score (the group's expected item score there),
-// the reals in their shortest exact text; item_name and item_label follow
-// the item's number.
 std::string groupCurvesCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
                            std::span<const float> grid, const GroupComparison& comparison);
-
-// BASE-groups-options.csv: a header row, then per item, option (both from 1)
-// and group (in name order) one row per display value of `grid`: item,
-// option, group, display_value, probability (the group's smoothed option
-// curve there, as a proportion); item_name and item_label follow the item's
-// number.
 std::string groupOptionsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
                             std::span<const float> grid, const GroupComparison& comparison);
 

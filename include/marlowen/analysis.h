@@ -256,33 +256,4 @@ std::uint64_t answersFingerprint(const Answers& answers);
 // the method gives none (maximum likelihood at an end of the display values).
 Status examineeScores(const Answers& answers, const Analysis& analysis, TraitMethod method, ExamineeScores& scores);
 
-// How groups of examinees are compared.
-struct GroupComparisonRequest {
-  std::string reference;      // the reference group's name; empty: the largest group
-  int replicates = 200;       // bootstrap replicates; below 2 no standard errors
-  std::uint64_t seed = 1;     // of the bootstrap's generator
-};
-
-// The group comparison as marlowen-batch --compare-groups writes its files,
-// each a CSV text with a header row: per item and focal group the weighted
-// areas with their bootstrap standard errors and the Mantel-Haenszel check
-// (-groups-items.csv), every group's expected item scores
-// (-groups-curves.csv) and option curves (-groups-options.csv) over the
-// display values.
-struct GroupComparisonTables {
-  std::string items;
-  std::string curves;
-  std::string options;
-};
-
-// Compares the groups of the examinees of `analysis` (which analyse made
-// from `answers`) on its scale, with its smoothing and display values:
-// `groups` names each examinee's group in data order (an empty name: in no
-// group). Refuses as the batch run refuses a group file (another number of
-// examinees, fewer than two groups, a group of fewer than 50), a reference
-// that names no group, an analysis without examinees and answers that are
-// not the analysis's own.
-Status compareGroups(const Answers& answers, const Analysis& analysis, const std::vector<std::string>& groups,
-                     const GroupComparisonRequest& request, GroupComparisonTables& tables);
-
 }  // namespace marlowen::library

@@ -5,6 +5,7 @@
 // bindings build their frames by looping over these tables, so a column
 // added here reaches both.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,28 @@ struct ResultTable {
 // Requires `optionAnswers` to be empty or to hold one answer per option.
 std::vector<ResultTable> resultTables(const Analysis& analysis,
                                       const std::vector<std::vector<std::string>>& optionAnswers);
+
+// How groups of examinees are compared.
+struct GroupComparisonRequest {
+  std::string reference;      // the reference group's name; empty: the largest group
+  int replicates = 200;       // bootstrap replicates; below 2 no standard errors
+  std::uint64_t seed = 1;     // of the bootstrap's generator
+};
+
+// Compares the groups of the examinees of `analysis` (which analyse made
+// from `answers`) on its scale, with its smoothing and display values:
+// `groups` names each examinee's group in data order (an empty name: in no
+// group). Refuses as the batch run refuses a group file (another number of
+// examinees, fewer than two groups, a group of fewer than 50), a reference
+// that names no group, an analysis without examinees and answers that are
+// not the analysis's own. `tables` gets the comparison as result tables with
+// the columns of the files marlowen-batch --compare-groups writes, numbers
+// unrounded: "items" (per item and focal group the weighted areas, their
+// tests and classes and every other check, as -groups-items.csv), "curves"
+// (every group's expected item scores over the display values, as
+// -groups-curves.csv) and "options" (every group's option curves, as
+// -groups-options.csv).
+Status compareGroups(const Answers& answers, const Analysis& analysis, const std::vector<std::string>& groups,
+                     const GroupComparisonRequest& request, std::vector<ResultTable>& tables);
 
 }  // namespace marlowen::library

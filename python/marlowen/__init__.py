@@ -445,22 +445,19 @@ def compare_groups(analysis, groups, reference=None, *, replicates=200, seed=1):
     expected item score at every display value: item, group,
     display_value, expected_score) and "options" (every group's option
     curves: item, option, group, display_value, probability); items and
-    options are numbered from 1. DataFrames, or the CSV texts without
-    pandas. Raises marlowen.Error as the batch run refuses a group file
+    options are numbered from 1. DataFrames (or dicts of arrays without
+    pandas) from the same table of columns the batch's files are written
+    from, the numbers unrounded. Raises marlowen.Error as the batch run refuses a group file
     (fewer than two groups, a group of fewer than 50 examinees)."""
     _check_examinees(analysis, "compare_groups")
     values = list(groups.to_numpy() if hasattr(groups, "to_numpy") else groups)
     names = ["" if value is None or (isinstance(value, float) and value != value) else str(value)
              for value in values]
-    texts = _marlowen.compare_groups(analysis._answers, analysis._compiled(), names,
-                                     "" if reference is None else str(reference), int(replicates), int(seed))
+    tables = _marlowen.compare_groups(analysis._answers, analysis._compiled(), names,
+                                      "" if reference is None else str(reference), int(replicates), int(seed))
     if _pd is None:
-        return dict(zip(["items", "curves", "options"], texts))
-    import io
-    return {name: _pd.read_csv(io.StringIO(text), keep_default_na=False, na_values=[""],
-                               dtype={"item_label": str, "group": str, "focal_group": str,
-                                      "reference_group": str})
-            for name, text in zip(["items", "curves", "options"], texts)}
+        return {name: dict(columns) for name, columns in tables.items()}
+    return {name: _pd.DataFrame(dict(columns)) for name, columns in tables.items()}
 
 # The report's look: Okabe and Ito's colours for the options, black and
 # thick for the right answer, a dash of its own for each option.

@@ -498,7 +498,8 @@ def test_group_comparison_equals_the_batch_runs_tables(example):
         for column in ["item_name", "item_label"]:
             assert set(ours[name][column][ours[name]["item"] == 3]) == {"elasticity"}
             ours[name][column] = written[column]
-        pd.testing.assert_frame_equal(ours[name], written, check_dtype=False, obj=name)
+        # The files round to 6 decimals (probabilities to 6 digits).
+        pd.testing.assert_frame_equal(ours[name], written, check_dtype=False, rtol=0, atol=6e-7, obj=name)
     with pytest.raises(marlowen.Error, match="names no group \"none\""):
         marlowen.compare_groups(marlowen.analyse(frame.drop(columns="student"), key="1" * 13), list(groups),
                                 reference="none")

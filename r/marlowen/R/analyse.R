@@ -198,11 +198,6 @@ compare_groups <- function(analysis, groups, reference = NULL, replicates = 200,
                  analysis$smoothing, analysis$scores, analysis$monotone_curves, kept$fingerprint, names,
                  if (is.null(reference)) "" else as.character(reference), whole_number(replicates, "--replicates"),
                  whole_number(seed, "--seed"))
-  # Labels and group names stay texts, whatever they look like.
-  texts <- c("item_label", "group", "focal_group", "reference_group")
-  lapply(found, function(text) {
-    header <- strsplit(sub("\n.*", "", text), ",", fixed = TRUE)[[1]]
-    classes <- stats::setNames(rep("character", sum(header %in% texts)), header[header %in% texts])
-    utils::read.csv(text = text, na.strings = "", stringsAsFactors = FALSE, colClasses = classes)
-  })
+  # The same tables of columns as the batch's files are written from.
+  lapply(found, function(columns) as.data.frame(columns, stringsAsFactors = FALSE, optional = TRUE))
 }

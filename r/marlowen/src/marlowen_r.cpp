@@ -300,12 +300,12 @@ SEXP testStatisticsOf(const Analysis& analysis) {
                             Rcpp::Named("alpha") = value(test.alpha), Rcpp::Named("sem") = value(test.standardError));
 }
 
-// The analysis's result tables (resultTables) as a named list of tables,
+// Result tables as a named list of tables,
 // each a named list of columns: integers for counts, numbers (NA where
 // undefined) and texts (NA where missing).
-Rcpp::List tablesOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers) {
+Rcpp::List tablesList(const std::vector<ResultTable>& results) {
   Rcpp::List tables;
-  for (const ResultTable& table : resultTables(analysis, optionAnswers)) {
+  for (const ResultTable& table : results) {
     Rcpp::List columns;
     for (const ResultColumn& column : table.columns) {
       const auto rows = static_cast<R_xlen_t>(column.kind == ColumnKind::text ? column.texts.size()
@@ -341,6 +341,11 @@ Rcpp::List tablesOf(const Analysis& analysis, const std::vector<std::vector<std:
     tables[table.name] = columns;
   }
   return tables;
+}
+
+// The analysis's result tables (resultTables), as tablesList gives them.
+Rcpp::List tablesOf(const Analysis& analysis, const std::vector<std::vector<std::string>>& optionAnswers) {
+  return tablesList(resultTables(analysis, optionAnswers));
 }
 
 // Every result, flat or as arrays without their names; the R code names
@@ -491,7 +496,7 @@ SEXP marlowen_examinee_scores(SEXP bytes, SEXP examinees, SEXP items, SEXP displ
 // The group comparison of the examinees of an analysis that the R code
 // hands back (its items, examinees, display values, smoothing, test scores,
 // whether its curves were made monotone and its answers' fingerprint): the
-// three tables as CSV texts.
+// three tables as tablesList gives them.
 SEXP marlowen_compare_groups(SEXP bytes, SEXP items, SEXP displayValues, SEXP smoothing, SEXP scores,
                              SEXP monotone, SEXP fingerprint, SEXP groups, SEXP reference, SEXP replicates,
                              SEXP seed) {
@@ -505,13 +510,12 @@ SEXP marlowen_compare_groups(SEXP bytes, SEXP items, SEXP displayValues, SEXP sm
   analysis.monotoneCurves = Rcpp::as<bool>(monotone);
   analysis.ranking.answersFingerprint = fingerprintOf(Rcpp::as<std::string>(fingerprint));
   const Answers answers = answersOf(bytes, static_cast<double>(analysis.examinees), analysis.items.size());
-  GroupComparisonTables tables;
+  std::vector<ResultTable> tables;
   stopUnless(compareGroups(answers, analysis, Rcpp::as<std::vector<std::string>>(groups),
                            {Rcpp::as<std::string>(reference), Rcpp::as<int>(replicates),
                             static_cast<std::uint64_t>(Rcpp::as<double>(seed))},
                            tables));
-  return Rcpp::List::create(Rcpp::Named("items") = tables.items, Rcpp::Named("curves") = tables.curves,
-                            Rcpp::Named("options") = tables.options);
+  return tablesList(tables);
   END_RCPP
 }
 

@@ -164,7 +164,12 @@ test_that("the group comparison equals the batch run's tables", {
       expect_identical(unique(ours[[name]][[column]][ours[[name]]$item == 3]), "elasticity")
       ours[[name]][[column]] <- written[[column]]
     }
-    expect_equal(ours[[name]], written, label = name)
+    # A column the file leaves empty throughout is read as logical NA.
+    for (column in names(written)) {
+      if (all(is.na(written[[column]])) && all(is.na(ours[[name]][[column]]))) written[[column]] <- ours[[name]][[column]]
+    }
+    # The files round to 6 decimals (probabilities to 6 digits).
+    expect_equal(ours[[name]], written, tolerance = 1e-6, label = name)
   }
   expect_error(compare_groups(analysis, groups, reference = "none"), "names no group \"none\"")
   expect_error(compare_groups(analysis, rep("a", 389)), "names 1 group")
