@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/item_names.h"
 #include "curves/arc_length.h"
 #include "curves/item_parameters.h"
 #include "curves/logistic_fits.h"
@@ -51,6 +52,13 @@ struct ItemAnalysisResults {
 struct StoredResults {
   std::vector<std::uint32_t> binSizes;  // per display value
   std::vector<ItemLogistic> logistics;  // per item
+};
+
+// The item analysis as the batch run's item and option tables keep it: the
+// results, and the names and labels of the items and options they show.
+struct StoredItemAnalysis {
+  ItemAnalysisResults results;
+  ShownLabels labels;
 };
 
 }  // namespace marlowen

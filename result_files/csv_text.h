@@ -1,12 +1,15 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// The pieces of the report's CSV tables: comma-separated fields, a header
-// row, rows ended by "\n". Reals go in as shortestText (number_text/number_writing.h) makes
-// them, which reads back exactly in any locale.
+// The pieces of the result files' and the report's CSV tables:
+// comma-separated fields, a header row, rows ended by "\n". Reals go in as
+// shortestText (number_text/number_writing.h) makes them, which reads back
+// exactly in any locale. A table is read back by its columns' names, so that
+// a file with more columns, or with them in another order, reads the same.
 namespace marlowen {
 
 // `text` as one CSV field: unchanged, or in double quotes with every quote
@@ -15,5 +18,24 @@ std::string csvField(std::string_view text);
 
 // Appends `fields`, each made a CSV field, joined by commas and ended by "\n".
 void appendCsvRow(std::string& out, const std::vector<std::string>& fields);
+
+// The rows of a CSV table read back by column name: each row's cells under
+// the columns asked for, in the order asked for; or why the table was
+// refused.
+struct CsvColumnsRead {
+  std::vector<std::vector<std::string>> rows;  // without the header row
+  std::string problem;                         // empty when read
+
+  bool ok() const { return problem.empty(); }
+};
+
+// Reads the CSV text `text` of the file `name` (used only in messages) as
+// appendCsvRow writes it, finding each of `columns` in its header row by
+// name; columns it does not ask for are left out. Refused with
+// "NAME has no column "X"" for the first column its header row lacks, "NAME
+// ends inside a quoted field", or "NAME line N has K fields where its header
+// row has M".
+CsvColumnsRead readCsvColumns(std::string_view text, const std::string& name,
+                              std::span<const std::string_view> columns);
 
 }  // namespace marlowen
