@@ -46,6 +46,8 @@ std::string orderedClassText(const OrderedDifference& result) {
   return letter + letter + (result.standardizedMeanDifference < 0 ? "-" : "+");
 }
 
+std::string logisticClassText(const LogisticDif& result) { return classText(result.differenceClass, ""); }
+
 std::string areaClassText(const ItemDifference& row) {
   const std::optional<DifferenceClass> areaClass = row.areaClass();
   if (!areaClass) return "";
@@ -131,7 +133,7 @@ std::string groupItemsCsv(const ShownLabels& labels, const GroupAssignment& grou
     }
     if (const auto& lr = row.logistic) {
       for (std::string cell : {real(lr->uniformChiSquare), real(lr->uniformP), real(lr->nonUniformChiSquare),
-                               real(lr->nonUniformP), real(lr->deltaR2), classText(lr->differenceClass, "")}) {
+                               real(lr->nonUniformP), real(lr->deltaR2), logisticClassText(*lr)}) {
         cells.push_back(std::move(cell));
       }
     } else {
@@ -227,7 +229,7 @@ std::string groupSummaryText(const std::string& projectPath, const ProjectItems&
              "\t" + (mh ? fixedText(mh->delta, 2) : "") + "\t" +
              (mh ? fixedText(mh->deltaError, 2) : "") + "\t" + (mh ? differenceClassText(*mh) : "") + "\t" +
              (row->logistic ? fixedText(row->logistic->deltaR2, 4) : "") + "\t" +
-             (row->logistic ? classText(row->logistic->differenceClass, "") : "") + "\t" +
+             (row->logistic ? logisticClassText(*row->logistic) : "") + "\t" +
              (row->ordered ? fixedText(row->ordered->effectSize, 3) : "") + "\t" +
              (row->ordered ? orderedClassText(*row->ordered) : "") + "\n";
     }

@@ -21,6 +21,9 @@ std::string differenceClassText(const MantelHaenszel& result);
 // harder for the focal group (the difference below 0) and "+" otherwise.
 std::string orderedClassText(const OrderedDifference& result);
 
+// The class of the logistic regression as the tables print it: "A", "B" or "C".
+std::string logisticClassText(const LogisticDif& result);
+
 // The area class of `row` as the tables print it: empty without the areas'
 // tests, "A", or "B" or "C" followed by the signed area's direction ("-":
 // harder for the focal group, "+": easier) when the signed area reaches
