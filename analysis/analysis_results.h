@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/item_names.h"
 #include "curves/arc_length.h"
 #include "curves/item_parameters.h"
 #include "curves/logistic_fits.h"
@@ -56,6 +57,13 @@ struct StoredResults {
   std::vector<float> expectedSlope;     // per display value
   bool monotone = true;
   ExpectedScoreMoments moments;
+};
+
+// The item analysis as the batch run's item and option tables keep it: the
+// results, and the names and labels of the items and options they show.
+struct StoredItemAnalysis {
+  ItemAnalysisResults results;
+  ShownLabels labels;
 };
 
 }  // namespace marlowen

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "report/display_scale.h"
-#include "stats/item_flags.h"
+#include "analysis/analysis_results.h"
 
 namespace marlowen {
 

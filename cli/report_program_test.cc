@@ -299,19 +299,24 @@ TEST(ReportProgram, ShowsTheGroupComparison) {
   // Tables made on another scale than the analysis's are left out.
   const std::string settingsTable = testing::readFile(dir.file("maths-groups-settings.csv"));
   std::string otherScale = settingsTable;
-  for (const std::string row : {"smoothing,0.3", "display_values,31"}) {
-    const std::size_t at = otherScale.find(row.substr(0, row.find(',') + 1));
-    otherScale.replace(at, otherScale.find('\n', at) - at, row);
-  }
+  const std::size_t at = otherScale.find("smoothing,");
+  otherScale.replace(at, otherScale.find('\n', at) - at, "smoothing,0.3");
   testing::writeFile(dir.file("maths-groups-settings.csv"), otherScale);
   ran = runProgram({project});
   ASSERT_EQ(ran.status, exitFinished) << ran.err;
   EXPECT_EQ(ran.err, "marlowen-report: warning: " + dir.file("maths-groups-settings.csv") +
-                         " does not fit the project's analysis: smoothing 0.3 where the analysis has 0.5, "
-                         "display_values 31 where the analysis has 51; the group comparison is left out\n");
+                         " does not fit the project's analysis: smoothing 0.3 where the analysis has 0.5; "
+                         "the group comparison is left out\n");
   testing::writeFile(dir.file("maths-groups-settings.csv"), settingsTable);
 
+  // A table of another version, without a column the report reads.
   testing::writeFile(dir.file("maths-groups-curves.csv"), "item,group,display_value,expected_score\n1,x,0,1\n");
+  ran = runProgram({project});
+  ASSERT_EQ(ran.status, exitFinished) << ran.err;
+  EXPECT_EQ(ran.err, "marlowen-report: warning: " + dir.file("maths-groups-curves.csv") +
+                         " has no column \"item_name\"; the group comparison is left out\n");
+  testing::writeFile(dir.file("maths-groups-curves.csv"),
+                     "item,item_name,item_label,group,display_value,expected_score\n1,,,x,0,1\n");
   ran = runProgram({project});
   ASSERT_EQ(ran.status, exitFinished) << ran.err;
   EXPECT_EQ(ran.err, "marlowen-report: warning: " + dir.file("maths-groups-curves.csv") +

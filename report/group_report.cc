@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 
-#include "number_text/number_reading.h"
 #include "report/html_text.h"
 #include "result_files/group_tables.h"
 #include "number_text/number_writing.h"
@@ -14,231 +13,108 @@
 namespace marlowen {
 namespace {
 
-using Records = std::vector<std::vector<std::string>>;
-
-// The columns of the items table that the report shows, found by name.
-enum ItemsColumn {
-  itemColumn,
-  focalColumn,
-  referenceColumn,
-  focalCountColumn,
-  referenceCountColumn,
-  signedAreaColumn,
-  unsignedAreaColumn,
-  signedAreaErrorColumn,
-  areaClassColumn,
-  deltaColumn,
-  deltaErrorColumn,
-  mantelHaenszelClassColumn,
-  logisticClassColumn,
-  orderedClassColumn,
-  itemsColumnCount
-};
-const std::array<std::string, itemsColumnCount> itemsColumns = {
-    "item",     "focal_group", "reference_group", "focal_n",  "reference_n", "signed_area", "unsigned_area",
-    "signed_area_se", "area_class", "mh_delta",   "mh_delta_se", "mh_class", "lr_class",    "smd_class"};
-
-// Where each of itemsColumns stands in `header`; nullopt when one is missing.
-std::optional<std::array<std::size_t, itemsColumnCount>> itemsColumnsOf(const std::vector<std::string>& header) {
-  std::array<std::size_t, itemsColumnCount> at{};
-  for (std::size_t c = 0; c < itemsColumnCount; ++c) {
-    const auto found = std::find(header.begin(), header.end(), itemsColumns[c]);
-    if (found == header.end()) return std::nullopt;
-    at[c] = static_cast<std::size_t>(found - header.begin());
-  }
-  return at;
-}
-const std::vector<std::string> curvesHeader = {"item", "group", "display_value", "expected_score"};
-const std::vector<std::string> optionsHeader = {"item", "option", "group", "display_value", "probability"};
-
-// The columns `names` that the batch writes behind an item's number (its
-// name and label, which the report takes from the project instead): left out
-// of `records` when its header has them, so that files written before they
-// were there read the same.
-void dropNameColumns(Records& records, const std::vector<std::string>& names) {
-  if (records.empty() || records[0].size() < 1 + names.size() ||
-      !std::equal(names.begin(), names.end(), records[0].begin() + 1)) {
-    return;
-  }
-  const auto count = static_cast<std::ptrdiff_t>(names.size());
-  for (std::vector<std::string>& cells : records) {
-    if (cells.size() > names.size()) cells.erase(cells.begin() + 1, cells.begin() + 1 + count);
-  }
-}
-
-std::optional<Records> readRecords(const std::string& path, std::string& problem) {
+// The text of the file at `path`; nullopt, with the problem, when it cannot be opened.
+std::optional<std::string> fileText(const std::string& path, std::string& problem) {
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) {
     problem = path + " cannot be opened";
     return std::nullopt;
   }
-  auto records = readCompanionRecords(in);
-  if (!records) problem = path + " ends inside a quoted field";
-  return records;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::optional<double> real(const std::string& text) {
-  const NumberRead<double> read = readDecimal(text);
-  if (!read.ok()) return std::nullopt;
-  return read.value;
-}
-
-// The item number `text` (from 1) as an index below `itemCount`.
-std::optional<std::size_t> itemOf(const std::string& text, std::size_t itemCount) {
-  const std::optional<double> number = real(text);
-  if (!number || *number < 1 || *number > static_cast<double>(itemCount) || *number != static_cast<std::size_t>(*number)) {
-    return std::nullopt;
-  }
-  return static_cast<std::size_t>(*number) - 1;
-}
-
-std::string refusal(const std::string& path, std::size_t record) {
-  return path + " line " + std::to_string(record + 1) + " does not fit the project";
-}
-
-// Why the settings table at `path` does not fit the analysis stored in
+// Why the comparison's scale `scale` does not fit the analysis stored in
 // `header`: each setting that differs with both values; empty when they fit.
-std::string settingsMismatch(const Records& settings, const std::string& path, const QVScale& header) {
-  if (settings.empty() || settings[0] != std::vector<std::string>{"setting", "value"}) {
-    return path + " does not begin with its header row";
-  }
+std::string scaleMismatch(const GroupTableSettings& scale, const std::string& path, const QVScale& header) {
   const auto d = static_cast<std::size_t>(header.displayCount);
-  const std::pair<const char*, std::string> analysed[] = {
-      {"smoothing", shortestText(header.smoothing)},
-      {"display_values", std::to_string(d)},
-      {"lower_limit", shortestText(header.normalPoints[0])},
-      {"upper_limit", shortestText(header.normalPoints[d - 1])}};
+  const std::string first = scale.grid.empty() ? "" : shortestText(scale.grid.front());
+  const std::string last = scale.grid.empty() ? "" : shortestText(scale.grid.back());
+  const std::pair<const char*, std::pair<std::string, std::string>> settings[] = {
+      {"smoothing", {shortestText(scale.smoothing), shortestText(header.smoothing)}},
+      {"display_values", {std::to_string(scale.grid.size()), std::to_string(d)}},
+      {"lower_limit", {first, shortestText(header.normalPoints[0])}},
+      {"upper_limit", {last, shortestText(header.normalPoints[d - 1])}}};
   std::string differences;
-  for (const auto& [name, value] : analysed) {
-    const auto row = std::find_if(settings.begin() + 1, settings.end(), [name](const std::vector<std::string>& cells) {
-      return cells.size() == 2 && cells[0] == name;
-    });
-    const std::string stated = row == settings.end() ? "missing" : (*row)[1];
-    if (stated != value) {
-      differences += (differences.empty() ? "" : ", ") + std::string(name) + " " + stated + " where the analysis has " +
-                     value;
+  for (const auto& [name, values] : settings) {
+    if (values.first != values.second) {
+      differences += (differences.empty() ? "" : ", ") + std::string(name) + " " + values.first +
+                     " where the analysis has " + values.second;
     }
   }
   return differences.empty() ? "" : path + " does not fit the project's analysis: " + differences;
 }
 
+std::string real(const std::optional<double>& value) { return value ? fixedText(*value, 6) : ""; }
+
+// A row of the items table as the page shows it.
+GroupDifferenceRow shownRow(const GroupTables& tables, const ItemDifference& row) {
+  const auto f = static_cast<std::size_t>(row.focal);
+  const auto r = static_cast<std::size_t>(tables.settings.reference);
+  const auto& mh = row.mantelHaenszel;
+  return {row.item,
+          tables.groups.names[f],
+          tables.groups.names[r],
+          std::to_string(tables.groups.sizes[f]),
+          std::to_string(tables.groups.sizes[r]),
+          row.signedArea,
+          row.unsignedArea,
+          real(row.signedAreaError),
+          areaClassText(row),
+          mh ? real(mh->delta) : "",
+          mh ? real(mh->deltaError) : "",
+          mh ? differenceClassText(*mh) : "",
+          row.logistic ? logisticClassText(*row.logistic) : "",
+          row.ordered ? orderedClassText(*row.ordered) : ""};
+}
+
 }  // namespace
 
-GroupReport readGroupReport(const std::string& base, const QVScale& header, const ProjectItems& projectItems,
+GroupReport readGroupReport(const std::string& base, const QVScale& header, const ProjectItems& items,
                             bool withOptions) {
-  const std::size_t itemCount = projectItems.size();
   GroupReport report;
-  const std::string itemsPath = base + "-groups-items.csv";
-  const std::string curvesPath = base + "-groups-curves.csv";
-  if (!std::ifstream(itemsPath, std::ios::binary).is_open()) return report;
+  if (!std::ifstream(base + "-groups-items.csv", std::ios::binary).is_open()) return report;
   report.status = CompanionStatus::refused;
-  const auto refused = [&report](std::string problem) {
-    report.problem = std::move(problem);
-    report.rows.clear();
-    report.curves.clear();
-    report.optionCurves.clear();
-    return report;
+  GroupTables tables;
+  using Reader = std::string (*)(std::string_view, const std::string&, const ProjectItems&, GroupTables&);
+  // Reads the file `suffix` into `tables`; false, with the problem, when it
+  // cannot be opened or is refused.
+  const auto read = [&](const char* suffix, Reader reader) {
+    const std::string path = base + suffix;
+    const std::optional<std::string> text = fileText(path, report.problem);
+    if (text) report.problem = reader(*text, path, items, tables);
+    return report.problem.empty();
   };
-
-  const std::string settingsPath = base + "-groups-settings.csv";
-  const std::optional<Records> settings = readRecords(settingsPath, report.problem);
-  if (!settings) return report;
-  if (std::string mismatch = settingsMismatch(*settings, settingsPath, header); !mismatch.empty()) {
-    return refused(std::move(mismatch));
+  // The curves name the groups and the display values the others are read against.
+  if (!read("-groups-curves.csv", readGroupCurvesCsv) || !read("-groups-settings.csv", readGroupSettingsCsv)) {
+    return report;
+  }
+  report.problem = scaleMismatch(tables.scale, base + "-groups-settings.csv", header);
+  if (!report.problem.empty() || !read("-groups-items.csv", readGroupItemsCsv) ||
+      (withOptions && !read("-groups-options.csv", readGroupOptionsCsv))) {
+    return report;
   }
 
-  const std::optional<Records> items = readRecords(itemsPath, report.problem);
-  if (!items) return report;
-  const auto at = items->empty() ? std::nullopt : itemsColumnsOf((*items)[0]);
-  if (!at) return refused(itemsPath + " does not begin with its header row");
-  for (std::size_t r = 1; r < items->size(); ++r) {
-    const std::vector<std::string>& cells = (*items)[r];
-    const auto cell = [&cells, &at](ItemsColumn column) -> const std::string& { return cells[(*at)[column]]; };
-    const std::optional<std::size_t> item =
-        cells.size() == (*items)[0].size() ? itemOf(cell(itemColumn), itemCount) : std::nullopt;
-    const std::optional<double> signedArea = item ? real(cell(signedAreaColumn)) : std::nullopt;
-    const std::optional<double> unsignedArea = item ? real(cell(unsignedAreaColumn)) : std::nullopt;
-    if (!signedArea || !unsignedArea) return refused(refusal(itemsPath, r));
-    report.rows.push_back({*item, cell(focalColumn), cell(referenceColumn), cell(focalCountColumn),
-                           cell(referenceCountColumn), *signedArea, *unsignedArea, cell(signedAreaErrorColumn),
-                           cell(areaClassColumn), cell(deltaColumn), cell(deltaErrorColumn),
-                           cell(mantelHaenszelClassColumn), cell(logisticClassColumn), cell(orderedClassColumn)});
-  }
-
-  std::optional<Records> curves = readRecords(curvesPath, report.problem);
-  if (!curves) return report;
-  dropNameColumns(*curves, {"item_name", "item_label"});
-  if (curves->empty() || (*curves)[0] != curvesHeader) {
-    return refused(curvesPath + " does not begin with its header row");
-  }
-  // Item after item, group after group, display value after display value.
-  report.curves.assign(itemCount, {});
-  for (std::size_t r = 1; r < curves->size(); ++r) {
-    const std::vector<std::string>& cells = (*curves)[r];
-    const std::optional<std::size_t> item = cells.size() == curvesHeader.size() ? itemOf(cells[0], itemCount)
-                                                                                 : std::nullopt;
-    const std::optional<double> x = item ? real(cells[2]) : std::nullopt;
-    const std::optional<double> y = item ? real(cells[3]) : std::nullopt;
-    if (!x || !y) return refused(refusal(curvesPath, r));
-    auto& groupsOfItem = report.curves[*item];
-    // The first item names the groups.
-    if (*item == 0 && std::find(report.groups.begin(), report.groups.end(), cells[1]) == report.groups.end()) {
-      report.groups.push_back(cells[1]);
-    }
-    const auto group = std::find(report.groups.begin(), report.groups.end(), cells[1]);
-    if (group == report.groups.end()) return refused(refusal(curvesPath, r));
-    const auto g = static_cast<std::size_t>(group - report.groups.begin());
-    if (groupsOfItem.size() <= g) groupsOfItem.resize(g + 1);
-    std::vector<double>& values = groupsOfItem[g];
-    if (*item == 0 && g == 0) {
-      report.displayValues.push_back(*x);
-    } else if (values.size() >= report.displayValues.size() || report.displayValues[values.size()] != *x) {
-      return refused(refusal(curvesPath, r));
-    }
-    values.push_back(*y);
-  }
-  for (const auto& groupsOfItem : report.curves) {
-    if (groupsOfItem.size() != report.groups.size()) return refused(curvesPath + " does not hold every item's curves");
-    for (const auto& values : groupsOfItem) {
-      if (values.size() != report.displayValues.size()) {
-        return refused(curvesPath + " does not hold every item's curves");
-      }
+  for (const ItemDifference& row : tables.comparison.differences) report.rows.push_back(shownRow(tables, row));
+  report.groups = tables.groups.names;
+  report.displayValues.assign(tables.scale.grid.begin(), tables.scale.grid.end());
+  report.curves.assign(items.size(), {});
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    for (const CurveTable<float>& scores : tables.comparison.expectedScores) {
+      const std::span<const float> values = scores.row(i);
+      report.curves[i].emplace_back(values.begin(), values.end());
     }
   }
   if (withOptions) {
-    const std::string optionsPath = base + "-groups-options.csv";
-    std::optional<Records> options = readRecords(optionsPath, report.problem);
-    if (!options) return report;
-    dropNameColumns(*options, {"item_name", "item_label"});
-    if (options->empty() || (*options)[0] != optionsHeader) {
-      return refused(optionsPath + " does not begin with its header row");
-    }
-    report.optionCurves.assign(itemCount, std::vector<std::vector<std::vector<double>>>(report.groups.size()));
-    for (std::size_t r = 1; r < options->size(); ++r) {
-      const std::vector<std::string>& cells = (*options)[r];
-      const std::optional<std::size_t> item = cells.size() == optionsHeader.size() ? itemOf(cells[0], itemCount)
-                                                                                    : std::nullopt;
-      const std::optional<std::size_t> option =
-          item ? itemOf(cells[1], static_cast<std::size_t>(projectItems[*item].optionCount())) : std::nullopt;
-      const auto group = std::find(report.groups.begin(), report.groups.end(), option ? cells[2] : std::string());
-      const std::optional<double> x = option ? real(cells[3]) : std::nullopt;
-      const std::optional<double> y = option ? real(cells[4]) : std::nullopt;
-      if (!x || !y || group == report.groups.end()) return refused(refusal(optionsPath, r));
-      auto& optionsOfGroup = report.optionCurves[*item][static_cast<std::size_t>(group - report.groups.begin())];
-      if (optionsOfGroup.size() <= *option) optionsOfGroup.resize(*option + 1);
-      std::vector<double>& values = optionsOfGroup[*option];
-      if (values.size() >= report.displayValues.size() || report.displayValues[values.size()] != *x) {
-        return refused(refusal(optionsPath, r));
-      }
-      values.push_back(*y);
-    }
-    for (std::size_t i = 0; i < itemCount; ++i) {
-      for (const auto& optionsOfGroup : report.optionCurves[i]) {
-        const bool whole = optionsOfGroup.size() == static_cast<std::size_t>(projectItems[i].optionCount()) &&
-                           std::all_of(optionsOfGroup.begin(), optionsOfGroup.end(), [&](const auto& values) {
-                             return values.size() == report.displayValues.size();
-                           });
-        if (!whole) return refused(optionsPath + " does not hold every option's curves");
+    report.optionCurves.assign(items.size(), {});
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      for (const CurveTable<int>& curves : tables.comparison.curves) {
+        std::vector<std::vector<double>>& options = report.optionCurves[i].emplace_back();
+        for (int o = 0; o < items[i].optionCount(); ++o) {
+          std::vector<double>& proportions = options.emplace_back();
+          for (const int thousandths : curves.row(items[i].firstOption + static_cast<std::size_t>(o))) {
+            proportions.push_back(thousandths / 1000.0);
+          }
+        }
       }
     }
   }

@@ -48,12 +48,13 @@ struct GroupReport {
 };
 
 // The comparison's files of the project whose data file base is `base`
-// (base + "-groups-settings.csv", "-groups-items.csv", "-groups-curves.csv",
-// and with `withOptions` "-groups-options.csv"): absent when the items file
-// is not there, refused (naming the file and why) when one of them does not
-// have the columns the batch writes or does not fit `items`, or when the
-// settings table's smoothing, number of display values or limits differ
-// from the analysis in `header` (naming each difference); read otherwise.
+// (base + "-groups-curves.csv", "-groups-settings.csv", "-groups-items.csv",
+// and with `withOptions` "-groups-options.csv"), read back by their readers
+// (result_files/group_tables.h): absent when the items file is not there,
+// refused (naming the file and why) when one of them cannot be opened, lacks
+// a column the report reads or does not fit `items`, or when the settings
+// table's smoothing, number of display values or limits differ from the
+// analysis in `header` (naming each difference); read otherwise.
 GroupReport readGroupReport(const std::string& base, const QVScale& header, const ProjectItems& items,
                             bool withOptions = false);
 

@@ -104,8 +104,16 @@ TEST(GroupReport, RefusesFilesThatDoNotFitTheProject) {
   testing::ItemRecords one;
   one.addMultipleChoice("AB", 0);
   EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, one.view()).problem,
-            written.dir.file("p-groups-items.csv") + " line 3 does not fit the project");
+            written.dir.file("p-groups-curves.csv") + " does not hold every item's curves");
   const ProjectItems items = written.records.view();
+  // A table of another version, without a column the report reads.
+  const std::string itemsTable = testing::readFile(written.dir.file("p-groups-items.csv"));
+  std::string older = itemsTable;
+  older.replace(older.find(",lr_class,"), 10, ",");
+  testing::writeFile(written.dir.file("p-groups-items.csv"), older);
+  EXPECT_EQ(readGroupReport(written.dir.file("p"), written.header, items).problem,
+            written.dir.file("p-groups-items.csv") + " has no column \"lr_class\"");
+  testing::writeFile(written.dir.file("p-groups-items.csv"), itemsTable);
   std::string options = testing::readFile(written.dir.file("p-groups-options.csv"));
   // The last row missing.
   testing::writeFile(written.dir.file("p-groups-options.csv"), options.substr(0, options.rfind('\n', options.size() - 2) + 1));

@@ -4,8 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "stats/item_flags.h"
-#include "stats/item_statistics.h"
+#include "analysis/analysis_results.h"
 
 namespace marlowen {
 

@@ -10,7 +10,7 @@
 #include "analysis/item_names.h"
 #include "plots/chart_style.h"
 #include "report/project_charts.h"
-#include "stats/answer_counts.h"
+#include "analysis/stored_analysis.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {
@@ -65,7 +65,7 @@ QString hexColour(std::uint32_t rgb) { return QColor(QRgb(rgb)).name(); }
 class ChartFiles : public ::testing::Test {
  protected:
   ProjectRecords records = testing::resultRecords({testing::multipleChoiceItem(4, 2), testing::scaleItem(20)}, 51);
-  std::vector<ReportChart> charts = projectCharts(records, DisplayScale::normal, projectBinSizes(records.header));
+  std::vector<ReportChart> charts = projectCharts(records, DisplayScale::normal, storedResultsOf(records).binSizes);
   const Chart& optionChart(std::size_t item) const {
     for (const ReportChart& chart : charts) {
       if (chart.item == item && chart.stem.ends_with("-options")) return chart.chart;

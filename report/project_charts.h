@@ -32,7 +32,7 @@ struct ReportChart {
 // binned proportions as markers, the right answer black and thick), unless
 // it has no options, and its expected score with a band of two standard
 // errors either side ("-score"). `binSizes` are the examinees of each
-// display bin (projectBinSizes), which size the binned proportions' markers.
+// display bin (storedResultsOf), which size the binned proportions' markers.
 // Items and options are named by `labels` when given, by the project's own
 // labels otherwise. Requires `records` as reading a project file accepts
 // them.
@@ -45,7 +45,7 @@ std::vector<ReportChart> testCharts(const ProjectRecords& records, DisplayScale 
 
 // The plots projectCharts has of item `item` (from 0) of `items`, the view of
 // the items of `records`, named by `labels` (shownLabels of `items`), the
-// markers sized by `binSizes` (projectBinSizes).
+// markers sized by `binSizes` (storedResultsOf).
 std::vector<ReportChart> itemCharts(const ProjectRecords& records, const ProjectItems& items, DisplayScale scale,
                                     std::span<const std::uint32_t> binSizes, std::size_t item,
                                     const ShownLabels& labels);

@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "plots/chart_style.h"
-#include "stats/answer_counts.h"
+#include "analysis/stored_analysis.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {
@@ -26,7 +26,7 @@ class ProjectCharts : public ::testing::Test {
       {testing::multipleChoiceItem(3, 1), testing::scaleItem(4), testing::scaleItem(0)}, n);
 
   std::vector<ReportChart> chartsOver(DisplayScale scale) const {
-    return projectCharts(records, scale, projectBinSizes(records.header));
+    return projectCharts(records, scale, storedResultsOf(records).binSizes);
   }
 
   static const ReportChart& named(const std::vector<ReportChart>& charts, const std::string& stem) {

@@ -14,7 +14,7 @@
 #include <QtGlobal>
 
 #include "analysis/item_names.h"
-#include "curves/item_parameters.h"
+#include "analysis/stored_analysis.h"
 #include "plots/chart_files.h"
 #include "project/atomic_folder.h"
 #include "project/project_items.h"
@@ -26,7 +26,6 @@
 #include "report/report_tables.h"
 #include "report/score_distribution_chart.h"
 #include "result_files/item_statistics_tables.h"
-#include "stats/answer_counts.h"
 
 namespace marlowen {
 namespace {
@@ -114,7 +113,7 @@ class ReportWriter {
         outcome_(outcome),
         labels_(shownLabels(ProjectItems(records.items, records.options),
                             request.fullLabels.empty() ? nullptr : &request.fullLabels)),
-        binSizes_(projectBinSizes(records.header)) {}
+        stored_(storedResultsOf(records)) {}
 
   void write() {
     if (!makeFolder(plotsFolder) || !makeFolder(tablesFolder) || !write(reportMarkerName, markerText, false)) {
@@ -140,7 +139,7 @@ class ReportWriter {
       std::vector<ReportChart> charts;
       making_ = folder_ / plotsFolder;
       for (std::size_t i = first; i < end; ++i) {
-        for (ReportChart& chart : itemCharts(records_, items, request_.scale, binSizes_, i, labels_)) {
+        for (ReportChart& chart : itemCharts(records_, items, request_.scale, stored_.binSizes, i, labels_)) {
           charts.push_back(std::move(chart));
         }
         if (request_.groups) {
@@ -160,7 +159,7 @@ class ReportWriter {
     }
 
     making_ = folder_ / tablesFolder;
-    const std::vector<ItemLogistic> logistics = threeParameterLogistics(records_);
+    const std::vector<ItemLogistic>& logistics = stored_.logistics;
     // Each table is written as it is made, the long curves.csv an item at a
     // time, so that the tables of many items do not all wait in memory.
     const auto writeTable = [this](const ReportFile& piece, bool continued) {
@@ -170,7 +169,7 @@ class ReportWriter {
       ++outcome_.tables;
       return true;
     };
-    if (!forEachReportTable(records_, logistics, binSizes_, &labels_, writeTable)) return;
+    if (!forEachReportTable(records_, logistics, stored_.binSizes, &labels_, writeTable)) return;
     if (analysis) {
       const ItemAnalysisResults results{*analysis->analysis, analysis->flags, analysis->thresholds,
                                         analysis->givenScores};
@@ -191,7 +190,7 @@ class ReportWriter {
       std::vector<ReportChart> wholeTest = testCharts(records_, request_.scale);
       if (analysis) wholeTest.push_back(scoreChart(*analysis));
       const ItemChartsOf chartsOf = [&](std::size_t item) {
-        std::vector<ReportChart> charts = itemCharts(records_, items, request_.scale, binSizes_, item, labels_);
+        std::vector<ReportChart> charts = itemCharts(records_, items, request_.scale, stored_.binSizes, item, labels_);
         if (request_.groups) {
           for (ReportChart& chart : groupItemCharts(records_, *request_.groups, item, labels_)) {
             charts.push_back(std::move(chart));
@@ -278,7 +277,7 @@ class ReportWriter {
   fs::path& making_;
   ReportOutcome& outcome_;
   const ShownLabels labels_;  // the names of items and options on every plot, table and page
-  const std::vector<std::uint32_t> binSizes_;  // the examinees of each display bin, for plots and tables
+  const StoredResults stored_;  // the examinees of each display bin and the items' logistics, for plots and tables
 };
 
 }  // namespace

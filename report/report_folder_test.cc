@@ -16,7 +16,7 @@
 #include "plots/chart_files.h"
 #include "report/project_charts.h"
 #include "report/report_tables.h"
-#include "stats/answer_counts.h"
+#include "analysis/stored_analysis.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/result_records.h"
 
@@ -42,12 +42,12 @@ class ProjectReport : public ::testing::Test {
 
   std::set<std::string> expectedFiles() const {
     std::set<std::string> files = {"index.html", ".marlowen-report"};
-    for (const ReportChart& chart : projectCharts(records, request.scale, projectBinSizes(records.header))) {
+    for (const ReportChart& chart : projectCharts(records, request.scale, storedResultsOf(records).binSizes)) {
       files.insert("plots/" + chart.stem + ".svg");
       if (request.png) files.insert("plots/" + chart.stem + ".png");
     }
     for (const ReportFile& table :
-         reportTables(records, threeParameterLogistics(records), projectBinSizes(records.header))) {
+         reportTables(records, storedResultsOf(records).logistics, storedResultsOf(records).binSizes)) {
       files.insert("tables/" + table.name);
     }
     return files;
@@ -65,7 +65,7 @@ TEST_F(ProjectReport, WritesEveryPlotAndTableThenThePage) {
   // Tables written as they are made, curves.csv an item at a time, are the
   // tables whole.
   for (const ReportFile& table :
-       reportTables(records, threeParameterLogistics(records), projectBinSizes(records.header))) {
+       reportTables(records, storedResultsOf(records).logistics, storedResultsOf(records).binSizes)) {
     EXPECT_EQ(testing::readFile(folder / "tables" / table.name), table.bytes) << table.name;
   }
   const std::string page = testing::readFile(folder / "index.html");
@@ -222,7 +222,7 @@ TEST_F(ProjectReport, CopesWithOnePointAndValuesThatAreNotFinite) {
   ASSERT_TRUE(outcome.ok()) << outcome.failedPath;
   EXPECT_EQ(outcome.plots, 10u);
   const std::regex notFinite(R"(\b(points|d|x|y|width|height|transform)="[^"]*(nan|inf))", std::regex::icase);
-  for (const ReportChart& chart : projectCharts(records, request.scale, projectBinSizes(records.header))) {
+  for (const ReportChart& chart : projectCharts(records, request.scale, storedResultsOf(records).binSizes)) {
     const std::string svg = testing::readFile(folder / "plots" / (chart.stem + ".svg"));
     QXmlStreamReader reader(QByteArray::fromStdString(svg));
     while (!reader.atEnd()) reader.readNext();

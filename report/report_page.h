@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "analysis/item_names.h"
-#include "curves/item_parameters.h"
+#include "analysis/analysis_results.h"
 #include "project/project_file.h"
 #include "project/project_items.h"
 #include "report/display_scale.h"
@@ -50,7 +50,7 @@ struct PageContext {
 // plot is embedded as a data URI, and a content security policy forbids
 // loading anything else, so the page shows in full from a lone file without
 // a network. Links to the plots' and tables' own files are plain links.
-// The items' logistic parameters are `logistics` (threeParameterLogistics,
+// The items' logistic parameters are `logistics` (storedResultsOf,
 // one per item). With `context.itemPages` the items' sections are left out
 // and the items table links to each item's own page instead, which keeps the
 // page small for a project of many items. Requires `records` as reading a

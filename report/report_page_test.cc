@@ -5,6 +5,7 @@
 #include <regex>
 #include <set>
 
+#include "analysis/stored_analysis.h"
 #include "report/base64.h"
 #include "report/item_statistics_html.h"
 #include "tests/support/result_records.h"
@@ -30,7 +31,7 @@ class ReportPage : public ::testing::Test {
                {"Item 1: options", "<svg>one</svg>", 960, 600, "plots/1.svg", "plots/1.png", 0},
                {"Item 2: options", "<svg>two</svg>", 960, 600, "plots/2.svg", "plots/2.png", 1}};
   }
-  std::string page() const { return reportPage(records, threeParameterLogistics(records), {"maths.qv", DisplayScale::arcLength, "test 1", figures}); }
+  std::string page() const { return reportPage(records, storedResultsOf(records).logistics, {"maths.qv", DisplayScale::arcLength, "test 1", figures}); }
 
   ProjectRecords records = testing::resultRecords(
       {testing::multipleChoiceItem(3, 1), testing::scaleItem(2), testing::scaleItem(0)}, 11);
@@ -107,7 +108,7 @@ TEST_F(ReportPage, ShowsTheItemAnalysis) {
   const PageFigure distribution{"Observed test scores", "<svg>scores</svg>", 960, 600, "plots/s.svg", "plots/s.png",
                                 std::nullopt};
   const std::string html =
-      reportPage(records, threeParameterLogistics(records),
+      reportPage(records, storedResultsOf(records).logistics,
                  {"maths.qv", DisplayScale::normal, "test 1", figures, &report, &distribution});
   for (const char* shown : {"<th>Cronbach's alpha</th><td class=\"number\">0.800</td>",
                             "<th>Standard error of measurement</th><td class=\"number\">0.559</td>",
@@ -134,7 +135,7 @@ TEST_F(ReportPage, ShowsTheItemAnalysis) {
   // With a page per item, the items table links there and each item's page
   // shows its answers and flags.
   const PageContext split{"maths.qv", DisplayScale::normal, "test 1", figures, &report, &distribution, nullptr, true};
-  const std::string index = reportPage(records, threeParameterLogistics(records), split);
+  const std::string index = reportPage(records, storedResultsOf(records).logistics, split);
   EXPECT_NE(index.find("<tr class=\"flagged\"><td data-sort=\"1\"><a href=\"item-001.html\">"), std::string::npos);
   EXPECT_EQ(index.find("<td>omitted</td>"), std::string::npos);
   const std::string first = itemPage(records, split, 0);

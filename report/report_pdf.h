@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "curves/item_parameters.h"
+#include "analysis/analysis_results.h"
 #include "project/project_file.h"
 #include "report/project_charts.h"
 #include "report/report_page.h"

@@ -7,7 +7,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "report/pdf_outline.h"
-#include "stats/answer_counts.h"
+#include "analysis/stored_analysis.h"
 #include "tests/support/result_records.h"
 
 namespace marlowen {
@@ -40,7 +40,7 @@ ReadPdf readPdf(const std::string& bytes) {
 // The PDF of `records` with every plot of projectCharts.
 std::string pdfOf(const ProjectRecords& records, const PageContext& context) {
   const std::vector<ReportChart> charts =
-      projectCharts(records, DisplayScale::normal, projectBinSizes(records.header));
+      projectCharts(records, DisplayScale::normal, storedResultsOf(records).binSizes);
   std::vector<ReportChart> wholeTest;
   for (const ReportChart& chart : charts) {
     if (!chart.item) wholeTest.push_back(chart);
@@ -52,7 +52,7 @@ std::string pdfOf(const ProjectRecords& records, const PageContext& context) {
     }
     return of;
   };
-  return reportPdf(records, wholeTest, itemCharts, threeParameterLogistics(records), context);
+  return reportPdf(records, wholeTest, itemCharts, storedResultsOf(records).logistics, context);
 }
 
 // A title page, the items table, the whole test's six plots two to a page,

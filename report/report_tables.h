@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/item_names.h"
-#include "curves/item_parameters.h"
+#include "analysis/analysis_results.h"
 #include "project/project_file.h"
 
 namespace marlowen {
@@ -32,12 +32,12 @@ struct ReportFile {
 //   with its item's type, key, biserial correlation and three-parameter
 //   logistic parameters (empty for a scale item) and the option's code,
 //   weight and logistic-quadratic coefficients on both scales; the logistic
-//   parameters are `logistics` (threeParameterLogistics, one per item);
+//   parameters are `logistics` (storedResultsOf, one per item);
 // - "curves.csv": the option curves as one long table, a row per option and
 //   display point: item, item_label, option, option_label, code,
 //   display_value, the point on the three scales, smoothed_probability and
 //   binned_proportion (the stored thousandths as the exact decimal), and
-//   examinees_in_bin, from `binSizes` (projectBinSizes).
+//   examinees_in_bin, from `binSizes` (storedResultsOf).
 // "references.csv" gives each reference value's percent (5 to 95).
 // Every number is the stored value: integers as they are, reals as the
 // shortest text that reads back as the same 32-bit float. Texts are UTF-8;

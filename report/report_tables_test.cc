@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "number_text/number_writing.h"
-#include "stats/answer_counts.h"
+#include "analysis/stored_analysis.h"
 #include "tests/support/project_builder.h"
 #include "tests/support/result_records.h"
 
@@ -61,7 +61,7 @@ std::uint32_t floatBits(float value) { return std::bit_cast<std::uint32_t>(value
 std::map<std::string, Table> tablesOf(const ProjectRecords& records) {
   std::map<std::string, Table> tables;
   for (const ReportFile& file :
-       reportTables(records, threeParameterLogistics(records), projectBinSizes(records.header))) {
+       reportTables(records, storedResultsOf(records).logistics, storedResultsOf(records).binSizes)) {
     EXPECT_TRUE(tables.emplace(file.name, parseCsv(file.bytes)).second) << file.name;
   }
   return tables;

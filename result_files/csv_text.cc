@@ -1,6 +1,11 @@
 #include "result_files/csv_text.h"
 
 #include "number_text/number_writing.h"
+#include <algorithm>
+#include <optional>
+#include <sstream>
+
+#include "project/companion_files.h"
 
 namespace marlowen {
 
@@ -56,6 +61,37 @@ std::string tableCsv(const ResultsTable& table) {
     appendCsvRow(out, cells);
   }
   return out;
+CsvColumnsRead readCsvColumns(std::string_view text, const std::string& name,
+                              std::span<const std::string_view> columns) {
+  CsvColumnsRead read;
+  std::istringstream in{std::string(text)};
+  std::optional<std::vector<std::vector<std::string>>> records = readCompanionRecords(in);
+  if (!records) {
+    read.problem = name + " ends inside a quoted field";
+    return read;
+  }
+  const std::vector<std::string> header = records->empty() ? std::vector<std::string>() : records->front();
+  std::vector<std::size_t> at;
+  for (const std::string_view column : columns) {
+    const auto found = std::find(header.begin(), header.end(), column);
+    if (found == header.end()) {
+      read.problem = name + " has no column \"" + std::string(column) + "\"";
+      return read;
+    }
+    at.push_back(static_cast<std::size_t>(found - header.begin()));
+  }
+  for (std::size_t r = 1; r < records->size(); ++r) {
+    const std::vector<std::string>& cells = (*records)[r];
+    if (cells.size() != header.size()) {
+      read.problem = name + " line " + std::to_string(r + 1) + " has " + std::to_string(cells.size()) +
+                     " fields where its header row has " + std::to_string(header.size());
+      read.rows.clear();
+      return read;
+    }
+    std::vector<std::string>& row = read.rows.emplace_back();
+    for (const std::size_t c : at) row.push_back(cells[c]);
+  }
+  return read;
 }
 
 }  // namespace marlowen

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analysis_results.h"
@@ -37,6 +38,39 @@ std::string groupCurvesCsv(const ProjectItems& items, const ShownLabels& labels,
                            std::span<const float> grid, const GroupComparison& comparison);
 std::string groupOptionsCsv(const ProjectItems& items, const ShownLabels& labels, const GroupAssignment& groups,
                             std::span<const float> grid, const GroupComparison& comparison);
+
+// The group comparison read back from its tables: what the writers above
+// take, so that a table read back and written again is the same.
+struct GroupTables {
+  GroupTableSettings scale;    // the display values are the curves table's
+  GroupAssignment groups;      // the groups' names and sizes; not each examinee's group
+  ComparisonSettings settings;
+  GroupComparison comparison;  // without the strata, which only the summary states
+  ShownLabels labels;          // the items' names and labels; the options' are not in the tables
+};
+
+// The readers of the four tables, by their columns' names (readCsvColumns;
+// other columns are left out), each refusing a table that does not fit with
+// "NAME line N does not fit the project" or, as stated, what is missing;
+// each returns the refusal, empty when the table was read. `name` is the
+// file's, for the messages. They read into `tables` in this order, each
+// checking the table against what the ones before gave:
+// readGroupCurvesCsv: the groups' names (in the first item's order), the
+// display values, the items' names and labels and every group's expected
+// item scores, for every item of `items`, group and display value.
+std::string readGroupCurvesCsv(std::string_view text, const std::string& name, const ProjectItems& items,
+                               GroupTables& tables);
+// readGroupSettingsCsv: the settings, with the reference among the groups;
+// a setting that is not there is refused with "NAME has no setting "X"".
+std::string readGroupSettingsCsv(std::string_view text, const std::string& name, const ProjectItems& items,
+                                 GroupTables& tables);
+// readGroupItemsCsv: every row's checks, and the groups' sizes.
+std::string readGroupItemsCsv(std::string_view text, const std::string& name, const ProjectItems& items,
+                              GroupTables& tables);
+// readGroupOptionsCsv: every group's option curves, for every option of
+// `items`, group and display value.
+std::string readGroupOptionsCsv(std::string_view text, const std::string& name, const ProjectItems& items,
+                                GroupTables& tables);
 
 // What the run prints for a project: "key: value" lines (project, examinees,
 // groups with their sizes, reference, strata, matching, bootstrap; group

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/item_records.h"
 
 namespace marlowen {
@@ -139,6 +141,139 @@ TEST(GroupTables, SummaryListsTheFlaggedRowsWithTheRules) {
             "item\titem_label\tfocal_group\tsigned_area\tunsigned_area\tsigned_area_p\tunsigned_area_p\t"
             "area_class\tmh_delta\tmh_delta_se\tmh_class\tlr_delta_r2\tlr_class\tsmd_effect\tsmd_class\n"
             "1\tQ1\tboys\t-0.1250\t0.2500\t0.005\t0.005\tC-\t-3.26\t0.50\tC-\t0.0415\tB\t\t\n\n");
+}
+
+// The comparison's four tables, as the batch writes them.
+struct WrittenTables {
+  std::string curves, settings, items, options;
+};
+
+WrittenTables written(const ProjectItems& items, const GroupTableSettings& scale, const GroupAssignment& groups,
+                      const ComparisonSettings& settings, const GroupComparison& comparison, const ShownLabels& labels) {
+  return {groupCurvesCsv(items, labels, groups, scale.grid, comparison),
+          groupSettingsCsv(scale, groups, settings, comparison),
+          groupItemsCsv(labels, groups, settings.reference, comparison),
+          groupOptionsCsv(items, labels, groups, scale.grid, comparison)};
+}
+
+// Reads `tables` back in the order the readers ask for; the first refusal, or empty.
+std::string readBack(const WrittenTables& tables, const ProjectItems& items, GroupTables& read) {
+  for (const std::string& problem :
+       {readGroupCurvesCsv(tables.curves, "X-groups-curves.csv", items, read),
+        readGroupSettingsCsv(tables.settings, "X-groups-settings.csv", items, read),
+        readGroupItemsCsv(tables.items, "X-groups-items.csv", items, read),
+        readGroupOptionsCsv(tables.options, "X-groups-options.csv", items, read)}) {
+    if (!problem.empty()) return problem;
+  }
+  return {};
+}
+
+// `c` with every group's curves over three display values.
+struct ComparedWithCurves : Compared {
+  GroupTableSettings scale{0.375f, {-2.5f, 0.1f, 2.5f}, false, false};
+  ComparisonSettings settings{1, 200, 7, false, true};
+
+  ComparedWithCurves() {
+    for (int g = 0; g < 2; ++g) {
+      CurveTable<float>& scores = comparison.expectedScores.emplace_back(2, 3);
+      CurveTable<int>& curves = comparison.curves.emplace_back(4, 3);
+      for (std::size_t k = 0; k < 3; ++k) {
+        scores.row(0)[k] = 0.1f * static_cast<float>(k + g);
+        scores.row(1)[k] = 1.0f / 3.0f + static_cast<float>(g);
+        for (std::size_t option = 0; option < 4; ++option) {
+          curves.row(option)[k] = static_cast<int>(option * 250 + k * 7 + g);
+        }
+      }
+    }
+  }
+};
+
+TEST(GroupTables, ReadBackAndWrittenAgainTheyAreTheSame) {
+  const struct {
+    const char* name;
+    std::function<void(ComparedWithCurves&)> change;
+  } cases[] = {
+      {"as the fixture", [](ComparedWithCurves&) {}},
+      {"without a bootstrap",
+       [](ComparedWithCurves& c) {
+         ItemDifference& first = c.comparison.differences[0];
+         first.signedAreaError = first.unsignedAreaError = first.signedAreaP = first.unsignedAreaP = std::nullopt;
+         first.signedAreaClass = first.unsignedAreaClass = std::nullopt;
+         c.settings.replicates = 0;
+       }},
+      {"curves that cross, a favoured focal group",
+       [](ComparedWithCurves& c) {
+         ItemDifference& first = c.comparison.differences[0];
+         first.signedAreaClass = DifferenceClass::a;
+         first.unsignedAreaClass = DifferenceClass::b;
+         first.mantelHaenszel = MantelHaenszel{0.5, 1.628871, 0.25, DifferenceClass::b};
+         c.comparison.differences[1].ordered = OrderedDifference{9.5, 0.002, 0.4, 0.3, DifferenceClass::c};
+       }},
+      {"no checks but the areas, nothing left out, purification off, the other reference",
+       [](ComparedWithCurves& c) {
+         ItemDifference& first = c.comparison.differences[0];
+         first.mantelHaenszel = std::nullopt;
+         first.logistic = std::nullopt;
+         c.comparison.differences[1].ordered = std::nullopt;
+         c.comparison.leftOut = {false, false};
+         c.comparison.rounds = 1;
+         c.settings = {0, 2, 123456789012345, true, false};
+         c.scale.monotoneRightAnswer = c.scale.inputScores = true;
+         for (ItemDifference& row : c.comparison.differences) row.focal = 1;
+       }},
+  };
+  for (const auto& c : cases) {
+    ComparedWithCurves compared;
+    c.change(compared);
+    const ProjectItems items = compared.records.view();
+    const WrittenTables first =
+        written(items, compared.scale, compared.groups, compared.settings, compared.comparison, compared.labels);
+    GroupTables read;
+    ASSERT_EQ(readBack(first, items, read), "") << c.name;
+    const WrittenTables again = written(items, read.scale, read.groups, read.settings, read.comparison, read.labels);
+    EXPECT_EQ(again.curves, first.curves) << c.name;
+    EXPECT_EQ(again.settings, first.settings) << c.name;
+    EXPECT_EQ(again.items, first.items) << c.name;
+    EXPECT_EQ(again.options, first.options) << c.name;
+  }
+}
+
+TEST(GroupTables, TablesThatDoNotFitAreRefusedWithTheFileAndWhy) {
+  const ComparedWithCurves c;
+  const ProjectItems items = c.records.view();
+  const WrittenTables tables = written(items, c.scale, c.groups, c.settings, c.comparison, c.labels);
+  const auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const struct {
+    std::function<void(WrittenTables&)> change;
+    std::string problem;
+  } cases[] = {
+      {[&](WrittenTables& t) { t.items = replaced(t.items, "lr_class", "lr_klass"); },
+       "X-groups-items.csv has no column \"lr_class\""},
+      {[&](WrittenTables& t) { t.curves = replaced(t.curves, ",item_label,", ",label,"); },
+       "X-groups-curves.csv has no column \"item_label\""},
+      {[&](WrittenTables& t) { t.settings = replaced(t.settings, "seed,", "sowing,"); },
+       "X-groups-settings.csv has no setting \"seed\""},
+      {[&](WrittenTables& t) { t.settings = replaced(t.settings, "display_values,3", "display_values,51"); },
+       "X-groups-settings.csv line 3 does not fit the project"},
+      {[&](WrittenTables& t) { t.curves = t.curves.substr(0, t.curves.rfind("\n2,Q2") + 1); },
+       "X-groups-curves.csv does not hold every item's curves"},
+      {[&](WrittenTables& t) { t.items = replaced(t.items, "\n1,Q1,\"Größe, in cm\",boys", "\n1,Q1,\"Größe, in cm\",men"); },
+       "X-groups-items.csv line 2 does not fit the project"},
+      {[&](WrittenTables& t) { t.items = replaced(t.items, ",C-,4.000000", ",C+,4.000000"); },
+       "X-groups-items.csv line 2 does not fit the project"},
+      {[&](WrittenTables& t) { t.options = t.options.substr(0, t.options.rfind("\n2,Q2") + 1); },
+       "X-groups-options.csv does not hold every option's curves"},
+      {[&](WrittenTables& t) { t.options += t.options.substr(t.options.rfind("\n2,Q2") + 1); },
+       "X-groups-options.csv line 26 does not fit the project"},
+  };
+  for (const auto& k : cases) {
+    WrittenTables changed = tables;
+    k.change(changed);
+    GroupTables read;
+    EXPECT_EQ(readBack(changed, items, read), k.problem);
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "analysis/analysis_results.h"
@@ -35,5 +36,30 @@ std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysisResul
 // option's flags in words. Numbers and labels as in the item table.
 std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysisResults& analysis,
                                 const ShownLabels* labels = nullptr);
+
+// Reads back the item table `text`, the file `name` (used only in messages)
+// that itemStatisticsCsv wrote for `items`, by its columns' names: into
+// `analysis` every item's name, label and statistics, and the flags of the
+// rules on the whole item (weak, reversed, too easy, too hard, omitted) with
+// the thresholds their words name; the option rules' flags are read from the
+// option table. Thresholds no flag names keep their defaults; the criterion
+// and the test's statistics are not in the table. Returns why the table was
+// refused, empty when it was read: a missing column (readCsvColumns), or
+// "NAME line N does not fit the project" for a row of another item or
+// number of options, a number that does not read, or a flag it does not
+// know. Writing `analysis` again with its labels gives `text` back.
+std::string readItemStatisticsCsv(std::string_view text, const std::string& name, const ProjectItems& items,
+                                  StoredItemAnalysis& analysis);
+
+// Reads back the option table `text` (the file `name`) that
+// optionStatisticsCsv wrote for `items`, as readItemStatisticsCsv does: into
+// `analysis` every option's label and statistics, the omitted answers'
+// statistics and the flags of the option rules (wrong options, the right
+// answer's curve, unchosen options) with their thresholds, after the item
+// rules' flags in the order flagItems gives them. Refuses as
+// readItemStatisticsCsv does, also a table without every option of `items`
+// and its omitted row.
+std::string readOptionStatisticsCsv(std::string_view text, const std::string& name, const ProjectItems& items,
+                                    StoredItemAnalysis& analysis);
 
 }  // namespace marlowen

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "analysis/item_names.h"
-#include "curves/item_parameters.h"
+#include "analysis/stored_analysis.h"
 #include "project/problem_texts.h"
 #include "project/project_items.h"
 #include "report/report_layout.h"
@@ -34,7 +34,7 @@ std::string loadResults(const std::string& path, ProjectRecords& records) {
 
 std::vector<ItemRow> itemRows(const ProjectRecords& records) {
   const ProjectItems items(records.items, records.options);
-  const auto logistics = threeParameterLogistics(records);
+  const std::vector<ItemLogistic> logistics = storedResultsOf(records).logistics;
   std::vector<ItemRow> rows;
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];

@@ -19,13 +19,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "analysis/stored_analysis.h"
 #include "cli/program_style.h"
 #include "plots/chart_files.h"
 #include "project/companion_files.h"
 #include "report/report_folder.h"
 #include "report/report_layout.h"
 #include "result_files/text_file.h"
-#include "stats/answer_counts.h"
 #include "ui/chart_view.h"
 #include "ui/message_box.h"
 
@@ -50,7 +50,8 @@ ResultsWindow* ResultsWindow::open(const std::string& path, QWidget* owner, std:
 }
 
 ResultsWindow::ResultsWindow(std::string path, ProjectRecords records, QWidget* owner)
-    : QMainWindow(owner, Qt::Window), path_(std::move(path)), records_(std::move(records)) {
+    : QMainWindow(owner, Qt::Window), path_(std::move(path)), records_(std::move(records)),
+      binSizes_(storedResultsOf(records_).binSizes) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("ResultsWindow");
   setWindowTitle("Results - " + text(fs::path(path_).filename().string()));
@@ -120,7 +121,7 @@ ResultsWindow::ResultsWindow(std::string path, ProjectRecords records, QWidget* 
   setCentralWidget(splitter);
   resize(listWidth + plotWidth + 20, 680);
 
-  charts_ = projectCharts(records_, scale_, projectBinSizes(records_.header));
+  charts_ = projectCharts(records_, scale_, binSizes_);
   connect(itemList_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
     if (!current) return;
     const int data = current->data(0, Qt::UserRole).toInt();
@@ -160,7 +161,7 @@ void ResultsWindow::select(std::optional<std::size_t> item) {
 void ResultsWindow::chooseScale(DisplayScale scale) {
   if (scale == scale_) return;
   scale_ = scale;
-  charts_ = projectCharts(records_, scale_, projectBinSizes(records_.header));
+  charts_ = projectCharts(records_, scale_, binSizes_);
   showPlot();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_results.h"
 #include "report/project_charts.h"
 #include "project/project_file.h"
 #include "report/display_scale.h"
@@ -74,6 +75,7 @@ class ResultsWindow : public QMainWindow {
 
   std::string path_;
   ProjectRecords records_;
+  std::vector<std::uint32_t> binSizes_;  // the examinees of each display bin, which the plots' markers show
   DisplayScale scale_ = DisplayScale::normal;
   std::vector<ReportChart> charts_;  // for scale_
   std::optional<std::size_t> item_;
