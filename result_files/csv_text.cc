@@ -61,6 +61,8 @@ std::string tableCsv(const ResultsTable& table) {
     appendCsvRow(out, cells);
   }
   return out;
+}
+
 CsvColumnsRead readCsvColumns(std::string_view text, const std::string& name,
                               std::span<const std::string_view> columns) {
   CsvColumnsRead read;

@@ -164,12 +164,22 @@ test_that("the group comparison equals the batch run's tables", {
       expect_identical(unique(ours[[name]][[column]][ours[[name]]$item == 3]), "elasticity")
       ours[[name]][[column]] <- written[[column]]
     }
-    # A column the file leaves empty throughout is read as logical NA.
+    expect_identical(names(ours[[name]]), names(written))
     for (column in names(written)) {
-      if (all(is.na(written[[column]])) && all(is.na(ours[[name]][[column]]))) written[[column]] <- ours[[name]][[column]]
+      mine <- ours[[name]][[column]]
+      theirs <- written[[column]]
+      label <- paste(name, column)
+      if (all(is.na(theirs))) {
+        # A column the file leaves empty throughout is read as logical NA.
+        expect_true(all(is.na(mine)), label = label)
+      } else if (is.double(theirs)) {
+        # The files round to 6 decimals (probabilities to 6 digits).
+        expect_identical(is.na(mine), is.na(theirs), label = label)
+        expect_lte(max(abs(mine - theirs), na.rm = TRUE), 6e-7, label = label)
+      } else {
+        expect_equal(mine, theirs, label = label)
+      }
     }
-    # The files round to 6 decimals (probabilities to 6 digits).
-    expect_equal(ours[[name]], written, tolerance = 1e-6, label = name)
   }
   expect_error(compare_groups(analysis, groups, reference = "none"), "names no group \"none\"")
   expect_error(compare_groups(analysis, rep("a", 389)), "names 1 group")
