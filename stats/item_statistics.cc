@@ -1,6 +1,7 @@
 #include "stats/item_statistics.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 
@@ -105,10 +106,29 @@ void ItemAnalysisSums::add(int partIndex, const unsigned char* records, std::siz
   double testSquares = part.testSquares;
   double testLowest = part.testLowest;
   double testHighest = part.testHighest;
+  // The test scores of `lanes` examinees at a time: each is added up item
+  // after item as the scoring adds it, the examinees side by side so that
+  // their additions overlap.
+  std::array<double, lanes> tests{};
   for (std::size_t r = 0; r < recordCount; ++r) {
     const unsigned char* answers = records + r * itemCount_;
-    double test = 0.0;
-    for (std::size_t item = 0; item < itemCount_; ++item) test += answerWeight_[item * 256 + answers[item]];
+    if (r % lanes == 0) {
+      const std::size_t group = std::min(lanes, recordCount - r);
+      tests.fill(0.0);
+      if (group == lanes) {
+        for (std::size_t item = 0; item < itemCount_; ++item) {
+          const double* weight = &answerWeight_[item * 256];
+          for (std::size_t k = 0; k < lanes; ++k) tests[k] += weight[answers[k * itemCount_ + item]];
+        }
+      } else {
+        for (std::size_t k = 0; k < group; ++k) {
+          for (std::size_t item = 0; item < itemCount_; ++item) {
+            tests[k] += answerWeight_[item * 256 + answers[k * itemCount_ + item]];
+          }
+        }
+      }
+    }
+    const double test = tests[r % lanes];
     if (part.examinees + r == 0) {
       testShift = test;
       testLowest = test;
