@@ -78,10 +78,11 @@ DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& ite
 
   const std::size_t binRow = itemCount * slots;
   // Runs of records small enough to stay in the processor's nearest caches
-  // between the counting and `alongside`; without items one run is all.
+  // between the counting and `alongside`; without items, or without
+  // `alongside`, a block is one run.
   constexpr std::size_t runBytes = 32u << 10;
-  const std::size_t runRecords =
-      itemCount == 0 ? std::numeric_limits<std::size_t>::max() : std::max<std::size_t>(1, runBytes / itemCount);
+  const std::size_t runRecords = itemCount == 0 || !alongside ? std::numeric_limits<std::size_t>::max()
+                                                              : std::max<std::size_t>(1, runBytes / itemCount);
   const DataStatus status = responses.readRecordsInParts(
       [&](int part, const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
         std::uint32_t* table = part == 0 ? result.counts_.data() : partCounts[part - 1].data();
