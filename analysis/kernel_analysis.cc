@@ -29,7 +29,8 @@ std::string outermostValuesProblem() {
 AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const float> scores,
                                       const AnalysisOptions& options, std::span<const float> grid,
                                       const ResponseSource& responses, const std::string& dataName,
-                                      const AnalysisHooks& hooks, ProjectAnalysis& analysis) {
+                                      const AnalysisHooks& hooks, ProjectAnalysis& analysis,
+                                      const std::optional<ItemAnalysisRequest>& itemAnalysis) {
   const std::size_t examinees = scores.size();
   ProjectResults& results = analysis.results;
 
@@ -43,8 +44,17 @@ AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const
     return failure("Standard errors of the expected item scores would be larger than the analysis "
                    "can hold; narrow the limits, raise the smoothing parameter or lower the option weights.");
   }
+  // The item analysis's sums are gathered while the answers are counted:
+  // the data are read once for both.
+  std::optional<ItemAnalysisSums> itemSums;
+  PartRecordConsumer alongside;
+  if (itemAnalysis) {
+    itemSums.emplace(items, scores, responses.partCount());
+    alongside = [&itemSums](int part, const unsigned char* records, std::size_t recordCount,
+                            std::uint64_t firstRecord) { itemSums->add(part, records, recordCount, firstRecord); };
+  }
   RankedAnswers ranked;
-  if (const DataStatus status = countRankedAnswers(scores, grid, responses, items, ranked);
+  if (const DataStatus status = countRankedAnswers(scores, grid, responses, items, ranked, alongside);
       status != DataStatus::ok) {
     return failure(dataProblemText(status, dataName));
   }
@@ -55,6 +65,7 @@ AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const
 
   results.curves = buildOptionCurves(items, ranked.counts, kernel, options.monotoneRightAnswer);
   const CurveTable<int>& smoothed = results.curves.smoothed;
+  if (itemSums) analysis.itemAnalysis = finishProjectItems(*itemSums, items, *itemAnalysis, smoothed);
 
   call(hooks.progress, 50);
   results.itemScoreErrors = computeItemScoreErrors(items, kernel, smoothed);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis_options.h"
 #include "analysis/analysis_results.h"
+#include "analysis/item_analysis.h"
 #include "project/project_items.h"
 #include "project/response_data.h"
 
@@ -18,6 +20,9 @@ struct ProjectAnalysis {
   std::vector<int> scoreOrder;      // examinee indices by ascending tie-broken score
   std::vector<float> normalScores;  // by examinee, in data order
   ProjectResults results;
+  // The item analysis, when it was asked for: its sums are gathered in the
+  // same pass over the answers as the counts.
+  std::optional<ItemAnalysisResults> itemAnalysis;
 };
 
 // Where the analysis meets whoever runs it, between its steps. Each may be
@@ -50,13 +55,16 @@ std::string outermostValuesProblem();
 // set up: kernel weights, ranking and answer counts (the scores are only
 // read; ties are broken in a copy), option curves, standard errors, the expected total score, its moments, the
 // arc length, the fits and the test information, in that order, over the
-// display grid `grid` made from `options`. Reads the responses once; reads or
-// writes nothing else. `dataName` names the responses in a message about
-// them. On a complete end `analysis` holds everything; otherwise what it
-// holds is incomplete.
+// display grid `grid` made from `options`; with `itemAnalysis`, the item
+// analysis too, as `itemAnalysis` asks for it, with `scores` as the
+// criterion and its flags read from the smoothed curves. Reads the responses
+// once; reads or writes nothing else. `dataName` names the responses in a
+// message about them. On a complete end `analysis` holds everything;
+// otherwise what it holds is incomplete.
 AnalysisOutcome analyseProjectAnswers(const ProjectItems& items, std::span<const float> scores,
                                       const AnalysisOptions& options, std::span<const float> grid,
                                       const ResponseSource& responses, const std::string& dataName,
-                                      const AnalysisHooks& hooks, ProjectAnalysis& analysis);
+                                      const AnalysisHooks& hooks, ProjectAnalysis& analysis,
+                                      const std::optional<ItemAnalysisRequest>& itemAnalysis = std::nullopt);
 
 }  // namespace marlowen

@@ -19,7 +19,7 @@ std::string monotonicityQuestion(float smoothing) {
 }
 
 Step analyzeProject(RunInterface& ui, const AnalysisSettings& settings, ProjectSet& project,
-                    const AnalysedFilesWriter& alsoWrite) {
+                    const AnalysedFilesWriter& alsoWrite, const std::optional<ItemAnalysisRequest>& itemAnalysis) {
   const ProjectItems items(project.records.items, project.records.options);
   const ResponseFile responses = projectResponses(ui, project);
   AnalysisHooks hooks;
@@ -31,7 +31,7 @@ Step analyzeProject(RunInterface& ui, const AnalysisSettings& settings, ProjectS
   ProjectAnalysis analysis;
   const AnalysisOutcome outcome = analyseProjectAnswers(items, project.scores, settings.options,
                                                         settings.normalDisplayValues, responses,
-                                                        project.dataPath, hooks, analysis);
+                                                        project.dataPath, hooks, analysis, itemAnalysis);
   switch (outcome.end) {
     case AnalysisOutcome::End::complete:
       break;
@@ -56,7 +56,7 @@ Step analyzeProject(RunInterface& ui, const AnalysisSettings& settings, ProjectS
   project.records.header.resultsPresent = true;
   if (alsoWrite) {
     const AnalysedProject analysed{std::move(analysis.scoreOrder), std::move(analysis.normalScores),
-                                   std::move(analysis.results.curves.smoothed)};
+                                   std::move(analysis.results.curves.smoothed), std::move(analysis.itemAnalysis)};
     if (const Step step = alsoWrite(analysed, set); step != Step::goOn) return step;
   }
   if (!writeProjectBack(project.projectPath, project.records, set) ||

@@ -18,7 +18,7 @@ Step analyzeWithExtraResultFiles(RunInterface& ui, const AnalysisSettings& setti
   }
   // The extra files are put in place with the result files and the project:
   // a run that fails anywhere leaves the earlier set whole.
-  return analyzeProject(ui, settings, project, [&](const AnalysedProject& analysed, FileSet& set) {
+  const auto writeExtraFiles = [&](const AnalysedProject& analysed, FileSet& set) {
     if (files.examineeScores) {
       if (const Step step =
               writeExamineeScores(ui, settings, project, testScores, analysed, ids, files.traitMethod, set);
@@ -26,8 +26,11 @@ Step analyzeWithExtraResultFiles(RunInterface& ui, const AnalysisSettings& setti
         return step;
       }
     }
-    return writeItemStatisticsFiles(ui, settings, project, testScores, files.flagThresholds, set);
-  });
+    return writeItemStatisticsFiles(ui, project, *analysed.itemAnalysis, set);
+  };
+  // The item analysis comes from the analysis's own pass over the answers.
+  return analyzeProject(ui, settings, project, writeExtraFiles,
+                        ItemAnalysisRequest{settings.options.inputScores, files.flagThresholds});
 }
 
 }  // namespace marlowen

@@ -18,10 +18,12 @@ struct ExtraResultFiles {
   TraitMethod traitMethod = TraitMethod::maximumLikelihood;  // of the examinee file's traits
 };
 
-// Analyses a set-up project exactly as analyzeProject does and, once the
-// analysis is complete, writes the examinee file when `files` asks for it
-// (writeExamineeScores) and the item analysis (writeItemStatisticsFiles), each from the
-// scores the run started from. With the examinee file, the project's ids
+// Analyses a set-up project exactly as analyzeProject does, with the item
+// analysis (the scores the run started from as its criterion; the rest score
+// the given score itself with the run's input scores, the score without the
+// item otherwise), and, once the analysis is complete, writes the examinee
+// file when `files` asks for it (writeExamineeScores, from the scores the
+// run started from) and the item analysis (writeItemStatisticsFiles). With the examinee file, the project's ids
 // file is read first (readProjectExamineeIds): ids that do not fit end the
 // run before the analysis. They are put in place together with the result
 // files and the project (see analyzeProject): the first that fails ends the

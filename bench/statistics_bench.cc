@@ -2,8 +2,9 @@
 // kernel weights, option curves, standard errors, expected total score) on
 // large synthetic projects, beside the least work any method needs: one pass
 // over the same data file counting, per item, each code's answers in each
-// display bin. Beside them the item analysis, one more pass over the same
-// file. Reports the peak heap each allocated.
+// display bin. Beside them the item analysis, gathered along the counting
+// pass as a run does and as one more pass over the same file. Reports the
+// peak heap each allocated.
 #include <benchmark/benchmark.h>
 
 #include "bench/allocation_meter.h"
@@ -72,6 +73,31 @@ void CountingPass(benchmark::State& state) {
   reportMemory(state, project);
 }
 
+// The counting pass with the item analysis's sums gathered alongside, as a
+// run that writes the item analysis counts (the test scores scored once,
+// outside the timing), the sums finished into the item analysis.
+void CountingPassWithItemAnalysis(benchmark::State& state) {
+  const SyntheticProject& project = syntheticProject(state.range(0), static_cast<int>(state.range(1)));
+  const ProjectItems items = project.view();
+  std::vector<float> scores(project.examinees);
+  scoreDataFile(project.responses(), items, scores);
+  std::vector<std::uint8_t> bins(project.examinees);
+  for (std::uint64_t e = 0; e < project.examinees; ++e) bins[e] = static_cast<std::uint8_t>(e * 7919 % displayCount);
+  for (auto _ : state) {
+    bench::resetPeak();
+    const ResponseFile responses = project.responses();
+    ItemAnalysisSums sums(items, scores, responses.partCount());
+    AnswerCounts counts;
+    countAnswers(responses, items, bins, displayCount, counts,
+                 [&sums](int part, const unsigned char* records, std::size_t count, std::uint64_t first) {
+                   sums.add(part, records, count, first);
+                 });
+    const ItemAnalysis analysis = sums.finish(items, RestScore::criterionMinusItem);
+    benchmark::DoNotOptimize(analysis.test.alpha);
+  }
+  reportMemory(state, project);
+}
+
 // The item analysis: one pass over the data file with the test scores as
 // the criterion (scored once, outside the timing).
 void ItemAnalysisPass(benchmark::State& state) {
@@ -90,6 +116,7 @@ void ItemAnalysisPass(benchmark::State& state) {
 
 BENCHMARK(StatisticsStep)->Args({100'000, 50})->Args({1'000'000, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(CountingPass)->Args({100'000, 50})->Args({1'000'000, 50})->Args({1'000'000, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK(CountingPassWithItemAnalysis)->Args({1'000'000, 50})->Args({1'000'000, 100})->Unit(benchmark::kMillisecond);
 BENCHMARK(ItemAnalysisPass)->Args({1'000'000, 50})->Args({1'000'000, 100})->Unit(benchmark::kMillisecond);
 
 }  // namespace

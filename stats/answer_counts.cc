@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 #include "stats/rank_scores.h"
 
@@ -38,7 +39,8 @@ std::vector<std::uint32_t> projectBinSizes(const QVScale& header) {
 }
 
 DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& items,
-                        std::span<const std::uint8_t> bins, int binCount, AnswerCounts& result) {
+                        std::span<const std::uint8_t> bins, int binCount, AnswerCounts& result,
+                        const PartRecordConsumer& alongside) {
   assert(responses.subjectCount() == bins.size() && responses.itemCount() == items.size());
   const std::size_t itemCount = items.size();
   result.itemCount_ = itemCount;
@@ -75,17 +77,28 @@ DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& ite
   for (std::vector<std::uint32_t>& table : partCounts) table.assign(tableSize, 0);
 
   const std::size_t binRow = itemCount * slots;
+  // Runs of records small enough to stay in the processor's nearest caches
+  // between the counting and `alongside`; without items, or without
+  // `alongside`, a block is one run.
+  constexpr std::size_t runBytes = 32u << 10;
+  const std::size_t runRecords = itemCount == 0 || !alongside ? std::numeric_limits<std::size_t>::max()
+                                                              : std::max<std::size_t>(1, runBytes / itemCount);
   const DataStatus status = responses.readRecordsInParts(
       [&](int part, const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
         std::uint32_t* table = part == 0 ? result.counts_.data() : partCounts[part - 1].data();
-        for (std::size_t r = 0; r < recordCount; ++r) {
-          const unsigned char* answers = records + r * itemCount;
-          // Without items a row is empty and the table holds nothing.
-          std::uint32_t* row = table + bins[firstRecord + r] * binRow;
-          const std::uint32_t* slot = slotOfAnswer.data();
-          for (std::size_t item = 0; item < itemCount; ++item, slot += 256) {
-            ++row[slot[answers[item]]];
+        for (std::size_t done = 0; done < recordCount;) {
+          const std::size_t run = std::min(recordCount - done, runRecords);
+          for (std::size_t r = done; r < done + run; ++r) {
+            const unsigned char* answers = records + r * itemCount;
+            // Without items a row is empty and the table holds nothing.
+            std::uint32_t* row = table + bins[firstRecord + r] * binRow;
+            const std::uint32_t* slot = slotOfAnswer.data();
+            for (std::size_t item = 0; item < itemCount; ++item, slot += 256) {
+              ++row[slot[answers[item]]];
+            }
           }
+          if (alongside) alongside(part, records + done * itemCount, run, firstRecord + done);
+          done += run;
         }
       });
   for (const std::vector<std::uint32_t>& table : partCounts) {

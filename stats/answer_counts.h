@@ -43,7 +43,7 @@ class AnswerCounts {
 
   friend DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& items,
                                  std::span<const std::uint8_t> bins, int binCount,
-                                 AnswerCounts& result);
+                                 AnswerCounts& result, const PartRecordConsumer& alongside);
 
  private:
   std::size_t itemCount_ = 0;
@@ -59,8 +59,13 @@ class AnswerCounts {
 // (slot 0 gathers answers that are no option's code).
 // Options sharing a code share a slot, so each of them sees every examinee who
 // gave that code. Requires one bin per examinee and one answer per item.
+// When `alongside` is given, every record counted is handed to it too, in
+// short runs just after they were counted, while they are still at hand
+// (as readRecordsInParts hands them over: parts at the same time), so that
+// other sums over the answers need no pass of their own.
 // Returns how the reading ended; the counts are complete only when it is ok.
 DataStatus countAnswers(const ResponseSource& responses, const ProjectItems& items,
-                        std::span<const std::uint8_t> bins, int binCount, AnswerCounts& result);
+                        std::span<const std::uint8_t> bins, int binCount, AnswerCounts& result,
+                        const PartRecordConsumer& alongside = {});
 
 }  // namespace marlowen

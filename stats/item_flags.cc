@@ -46,10 +46,14 @@ double correlationPValue(double r, std::uint64_t n) {
   return 0.5 * std::erfc(z / std::sqrt(2.0));
 }
 
-std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const ProjectItems& items,
-                                             int displayCount, const FlagThresholds& thresholds) {
+namespace {
+
+// The flags of flagItems, the curve of option `o` of an item being
+// `curveOf(item, o)`.
+template <typename CurveOf>
+std::vector<std::vector<ItemFlag>> flagsWith(const ItemAnalysis& analysis, const ProjectItems& items,
+                                             const FlagThresholds& thresholds, const CurveOf& curveOf) {
   assert(analysis.items.size() == items.size());
-  const auto d = static_cast<std::size_t>(std::max(displayCount, 0));
   std::vector<std::vector<ItemFlag>> flags(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
     const ItemView& item = items[i];
@@ -79,13 +83,11 @@ std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const
         }
       }
       for (int o = 0; o < item.optionCount(); ++o) {
-        const std::span<const std::int32_t> curve(item.options[static_cast<std::size_t>(o)].curve.data(), d);
-        if (o != key && upperThirdRise(curve) > thresholds.wrongOptionRise) {
+        if (o != key && upperThirdRise(curveOf(item, o)) > thresholds.wrongOptionRise) {
           out.push_back({FlagRule::wrongOptionRises, o});
         }
       }
-      const std::span<const std::int32_t> keyCurve(item.options[static_cast<std::size_t>(key)].curve.data(), d);
-      if (largestFall(keyCurve) > thresholds.rightAnswerFall) out.push_back({FlagRule::rightAnswerFalls, key});
+      if (largestFall(curveOf(item, key)) > thresholds.rightAnswerFall) out.push_back({FlagRule::rightAnswerFalls, key});
     }
     if (analysis.test.examinees > 0) {
       for (int o = 0; o < item.optionCount(); ++o) {
@@ -94,6 +96,24 @@ std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const
     }
   }
   return flags;
+}
+
+}  // namespace
+
+std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const ProjectItems& items,
+                                             int displayCount, const FlagThresholds& thresholds) {
+  const auto d = static_cast<std::size_t>(std::max(displayCount, 0));
+  return flagsWith(analysis, items, thresholds, [d](const ItemView& item, int o) {
+    return std::span<const std::int32_t>(item.options[static_cast<std::size_t>(o)].curve.data(), d);
+  });
+}
+
+std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const ProjectItems& items,
+                                             const CurveTable<int>& smoothed, const FlagThresholds& thresholds) {
+  assert(smoothed.rowCount() == items.optionTotal());
+  return flagsWith(analysis, items, thresholds, [&smoothed](const ItemView& item, int o) {
+    return smoothed.row(item.firstOption + static_cast<std::size_t>(o));
+  });
 }
 
 }  // namespace marlowen

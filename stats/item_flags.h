@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "project/project_items.h"
+#include "stats/curve_table.h"
 #include "stats/item_statistics.h"
 
 // Which items of an analysed test deserve a second look, by fixed rules.
@@ -73,5 +74,11 @@ double correlationPValue(double r, std::uint64_t n);
 // Requires `analysis` computed for `items`.
 std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const ProjectItems& items,
                                              int displayCount, const FlagThresholds& thresholds = {});
+
+// flagItems with the curve rules reading `smoothed` (one row per option of
+// `items`, thousandths, as the analysis computed them) in place of the
+// curves stored in the options' records.
+std::vector<std::vector<ItemFlag>> flagItems(const ItemAnalysis& analysis, const ProjectItems& items,
+                                             const CurveTable<int>& smoothed, const FlagThresholds& thresholds = {});
 
 }  // namespace marlowen

@@ -39,8 +39,16 @@ struct FlagFixture {
     analysis.test.examinees = 100;
     return item;
   }
+  // The flags by the stored curves, checked against those by the same
+  // curves as the analysis holds them.
   std::vector<std::vector<ItemFlag>> flags() const {
-    return flagItems(analysis, records.view(), displayCount);
+    CurveTable<int> smoothed(records.options.size(), displayCount);
+    for (std::size_t k = 0; k < records.options.size(); ++k) {
+      std::copy_n(records.options[k].curve.begin(), displayCount, smoothed.row(k).begin());
+    }
+    std::vector<std::vector<ItemFlag>> stored = flagItems(analysis, records.view(), displayCount);
+    EXPECT_EQ(flagItems(analysis, records.view(), smoothed), stored);
+    return stored;
   }
   // For items of three options.
   int& curve(std::size_t item, std::size_t option, std::size_t point) {

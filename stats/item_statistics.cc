@@ -1,9 +1,9 @@
 #include "stats/item_statistics.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
-#include <limits>
 
 namespace marlowen {
 namespace {
@@ -12,48 +12,6 @@ namespace {
 // small next to the sums it came from: rounding leaves a trace where a score
 // is the same for every examinee.
 constexpr double varianceTolerance = 1e-10;
-
-// What the examinees who gave one answer code to one item add up to.
-struct AnswerSums {
-  std::uint64_t count = 0;
-  double criterion = 0.0;  // sum of the criterion's deviations from its mean
-  double test = 0.0;       // sum of the test score's deviations from the first examinee's
-};
-
-// Per item, its distinct option codes numbered from slot 1 (slot 0 gathers
-// the answers that are no option's code), and what each answer byte earns.
-struct AnswerSlots {
-  std::size_t stride = 1;                // slots per item
-  std::vector<std::uint8_t> slot;        // [item * 256 + byte]
-  std::vector<double> answerWeight;      // [item * 256 + byte]: the item score of the answer
-  std::vector<double> slotWeight;        // [item * stride + slot]
-};
-
-AnswerSlots answerSlots(const ProjectItems& items) {
-  const std::size_t itemCount = items.size();
-  AnswerSlots table;
-  table.slot.assign(itemCount * 256, 0);
-  table.answerWeight.assign(itemCount * 256, 0.0);
-  for (std::size_t item = 0; item < itemCount; ++item) {
-    // Float weights added as the scoring adds them, then held in double.
-    std::vector<float> sum(256, 0.0f);
-    std::uint8_t next = 1;
-    for (const QVOptions& option : items[item].options) {
-      const auto code = static_cast<unsigned char>(option.code);
-      sum[code] += option.weight;
-      if (table.slot[item * 256 + code] == 0) table.slot[item * 256 + code] = next++;
-    }
-    table.stride = std::max<std::size_t>(table.stride, next);
-    for (int answer = 0; answer < 256; ++answer) table.answerWeight[item * 256 + answer] = sum[answer];
-  }
-  table.slotWeight.assign(itemCount * table.stride, 0.0);
-  for (std::size_t item = 0; item < itemCount; ++item) {
-    for (int answer = 0; answer < 256; ++answer) {
-      table.slotWeight[item * table.stride + table.slot[item * 256 + answer]] = table.answerWeight[item * 256 + answer];
-    }
-  }
-  return table;
-}
 
 // Consecutive examinees mostly give an item the same answer; spreading them
 // over independent copies of the sums lets their additions overlap instead
@@ -83,84 +41,176 @@ std::optional<double> cronbachAlpha(std::size_t k, double itemSum, double total)
   return kk / (kk - 1.0) * (1.0 - itemSum / total);
 }
 
-}  // namespace
+// The criterion's sums over deviations from its mean.
+struct CriterionMoments {
+  double sum = 0.0;      // of the deviations: rounding keeps it from being exactly 0
+  double moment = 0.0;   // co-moment with itself; 0 when the criterion does not vary
+};
 
-DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& items,
-                        std::span<const float> criterion, RestScore rest, ItemAnalysis& result) {
-  assert(responses.subjectCount() == criterion.size() && responses.itemCount() == items.size());
-  const std::size_t itemCount = items.size();
-  const std::uint64_t n = criterion.size();
-  const double nn = static_cast<double>(n);
-
-  // The criterion's mean first: every sum runs over deviations from it.
-  double centre = 0.0;
-  for (const float y : criterion) centre += y;
-  if (n > 0) centre /= nn;
-  double criterionSum = 0.0;
-  double criterionSquares = 0.0;
+CriterionMoments criterionMoments(std::span<const float> criterion, double centre) {
+  const double nn = static_cast<double>(criterion.size());
+  double squares = 0.0;
+  CriterionMoments m;
   for (const float y : criterion) {
     const double d = y - centre;
-    criterionSum += d;
-    criterionSquares += d * d;
+    m.sum += d;
+    squares += d * d;
   }
-  bool criterionVaries = false;
-  if (n > 0) {
-    const auto [lowest, highest] = std::minmax_element(criterion.begin(), criterion.end());
-    criterionVaries = *lowest != *highest;
-  }
-  const double myy = criterionVaries ? criterionSquares - criterionSum * criterionSum / nn : 0.0;
+  if (criterion.empty()) return m;
+  const auto [lowest, highest] = std::minmax_element(criterion.begin(), criterion.end());
+  if (*lowest != *highest) m.moment = squares - m.sum * m.sum / nn;
+  return m;
+}
 
-  const AnswerSlots table = answerSlots(items);
-  const std::size_t stride = table.stride;
+}  // namespace
+
+ItemAnalysisSums::ItemAnalysisSums(const ProjectItems& items, std::span<const float> criterion, int parts)
+    : criterion_(criterion), itemCount_(items.size()) {
+  assert(parts >= 1);
+  for (const float y : criterion) centre_ += y;
+  if (!criterion.empty()) centre_ /= static_cast<double>(criterion.size());
+
+  slot_.assign(itemCount_ * 256, 0);
+  answerWeight_.assign(itemCount_ * 256, 0.0);
+  for (std::size_t item = 0; item < itemCount_; ++item) {
+    // Float weights added as the scoring adds them, then held in double.
+    std::vector<float> sum(256, 0.0f);
+    std::uint8_t next = 1;
+    for (const QVOptions& option : items[item].options) {
+      const auto code = static_cast<unsigned char>(option.code);
+      sum[code] += option.weight;
+      if (slot_[item * 256 + code] == 0) slot_[item * 256 + code] = next++;
+    }
+    stride_ = std::max<std::size_t>(stride_, next);
+    for (int answer = 0; answer < 256; ++answer) answerWeight_[item * 256 + answer] = sum[answer];
+  }
+  slotWeight_.assign(itemCount_ * stride_, 0.0);
+  for (std::size_t item = 0; item < itemCount_; ++item) {
+    for (int answer = 0; answer < 256; ++answer) {
+      slotWeight_[item * stride_ + slot_[item * 256 + answer]] = answerWeight_[item * 256 + answer];
+    }
+  }
+  parts_.resize(static_cast<std::size_t>(parts));
+  for (Part& part : parts_) part.answers.assign(lanes * itemCount_ * stride_, {});
+}
+
+void ItemAnalysisSums::add(int partIndex, const unsigned char* records, std::size_t recordCount,
+                           std::uint64_t firstRecord) {
+  Part& part = parts_[static_cast<std::size_t>(partIndex)];
+  const std::size_t laneSize = itemCount_ * stride_;
+  // The part's running sums are kept here while the block lasts: parts
+  // added at the same time would otherwise keep stealing one another's
+  // cache line.
+  double testShift = part.testShift;
+  double testSum = part.testSum;
+  double testSquares = part.testSquares;
+  double testLowest = part.testLowest;
+  double testHighest = part.testHighest;
+  // The test scores of `lanes` examinees at a time: each is added up item
+  // after item as the scoring adds it, the examinees side by side so that
+  // their additions overlap.
+  std::array<double, lanes> tests{};
+  for (std::size_t r = 0; r < recordCount; ++r) {
+    const unsigned char* answers = records + r * itemCount_;
+    if (r % lanes == 0) {
+      const std::size_t group = std::min(lanes, recordCount - r);
+      tests.fill(0.0);
+      if (group == lanes) {
+        for (std::size_t item = 0; item < itemCount_; ++item) {
+          const double* weight = &answerWeight_[item * 256];
+          for (std::size_t k = 0; k < lanes; ++k) tests[k] += weight[answers[k * itemCount_ + item]];
+        }
+      } else {
+        for (std::size_t k = 0; k < group; ++k) {
+          for (std::size_t item = 0; item < itemCount_; ++item) {
+            tests[k] += answerWeight_[item * 256 + answers[k * itemCount_ + item]];
+          }
+        }
+      }
+    }
+    const double test = tests[r % lanes];
+    if (part.examinees + r == 0) {
+      testShift = test;
+      testLowest = test;
+      testHighest = test;
+    }
+    testLowest = std::min(testLowest, test);
+    testHighest = std::max(testHighest, test);
+    const double y = criterion_[firstRecord + r] - centre_;
+    const double t = test - testShift;
+    testSum += t;
+    testSquares += t * t;
+    AnswerSums* entry = part.answers.data() + (r % lanes) * laneSize;
+    const std::uint8_t* slot = slot_.data();
+    for (std::size_t item = 0; item < itemCount_; ++item, entry += stride_, slot += 256) {
+      AnswerSums& s = entry[slot[answers[item]]];
+      ++s.count;
+      s.criterion += y;
+      s.test += t;
+    }
+  }
+  part.examinees += recordCount;
+  part.testShift = testShift;
+  part.testSum = testSum;
+  part.testSquares = testSquares;
+  part.testLowest = testLowest;
+  part.testHighest = testHighest;
+}
+
+ItemAnalysis ItemAnalysisSums::finish(const ProjectItems& items, RestScore rest) const {
+  assert(items.size() == itemCount_);
+  const std::size_t itemCount = itemCount_;
+  const std::size_t stride = stride_;
+  const std::uint64_t n = criterion_.size();
+  const double nn = static_cast<double>(n);
+  const double centre = centre_;
+  const CriterionMoments criterionSums = criterionMoments(criterion_, centre);
+  const double criterionSum = criterionSums.sum;
+  const double myy = criterionSums.moment;
+
+  // The parts' sums added up over deviations from the first part's shift:
+  // a part whose shift lies `d` above it adds d to each of its examinees'
+  // deviations, d^2 + 2 d t to their squares.
   const std::size_t laneSize = itemCount * stride;
-  std::vector<AnswerSums> sums(lanes * laneSize);
-  // A given criterion may lie far from the test score, so the test score's
-  // sums run over deviations from the first examinee's test score.
+  std::vector<AnswerSums> sums(laneSize);
   double testShift = 0.0;
   double testSum = 0.0;
   double testSquares = 0.0;
-  double testLowest = std::numeric_limits<double>::infinity();
-  double testHighest = -std::numeric_limits<double>::infinity();
-  const DataStatus status = responses.readRecords(
-      [&](const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
-        for (std::size_t r = 0; r < recordCount; ++r) {
-          const unsigned char* answers = records + r * itemCount;
-          double test = 0.0;
-          for (std::size_t item = 0; item < itemCount; ++item) test += table.answerWeight[item * 256 + answers[item]];
-          testLowest = std::min(testLowest, test);
-          testHighest = std::max(testHighest, test);
-          const double y = criterion[firstRecord + r] - centre;
-          if (firstRecord + r == 0) testShift = test;
-          const double t = test - testShift;
-          testSum += t;
-          testSquares += t * t;
-          AnswerSums* entry = sums.data() + (r % lanes) * laneSize;
-          const std::uint8_t* slot = table.slot.data();
-          for (std::size_t item = 0; item < itemCount; ++item, entry += stride, slot += 256) {
-            AnswerSums& s = entry[slot[answers[item]]];
-            ++s.count;
-            s.criterion += y;
-            s.test += t;
-          }
-        }
-      });
-  if (status != DataStatus::ok) return status;
-  for (std::size_t lane = 1; lane < lanes; ++lane) {
-    for (std::size_t k = 0; k < laneSize; ++k) {
-      const AnswerSums& from = sums[lane * laneSize + k];
-      sums[k].count += from.count;
-      sums[k].criterion += from.criterion;
-      sums[k].test += from.test;
+  double testLowest = 0.0;
+  double testHighest = 0.0;
+  bool first = true;
+  for (const Part& part : parts_) {
+    if (part.examinees == 0) continue;
+    if (first) {
+      testShift = part.testShift;
+      testLowest = part.testLowest;
+      testHighest = part.testHighest;
+      first = false;
+    }
+    const double d = part.testShift - testShift;
+    const double count = static_cast<double>(part.examinees);
+    testSum += part.testSum + count * d;
+    testSquares += part.testSquares + 2.0 * d * part.testSum + count * d * d;
+    testLowest = std::min(testLowest, part.testLowest);
+    testHighest = std::max(testHighest, part.testHighest);
+    for (std::size_t lane = 0; lane < lanes; ++lane) {
+      for (std::size_t k = 0; k < laneSize; ++k) {
+        const AnswerSums& from = part.answers[lane * laneSize + k];
+        sums[k].count += from.count;
+        sums[k].criterion += from.criterion;
+        sums[k].test += from.test + static_cast<double>(from.count) * d;
+      }
     }
   }
 
+  ItemAnalysis result;
   result.items.assign(itemCount, {});
   std::vector<double> itemMoments(itemCount, 0.0);
   std::vector<double> itemTestMoments(itemCount, 0.0);
   for (std::size_t item = 0; item < itemCount; ++item) {
     const ItemView& view = items[item];
     const AnswerSums* entry = &sums[item * stride];
-    const double* weight = &table.slotWeight[item * stride];
+    const double* weight = &slotWeight_[item * stride];
     ItemStatistics& stats = result.items[item];
 
     double sx = 0.0, sxx = 0.0, sxy = 0.0, sxt = 0.0;
@@ -213,7 +263,7 @@ DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& ite
       return a;
     };
     for (const QVOptions& option : view.options) {
-      const std::uint8_t slot = table.slot[item * 256 + static_cast<unsigned char>(option.code)];
+      const std::uint8_t slot = slot_[item * 256 + static_cast<unsigned char>(option.code)];
       stats.options.push_back(answerStatistics(entry[slot].count, entry[slot].criterion, weight[slot]));
     }
     stats.omittedAnswers = answerStatistics(omitted.count, omitted.criterion, 0.0);
@@ -240,6 +290,19 @@ DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& ite
           cronbachAlpha(itemCount - 1, itemMomentSum - itemMoments[item], others);
     }
   }
+  return result;
+}
+
+DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& items,
+                        std::span<const float> criterion, RestScore rest, ItemAnalysis& result) {
+  assert(responses.subjectCount() == criterion.size() && responses.itemCount() == items.size());
+  ItemAnalysisSums sums(items, criterion, responses.partCount());
+  const DataStatus status = responses.readRecordsInParts(
+      [&sums](int part, const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord) {
+        sums.add(part, records, recordCount, firstRecord);
+      });
+  if (status != DataStatus::ok) return status;
+  result = sums.finish(items, rest);
   return DataStatus::ok;
 }
 

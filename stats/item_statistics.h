@@ -63,16 +63,68 @@ enum class RestScore {
   criterion,           // the criterion was given from outside: it is the rest score as it is
 };
 
-// Reads `responses` once, front to back, in blocks, and computes the item
-// analysis of `items` with `criterion` (one score per examinee, in data order)
-// as the criterion. An answer byte equal to an option's code gives the item
+// The sums of the item analysis of `items` with `criterion` (one score per
+// examinee, in data order) as the criterion, gathered while the answers are
+// read for another purpose as well: each part of the examinees read at the
+// same time (see readRecordsInParts) adds to sums of its own, and finish
+// adds the parts up. An answer byte equal to an option's code gives the item
 // that option's weight (several options sharing the code add their weights,
 // and each of them counts the examinee); any other byte is omitted and scores
-// 0. Sums run in double precision over deviations from the criterion's mean,
-// so ten million examinees lose nothing to rounding. Holds a few sums per
-// item and option code, never the answers. Requires one criterion value per
-// examinee and one answer per item. Returns how the reading ended; `result`
-// is complete only when it is ok.
+// 0. Sums run in double precision over deviations from the criterion's mean
+// and, for the test score, from the test score of each part's first
+// examinee, so ten million examinees lose nothing to rounding. Holds a few
+// sums per part, item and option code, never the answers; refers to
+// `criterion`, which must outlive it.
+class ItemAnalysisSums {
+ public:
+  // Requires `parts` at least 1.
+  ItemAnalysisSums(const ProjectItems& items, std::span<const float> criterion, int parts);
+
+  // Adds `recordCount` records of part `part` (below the parts given), one
+  // answer per item each, the first being examinee `firstRecord`. Calls for
+  // different parts may run at the same time; every examinee must be added
+  // once, in any part.
+  void add(int part, const unsigned char* records, std::size_t recordCount, std::uint64_t firstRecord);
+
+  // The item analysis of every examinee added, with `rest` as the rest
+  // score. Requires the items the sums were made for and every examinee of
+  // the criterion added.
+  ItemAnalysis finish(const ProjectItems& items, RestScore rest) const;
+
+ private:
+  // What the examinees who gave one answer code to one item add up to.
+  struct AnswerSums {
+    std::uint64_t count = 0;
+    double criterion = 0.0;  // sum of the criterion's deviations from its mean
+    double test = 0.0;       // sum of the test score's deviations from the part's shift
+  };
+
+  // What one part's examinees add up to.
+  struct Part {
+    std::vector<AnswerSums> answers;  // [lane * items * stride + item * stride + slot]
+    std::uint64_t examinees = 0;
+    double testShift = 0.0;           // the test score of the first examinee added to the part
+    double testSum = 0.0;             // of the deviations from testShift
+    double testSquares = 0.0;
+    double testLowest = 0.0;
+    double testHighest = 0.0;
+  };
+
+  std::span<const float> criterion_;
+  double centre_ = 0.0;                // the criterion's mean
+  std::size_t itemCount_ = 0;
+  std::size_t stride_ = 1;             // slots per item: 0 for no option's code, then the distinct codes
+  std::vector<std::uint8_t> slot_;     // [item * 256 + byte]
+  std::vector<double> answerWeight_;   // [item * 256 + byte]: the item score of the answer
+  std::vector<double> slotWeight_;     // [item * stride + slot]
+  std::vector<Part> parts_;
+};
+
+// Reads `responses` once (its parts at the same time, see
+// readRecordsInParts) and computes the item analysis of `items` with
+// `criterion` as ItemAnalysisSums gathers and finishes it. Requires one
+// criterion value per examinee and one answer per item. Returns how the
+// reading ended; `result` is complete only when it is ok.
 DataStatus analyseItems(const ResponseSource& responses, const ProjectItems& items,
                         std::span<const float> criterion, RestScore rest, ItemAnalysis& result);
 

@@ -186,6 +186,48 @@ TEST(ItemStatistics, MillionsOfExamineesFarFromZeroLoseNothing) {
   EXPECT_NEAR(*large.test.alpha, *original.test.alpha, 1e-9);
 }
 
+// Examinees read in parts at once, each part's test scores counted from its
+// own first examinee's, add up to the statistics of one front-to-back pass:
+// with every examinee a part of its own, with parts of unequal size and with
+// parts that hold nobody.
+TEST(ItemStatistics, PartsAddUpToOnePass) {
+  const HandWorked data;
+  for (const RestScore rest : {RestScore::criterionMinusItem, RestScore::criterion}) {
+    const ItemAnalysis one = data.analyse(rest);
+    for (const int parts : {2, 4, 6, 9}) {
+      SCOPED_TRACE(parts);
+      RecordByRecord responses(data.answers, 6, 4);
+      responses.setPartCount(parts);
+      ItemAnalysis split;
+      ASSERT_EQ(analyseItems(responses, data.records.view(), data.scores, rest, split), DataStatus::ok);
+      EXPECT_NEAR(split.test.mean, one.test.mean, tight);
+      EXPECT_NEAR(split.test.standardDeviation, one.test.standardDeviation, tight);
+      EXPECT_NEAR(*split.test.alpha, *one.test.alpha, tight);
+      for (std::size_t i = 0; i < one.items.size(); ++i) {
+        const ItemStatistics& a = split.items[i];
+        const ItemStatistics& b = one.items[i];
+        EXPECT_EQ(a.omitted, b.omitted);
+        EXPECT_NEAR(a.mean, b.mean, tight);
+        EXPECT_EQ(a.itemRest.has_value(), b.itemRest.has_value());
+        if (b.itemRest) {
+          EXPECT_NEAR(*a.itemRest, *b.itemRest, tight);
+        }
+        if (b.itemTotal) {
+          EXPECT_NEAR(*a.itemTotal, *b.itemTotal, tight);
+        }
+        EXPECT_NEAR(*a.alphaIfDeleted, *b.alphaIfDeleted, tight) << i;
+        for (std::size_t o = 0; o < b.options.size(); ++o) {
+          EXPECT_EQ(a.options[o].count, b.options[o].count);
+          EXPECT_EQ(a.options[o].restCorrelation.has_value(), b.options[o].restCorrelation.has_value());
+          if (b.options[o].restCorrelation) {
+            EXPECT_NEAR(*a.options[o].restCorrelation, *b.options[o].restCorrelation, tight);
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(ItemStatistics, TooFewItemsOrExamineesLeaveTheTestStatisticsOpen) {
   testing::ItemRecords one;
   one.addMultipleChoice("10", 0);

@@ -24,10 +24,12 @@ struct RankedAnswers {
 // Ranks `scores` (by examinee, at least 2; only read) as rankScores does,
 // bins every examinee's normal score on `grid` (the display values, at
 // least 2, increasing) and counts the answers of `responses` (one record per
-// score, one answer per item of `items`) per bin in one pass.
+// score, one answer per item of `items`) per bin in one pass, handing every
+// record to `alongside` too when it is given (see countAnswers).
 // Returns how the reading ended; `result.counts` is complete only when it is
 // ok, the ranking always.
 DataStatus countRankedAnswers(std::span<const float> scores, std::span<const float> grid,
-                              const ResponseSource& responses, const ProjectItems& items, RankedAnswers& result);
+                              const ResponseSource& responses, const ProjectItems& items, RankedAnswers& result,
+                              const PartRecordConsumer& alongside = {});
 
 }  // namespace marlowen
