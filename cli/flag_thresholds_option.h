@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "stats/item_flags.h"
+#include "result_files/flag_thresholds_file.h"
 
 namespace marlowen {
 

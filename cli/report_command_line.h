@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "cli/flag_thresholds_option.h"
 #include "report/display_scale.h"
-#include "analysis/analysis_results.h"
 
 namespace marlowen {
 

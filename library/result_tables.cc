@@ -151,11 +151,26 @@ ResultTable testTable(const Analysis& analysis) {
   return table.take();
 }
 
+// The test score's statistics of the item analysis: one row, or none for an
+// analysis without the item analysis.
+ResultTable testStatisticsTable(const Analysis& analysis) {
+  TableBuilder table("test_statistics");
+  if (!analysis.itemStatistics.empty()) {
+    const TestStatistics& test = analysis.testStatistics;
+    table.number("mean", test.mean);
+    table.number("sd", test.standardDeviation);
+    table.number("alpha", test.alpha);
+    table.number("sem", test.standardError);
+  }
+  return table.take();
+}
+
 }  // namespace
 
 std::vector<ResultTable> resultTables(const Analysis& analysis,
                                       const std::vector<std::vector<std::string>>& optionAnswers) {
-  return {itemsTable(analysis), optionsTable(analysis, optionAnswers), curvesTable(analysis), testTable(analysis)};
+  return {itemsTable(analysis), optionsTable(analysis, optionAnswers), curvesTable(analysis), testTable(analysis),
+          testStatisticsTable(analysis)};
 }
 
 }  // namespace marlowen::library

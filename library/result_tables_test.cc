@@ -62,7 +62,7 @@ std::vector<std::string> names(const ResultTable& table) {
 TEST(ResultTables, EveryTableHoldsTheAnalysisOwnValuesInItsColumns) {
   const Analysed a = analysed();
   const std::vector<ResultTable> tables = resultTables(a.analysis, a.described.optionAnswers);
-  ASSERT_EQ(tables.size(), 4u);
+  ASSERT_EQ(tables.size(), 5u);
   const ResultTable& items = tables[0];
   EXPECT_EQ(names(items), (std::vector<std::string>{"item", "type", "key", "options", "a", "b", "c", "answered",
                                                     "omitted", "mean", "sd", "proportion_right", "item_total",
@@ -97,6 +97,10 @@ TEST(ResultTables, EveryTableHoldsTheAnalysisOwnValuesInItsColumns) {
   EXPECT_EQ(names(test).size(), 11u);
   EXPECT_EQ(column(test, "expected_slope").numbers[5], a.analysis.results.expectedSlope[5] / 1000.0);
   EXPECT_EQ(column(test, "information_expected").numbers[10], a.analysis.results.expectedScoreInformation[10]);
+
+  const ResultTable& statistics = tables[4];
+  EXPECT_EQ(names(statistics), (std::vector<std::string>{"mean", "sd", "alpha", "sem"}));
+  EXPECT_EQ(column(statistics, "alpha").numbers, (std::vector<double>{a.analysis.testStatistics.alpha}));
 }
 
 TEST(ResultTables, WithoutTheItemAnalysisTheTablesEndWithTheFits) {
@@ -105,6 +109,7 @@ TEST(ResultTables, WithoutTheItemAnalysisTheTablesEndWithTheFits) {
   const std::vector<ResultTable> tables = resultTables(a.analysis, {});
   EXPECT_EQ(names(tables[0]).back(), "c");
   EXPECT_EQ(names(tables[1]).back(), "c_expected");
+  EXPECT_TRUE(tables[4].columns.empty());
   // Without the answers, each option stands for its code.
   EXPECT_EQ(column(tables[1], "answer").texts, column(tables[1], "code").texts);
 }

@@ -343,11 +343,6 @@ py::dict resultArrays(const Analysis& analysis) {
                                    item.optionLabels, item.key));
   }
   out["items"] = itemList;
-  const TestStatistics& test = analysis.testStatistics;
-  out["test_statistics"] = analysis.itemStatistics.empty()
-                               ? py::dict()
-                               : py::dict(py::arg("mean") = test.mean, py::arg("sd") = test.standardDeviation,
-                                          py::arg("alpha") = test.alpha, py::arg("sem") = test.standardError);
   return out;
 }
 

@@ -63,6 +63,9 @@ struct ResultTable {
 //              expected_score_values, expected_score_density, arc_length,
 //              arc_length_density, information_normal and
 //              information_expected.
+//   "test_statistics"  with the item analysis one row: mean, sd, alpha
+//              (Cronbach's) and sem (the standard error of measurement), NaN
+//              where undefined; without it, no row and no column.
 // Codes are texts of one character (a byte above 127 as its Latin-1
 // character). `optionAnswers` gives each option's answer, per item in
 // option order (as DescribedAnswers::optionAnswers); empty: the codes.

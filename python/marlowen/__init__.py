@@ -175,6 +175,7 @@ class Analysis:
         # The result tables, with the answer each option stands for (its
         # code, or the longer answer such as "10" that the code stands for).
         self._tables = core.tables(option_answers or [])
+        self.test_statistics = {name: float(column[0]) for name, column in self._tables["test_statistics"].items()}
         self._described = described
         counts = [len(item["codes"]) for item in self.items]
         self.option_counts = _np.array(counts, dtype=int)

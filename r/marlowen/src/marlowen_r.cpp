@@ -290,16 +290,6 @@ std::uint64_t fingerprintOf(const std::string& text) {
   return static_cast<std::uint64_t>(std::strtoull(text.c_str(), nullptr, 16));
 }
 
-// The test score's statistics; NULL for an analysis read from a project
-// file, which holds no item analysis.
-SEXP testStatisticsOf(const Analysis& analysis) {
-  if (analysis.itemStatistics.empty()) return R_NilValue;
-  const auto value = [](double v) { return std::isnan(v) ? NA_REAL : v; };
-  const TestStatistics& test = analysis.testStatistics;
-  return Rcpp::List::create(Rcpp::Named("mean") = test.mean, Rcpp::Named("sd") = test.standardDeviation,
-                            Rcpp::Named("alpha") = value(test.alpha), Rcpp::Named("sem") = value(test.standardError));
-}
-
 // Result tables as a named list of tables,
 // each a named list of columns: integers for counts, numbers (NA where
 // undefined) and texts (NA where missing).
@@ -380,7 +370,6 @@ Rcpp::List resultsOf(const Analysis& analysis, const std::vector<std::vector<std
   out["ranks"] = Rcpp::IntegerVector(analysis.ranking.rank.begin(), analysis.ranking.rank.end());
   out["normal_scores"] = vectorOf(analysis.ranking.normalScores);
   out["fingerprint"] = fingerprintText(analysis.ranking.answersFingerprint);
-  out["test_statistics"] = testStatisticsOf(analysis);
   out["tables"] = tablesOf(analysis, optionAnswers);
   out["monotone_curves"] = analysis.monotoneCurves;
   return out;
