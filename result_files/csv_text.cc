@@ -1,10 +1,11 @@
 #include "result_files/csv_text.h"
 
-#include "number_text/number_writing.h"
 #include <algorithm>
 #include <optional>
 #include <sstream>
 
+#include "number_text/number_reading.h"
+#include "number_text/number_writing.h"
 #include "project/companion_files.h"
 
 namespace marlowen {
@@ -94,6 +95,26 @@ CsvColumnsRead readCsvColumns(std::string_view text, const std::string& name,
     for (const std::size_t c : at) row.push_back(cells[c]);
   }
   return read;
+}
+
+std::optional<double> realOf(const std::string& cell) {
+  const NumberRead<double> read = readDecimal(cell);
+  return read.ok() ? std::optional<double>(read.value) : std::nullopt;
+}
+
+std::optional<std::uint64_t> countOf(const std::string& cell) {
+  const NumberRead<std::int64_t> read = readInteger(cell);
+  if (!read.ok() || read.value < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(read.value);
+}
+
+bool readOptional(const std::string& cell, std::optional<double>& value) {
+  if (cell.empty()) {
+    value.reset();
+    return true;
+  }
+  value = realOf(cell);
+  return value.has_value();
 }
 
 }  // namespace marlowen

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,5 +49,15 @@ struct CsvColumnsRead {
 // row has M".
 CsvColumnsRead readCsvColumns(std::string_view text, const std::string& name,
                               std::span<const std::string_view> columns);
+
+// A cell read back as the tables write it, by the import's grammar of
+// numbers: a real (nullopt when the cell is not one) and a count (nullopt
+// when it is not a whole number of at least 0).
+std::optional<double> realOf(const std::string& cell);
+std::optional<std::uint64_t> countOf(const std::string& cell);
+
+// A statistic that may be undefined: an empty cell resets `value`; returns
+// false when the cell is neither empty nor a real.
+bool readOptional(const std::string& cell, std::optional<double>& value);
 
 }  // namespace marlowen

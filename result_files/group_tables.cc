@@ -129,31 +129,9 @@ std::string misfit(const std::string& name, std::size_t row) {
   return name + " line " + std::to_string(row + 2) + " does not fit the project";
 }
 
-std::optional<double> realOf(const std::string& text) {
-  const NumberRead<double> read = readDecimal(text);
-  return read.ok() ? std::optional<double>(read.value) : std::nullopt;
-}
-
 std::optional<float> floatOf(const std::string& text) {
   const NumberRead<float> read = readDecimalFloat(text);
   return read.ok() ? std::optional<float>(read.value) : std::nullopt;
-}
-
-std::optional<std::uint64_t> countOf(const std::string& text) {
-  const NumberRead<std::int64_t> read = readInteger(text);
-  if (!read.ok() || read.value < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(read.value);
-}
-
-// A statistic that may be undefined (an empty cell); false when the cell
-// is neither empty nor a number.
-bool readOptional(const std::string& text, std::optional<double>& value) {
-  if (text.empty()) {
-    value.reset();
-    return true;
-  }
-  value = realOf(text);
-  return value.has_value();
 }
 
 // Reals that must all be there.

@@ -226,29 +226,6 @@ void orderFlags(std::vector<ItemFlag>& flags) {
   });
 }
 
-std::optional<std::uint64_t> countOf(const std::string& text) {
-  const NumberRead<std::int64_t> read = readInteger(text);
-  if (!read.ok() || read.value < 0) return std::nullopt;
-  return static_cast<std::uint64_t>(read.value);
-}
-
-// A real that must be there; nullopt when it is not a number.
-std::optional<double> realOf(const std::string& text) {
-  const NumberRead<double> read = readDecimal(text);
-  return read.ok() ? std::optional<double>(read.value) : std::nullopt;
-}
-
-// A statistic that may be undefined (an empty cell); false when the cell
-// is neither empty nor a number.
-bool readOptional(const std::string& text, std::optional<double>& value) {
-  if (text.empty()) {
-    value.reset();
-    return true;
-  }
-  value = realOf(text);
-  return value.has_value();
-}
-
 // Sizes `analysis` for `items`, keeping what the other table gave it.
 void sizeFor(const ProjectItems& items, StoredItemAnalysis& analysis) {
   ItemAnalysis& statistics = analysis.results.statistics;
