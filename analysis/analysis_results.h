@@ -54,7 +54,7 @@ struct ItemAnalysisResults {
 struct StoredResults {
   std::vector<std::uint32_t> binSizes;  // per display value
   std::vector<ItemLogistic> logistics;  // per item
-  std::vector<float> expectedSlope;     // per display value
+  std::vector<float> expectedSlope;     // per display value; empty, with the moments, below 3 of them
   bool monotone = true;
   ExpectedScoreMoments moments;
 };

@@ -10,6 +10,8 @@ StoredResults storedResultsOf(const ProjectRecords& records) {
   const QVScale& header = records.header;
   const auto d = static_cast<std::size_t>(header.displayCount);
   StoredResults stored{projectBinSizes(header), threeParameterLogistics(records), {}, true, {}};
+  // A slope needs three points; the report still shows a project of fewer.
+  if (d < 3) return stored;
 
   const ProjectItems items(records.items, records.options);
   CurveTable<int> smoothed(records.options.size(), static_cast<int>(d));
