@@ -112,6 +112,7 @@ std::vector<std::string> analysisResultFiles(const ProjectSet& project) {
   }
   files.push_back(itemStatisticsFilePath(project));
   files.push_back(optionStatisticsFilePath(project));
+  files.push_back(testStatisticsFilePath(project));
   return files;
 }
 

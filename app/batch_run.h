@@ -52,7 +52,7 @@ BatchWork analysisWork();
 
 // The result files an analysis of `project` wrote: base name + ".out" and
 // ".prb", less those the user went on without, then the item analysis's
-// "-items.csv" and "-options.csv".
+// "-items.csv", "-options.csv" and "-test.csv".
 std::vector<std::string> analysisResultFiles(const ProjectSet& project);
 
 // The same batch run with `work` in place of the analysis.

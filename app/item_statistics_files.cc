@@ -9,6 +9,7 @@ namespace marlowen {
 
 std::string itemStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-items.csv"); }
 std::string optionStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-options.csv"); }
+std::string testStatisticsFilePath(const ProjectSet& project) { return project.companionPath("-test.csv"); }
 
 Step writeItemStatisticsFiles(RunInterface& ui, const ProjectSet& project, const ItemAnalysisResults& analysis,
                               FileSet& set) {
@@ -16,7 +17,8 @@ Step writeItemStatisticsFiles(RunInterface& ui, const ProjectSet& project, const
   const ShownLabels labels = projectLabels(project);
   for (const auto& [path, text] :
        {std::pair{itemStatisticsFilePath(project), itemStatisticsCsv(items, analysis, &labels)},
-        std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, &labels)}}) {
+        std::pair{optionStatisticsFilePath(project), optionStatisticsCsv(items, analysis, &labels)},
+        std::pair{testStatisticsFilePath(project), testStatisticsCsv(analysis)}}) {
     if (!set.write(path, text)) return failWith(ui, "Unable to write file " + path + "\n" + set.failure());
   }
   return Step::goOn;

@@ -10,13 +10,14 @@
 
 namespace marlowen {
 
-// The item analysis files of a project: base name + "-items.csv" and
-// base name + "-options.csv".
+// The item analysis files of a project: base name + "-items.csv",
+// "-options.csv" and "-test.csv".
 std::string itemStatisticsFilePath(const ProjectSet& project);
 std::string optionStatisticsFilePath(const ProjectSet& project);
+std::string testStatisticsFilePath(const ProjectSet& project);
 
 // Writes the item analysis files of a project (itemStatisticsCsv,
-// optionStatisticsCsv) from `analysis`, its item analysis as the analysis
+// optionStatisticsCsv, testStatisticsCsv) from `analysis`, its item analysis as the analysis
 // step computed it. The files join `set`, to be put in place with the others
 // of the run. When a file cannot be written, an error notice ends the run.
 Step writeItemStatisticsFiles(RunInterface& ui, const ProjectSet& project, const ItemAnalysisResults& analysis,

@@ -257,6 +257,39 @@ bool readAnswer(const std::string* cells, AnswerStatistics& answer) {
 
 }  // namespace
 
+std::string testStatisticsCsv(const ItemAnalysisResults& analysis) {
+  const TestStatistics& test = analysis.statistics.test;
+  std::string out;
+  appendCsvRow(out, {"examinees", "items", "mean", "sd", "alpha", "sem", "omitted"});
+  appendCsvRow(out, {count(test.examinees), count(test.items), real(test.mean), real(test.standardDeviation),
+                     real(test.alpha), real(test.standardError), "zero"});
+  return out;
+}
+
+std::string readTestStatisticsCsv(std::string_view text, const std::string& name, TestStatistics& test) {
+  static constexpr std::string_view columns[] = {"examinees", "items", "mean", "sd", "alpha", "sem"};
+  const CsvColumnsRead read = readCsvColumns(text, name, columns);
+  if (!read.ok()) return read.problem;
+  const std::string misfit = name + " line 2 does not fit the project";
+  if (read.rows.size() != 1) return misfit;
+  const std::vector<std::string>& cells = read.rows.front();
+  const std::optional<std::uint64_t> examinees = countOf(cells[0]);
+  const std::optional<std::uint64_t> items = countOf(cells[1]);
+  const std::optional<double> mean = realOf(cells[2]);
+  const std::optional<double> deviation = realOf(cells[3]);
+  TestStatistics done;
+  if (!examinees || !items || !mean || !deviation || !readOptional(cells[4], done.alpha) ||
+      !readOptional(cells[5], done.standardError)) {
+    return misfit;
+  }
+  done.examinees = *examinees;
+  done.items = static_cast<std::size_t>(*items);
+  done.mean = *mean;
+  done.standardDeviation = *deviation;
+  test = done;
+  return {};
+}
+
 std::string readItemStatisticsCsv(std::string_view text, const std::string& name, const ProjectItems& items,
                                   StoredItemAnalysis& analysis) {
   static constexpr std::string_view columns[] = {"item", "item_name", "item_label", "option_count", "answered",

@@ -37,6 +37,20 @@ std::string itemStatisticsCsv(const ProjectItems& items, const ItemAnalysisResul
 std::string optionStatisticsCsv(const ProjectItems& items, const ItemAnalysisResults& analysis,
                                 const ShownLabels* labels = nullptr);
 
+// The test table: a header row
+//   examinees,items,mean,sd,alpha,sem,omitted
+// then one row: the test score's statistics of `analysis` (reals with 6
+// decimals; alpha and sem empty where undefined) and how an answer that
+// matches no option of its item was scored ("zero").
+std::string testStatisticsCsv(const ItemAnalysisResults& analysis);
+
+// Reads back the test table `text`, the file `name` (used only in messages),
+// by its columns' names into `test`. Returns why it was refused, empty when
+// it was read: a missing column (readCsvColumns), or "NAME line 2 does not
+// fit the project" for a number that does not read or another count of rows
+// than one. Writing what it read again gives `text` back.
+std::string readTestStatisticsCsv(std::string_view text, const std::string& name, TestStatistics& test);
+
 // Reads back the item table `text`, the file `name` (used only in messages)
 // that itemStatisticsCsv wrote for `items`, by its columns' names: into
 // `analysis` every item's name, label and statistics, and the flags of the

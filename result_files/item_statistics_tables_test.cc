@@ -150,6 +150,27 @@ TEST(ItemStatisticsTables, ReadByColumnNameWhateverElseTheTableHolds) {
   EXPECT_EQ(read.labels.items[1], "Q2");
 }
 
+TEST(ItemStatisticsTables, TestTableHoldsTheTestScoresStatisticsAndReadsBack) {
+  TwoItems t;
+  t.analysis.statistics.test = {400, 2, 1.25, 0.5, 0.625, std::nullopt};
+  const std::string text = testStatisticsCsv(t.analysis);
+  EXPECT_EQ(text, "examinees,items,mean,sd,alpha,sem,omitted\n400,2,1.250000,0.500000,0.625000,,zero\n");
+  ItemAnalysisResults read;
+  ASSERT_EQ(readTestStatisticsCsv(text, "X-test.csv", read.statistics.test), "");
+  EXPECT_EQ(testStatisticsCsv(read), text);
+
+  const struct {
+    std::string text, problem;
+  } refusals[] = {
+      {"examinees,items,mean,sd,alpha\n400,2,1,1,\n", "X-test.csv has no column \"sem\""},
+      {"examinees,items,mean,sd,alpha,sem\n400,2,x,1,,\n", "X-test.csv line 2 does not fit the project"},
+      {"examinees,items,mean,sd,alpha,sem\n", "X-test.csv line 2 does not fit the project"},
+  };
+  for (const auto& refusal : refusals) {
+    EXPECT_EQ(readTestStatisticsCsv(refusal.text, "X-test.csv", read.statistics.test), refusal.problem);
+  }
+}
+
 TEST(ItemStatisticsTables, TablesThatDoNotFitAreRefusedWithTheFileAndWhy) {
   const TwoItems t;
   const std::string items = itemStatisticsCsv(t.records.view(), t.analysis);

@@ -233,16 +233,16 @@ TEST(FinishedRun, NamesTheResultFilesAndTheReportCommand) {
       testing::runProgram(MARLOWEN_BATCH_PROGRAM, {"--examinee-scores", "two.txt"}, dir.path());
   EXPECT_EQ(two.exitStatus, 0);
   EXPECT_EQ(two.err, "Finished: Analysis of data is finished\n"
-                     "Result files of a.qv: a.out, a.prb, a-items.csv, a-options.csv, a-examinees.csv\n"
+                     "Result files of a.qv: a.out, a.prb, a-items.csv, a-options.csv, a-test.csv, a-examinees.csv\n"
                      "Result files of sub/b.qv: sub/b.out, sub/b.prb, sub/b-items.csv, sub/b-options.csv, "
-                     "sub/b-examinees.csv\n"
+                     "sub/b-test.csv, sub/b-examinees.csv\n"
                      "Make a project's report with: " + report + " a.qv\n");
 
   // The project file itself in place of a list.
   const testing::ChildResult one = testing::runProgram(MARLOWEN_BATCH_PROGRAM, {"sub/b.qv"}, dir.path());
   EXPECT_EQ(one.exitStatus, 0);
   EXPECT_EQ(one.err, "Finished: Analysis of data is finished\n"
-                     "Result files of sub/b.qv: sub/b.out, sub/b.prb, sub/b-items.csv, sub/b-options.csv\n"
+                     "Result files of sub/b.qv: sub/b.out, sub/b.prb, sub/b-items.csv, sub/b-options.csv, sub/b-test.csv\n"
                      "Make its report with: " + report + " sub/b.qv\n");
   EXPECT_EQ(one.out, "Analysed sub/b.qv\n");
 

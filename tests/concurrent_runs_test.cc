@@ -80,7 +80,7 @@ TEST(ConcurrentRuns, OneRunPerProjectAndNeverAMixedFolder) {
   }
 
   const std::string refusal = "Error: Project file a.qv is in use by another run\n";
-  const std::vector<std::string> files{"a-items.csv", "a-options.csv", "a.exo", "a.out", "a.prb", "a.qv", "list.txt"};
+  const std::vector<std::string> files{"a-items.csv", "a-options.csv", "a-test.csv", "a.exo", "a.out", "a.prb", "a.qv", "list.txt"};
   int refused = 0;
   for (int trial = 0; trial < 100; ++trial) {
     folder.reset();

@@ -110,7 +110,7 @@ TEST(WriteFault, ResultFileThatCannotBeCreated) {
 
   const testing::ChildResult goneOn = folder.run({"--yes"});
   EXPECT_EQ(goneOn.err, outQuestion + "a.out: a folder is in the way\n" + "Finished: Analysis of data is finished, but these result files could "
-                                      "not be written: a.out\n" + resultLines("a.prb, a-items.csv, a-options.csv"));
+                                      "not be written: a.out\n" + resultLines("a.prb, a-items.csv, a-options.csv, a-test.csv"));
   EXPECT_EQ(goneOn.exitStatus, 4);
   EXPECT_EQ(folder.file("a.qv"), completeRun(6, 3, 300).project);
   EXPECT_TRUE(folder.exists("a.prb"));
@@ -148,7 +148,7 @@ TEST(WriteFault, DiskFillsUpDuringTheResultFilesAndTheWriteBack) {
       {"inside the write-back", projectSize - 1, {"--yes"}, writeBackError + "a.qv" + tooLarge, 1, false, false,
        false},
       {"the write-back just fits", projectSize, {"--yes"},
-       "Finished: Analysis of data is finished\n" + resultLines("a.out, a.prb, a-items.csv, a-options.csv"), 0, true,
+       "Finished: Analysis of data is finished\n" + resultLines("a.out, a.prb, a-items.csv, a-options.csv, a-test.csv"), 0, true,
        true, true},
   };
   for (const Case& c : cases) {
@@ -274,7 +274,7 @@ TEST(WriteFault, KilledAtRandomMomentsOfTheWriteBack) {
     std::vector<std::string> hidden = folder.hiddenFiles();
     for (const char* left : {".a.qv.lock", ".a.qv.new", ".a.out.new", ".a.prb.new", ".a-items.csv.new",
                              ".a-options.csv.new", ".a.qv.commit", ".a.qv.old", ".a.out.old", ".a.prb.old",
-                             ".a-items.csv.old", ".a-options.csv.old"}) {
+                             ".a-items.csv.old", ".a-options.csv.old", ".a-test.csv.new", ".a-test.csv.old"}) {
       std::erase(hidden, left);
     }
     ASSERT_TRUE(hidden.empty()) << "trial " << trial << ": " << hidden.front();
@@ -374,11 +374,12 @@ struct FaultFolder {
 std::vector<OutputKind> outputKinds() {
   std::vector<OutputKind> kinds = {
       {"result and project files", MARLOWEN_BATCH_PROGRAM, {"--yes", "--display-values", "21", "list.txt"},
-       {"--yes", "list.txt"}, {"a.out", "a.prb", "a.qv", "a-items.csv", "a-options.csv"}, false, "a.qv"},
+       {"--yes", "list.txt"}, {"a.out", "a.prb", "a.qv", "a-items.csv", "a-options.csv", "a-test.csv"}, false, "a.qv"},
       {"examinee and item analysis files", MARLOWEN_BATCH_PROGRAM,
        {"--yes", "--display-values", "21", "--examinee-scores", "--item-statistics", "list.txt"},
        {"--yes", "--examinee-scores", "--item-statistics", "list.txt"},
-       {"a.out", "a.prb", "a.qv", "a-examinees.csv", "a-items.csv", "a-options.csv"}, false, "a.qv"},
+       {"a.out", "a.prb", "a.qv", "a-examinees.csv", "a-items.csv", "a-options.csv", "a-test.csv"}, false,
+       "a.qv"},
       {"group comparison files", MARLOWEN_BATCH_PROGRAM,
        {"--compare-groups", "--groups", "groups.csv", "--seed", "1", "list.txt"},
        {"--compare-groups", "--groups", "groups.csv", "--seed", "2", "list.txt"},
