@@ -36,8 +36,10 @@ Status analyse(const Answers& answers, const std::vector<Item>& items, const Opt
 
   const ProjectItems view(prepared.records.items, prepared.records.options);
   ProjectAnalysis computed;
-  const AnalysisOutcome outcome = analyseProjectAnswers(view, prepared.scores, prepared.options, prepared.grid,
-                                                        responsesOf(answers), answersName, {}, computed);
+  // The item analysis is gathered in the analysis's own pass over the answers.
+  const AnalysisOutcome outcome =
+      analyseProjectAnswers(view, prepared.scores, prepared.options, prepared.grid, responsesOf(answers), answersName,
+                            {}, computed, ItemAnalysisRequest{prepared.options.inputScores, {}});
   if (outcome.end != AnalysisOutcome::End::complete) return refused(outcome.message);
 
   // The results go through the records exactly as the batch run stores them.
@@ -57,12 +59,7 @@ Status analyse(const Answers& answers, const std::vector<Item>& items, const Opt
   done.results.logistic3.assign(3 * items.size(), 0.0f);
   for (std::size_t i = 0; i < items.size(); ++i) setLogistic3(i, results.fits.logistic3[i], done.results);
 
-  if (std::string problem =
-          analyseItemsOf(responsesOf(answers), view, ranking.testScores, prepared.options.inputScores,
-                         static_cast<int>(prepared.grid.size()), done);
-      !problem.empty()) {
-    return refused(std::move(problem));
-  }
+  setItemAnalysis(*computed.itemAnalysis, view, done);
 
   ranking.rank.assign(answers.examinees, 0);
   for (std::size_t r = 0; r < computed.scoreOrder.size(); ++r) {

@@ -1,9 +1,6 @@
 #include "library/item_analysis_of.h"
 
 #include "analysis/flag_texts.h"
-#include "analysis/item_analysis.h"
-#include "library/prepared_answers.h"
-#include "project/problem_texts.h"
 
 namespace marlowen::library {
 namespace {
@@ -16,13 +13,7 @@ AnswerStatistics answerStatistics(const marlowen::AnswerStatistics& answer) {
 
 }  // namespace
 
-std::string analyseItemsOf(const ResponseSource& responses, const ProjectItems& items,
-                           std::span<const float> testScores, bool given, int displayCount, Analysis& analysis) {
-  ItemAnalysisResults results;
-  if (const DataStatus status = analyseProjectItems(responses, items, testScores, given, displayCount, {}, results);
-      status != DataStatus::ok) {
-    return dataProblemText(status, answersName);
-  }
+void setItemAnalysis(const ItemAnalysisResults& results, const ProjectItems& items, Analysis& analysis) {
   const ItemAnalysis& computed = results.statistics;
   const std::vector<std::vector<ItemFlag>>& flags = results.flags;
   analysis.itemStatistics.clear();
@@ -51,7 +42,6 @@ std::string analyseItemsOf(const ResponseSource& responses, const ProjectItems& 
   }
   const marlowen::TestStatistics& test = computed.test;
   analysis.testStatistics = {test.mean, test.standardDeviation, valueOr(test.alpha), valueOr(test.standardError)};
-  return {};
 }
 
 }  // namespace marlowen::library
